@@ -1,0 +1,87 @@
+#include "briefing/event_stream.h"
+
+#include <algorithm>
+
+namespace orlu::briefing {
+
+namespace bl = store::layout::briefing;
+
+int ParameterCount(uint16_t code) {
+  if (code == 4 || code == 5 || (code >= 9 && code <= 16)) return 1;
+  if (code == 6 || code == 7) return 2;
+  if (code >= 18 && code <= 25) return 4;
+  return 0;
+}
+
+int StreamSize(std::span<const TBriefingEvent> events) {
+  int size = 4;  // the end marker
+  for (const auto& e : events) size += EventSize(e);
+  return size;
+}
+
+bool SameEvents(std::span<const TBriefingEvent> a, std::span<const TBriefingEvent> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TBriefingEvent& x, const TBriefingEvent& y) {
+    if (x.Time != y.Time || x.Code != y.Code) return false;
+    const int n = ParameterCount(x.Code);
+    return std::equal(x.Params.begin(), x.Params.begin() + n, y.Params.begin());
+  });
+}
+
+Result<int> DecodeEvents(const store::TMissionImage& image, EventTable& events) {
+  constexpr int kStreamEnd = bl::kStream + bl::kStreamSize;  // first offset past the area
+  int offset = bl::kStream;
+  // Every word read must lie inside the stream area.
+  auto word = [&](int& at) -> Result<int16_t> {
+    if (at + 2 > kStreamEnd) return RangeCheckError();
+    auto w = image.GetWord(static_cast<uint16_t>(at));
+    at += 2;
+    return w;
+  };
+  int count = 0;
+  while (true) {
+    auto time = word(offset);
+    if (!time) return time.error();
+    if (static_cast<uint16_t>(*time) == bl::kEndTime) return count;
+    auto code = word(offset);
+    if (!code) return code.error();
+    if (*time < 0 || *code < 0) return RangeCheckError();
+    if (count == bl::kMaxEvents) return RangeCheckError();
+    TBriefingEvent& e = events[static_cast<size_t>(count)];
+    e.Time = static_cast<uint16_t>(*time);
+    e.Code = static_cast<uint16_t>(*code);
+    for (int p = 0; p < ParameterCount(e.Code); ++p) {
+      auto param = word(offset);
+      if (!param) return param.error();
+      e.Params[static_cast<size_t>(p)] = *param;
+    }
+    ++count;
+  }
+}
+
+Result<void> EncodeEvents(store::TMissionImage& image, std::span<const TBriefingEvent> events, uint16_t runningTime) {
+  if (StreamSize(events) > bl::kStreamSize) return RangeCheckError();
+  for (const auto& e : events)
+    if (e.Time > 32767 || e.Code > 32767) return RangeCheckError();
+  if (runningTime > 32767) return RangeCheckError();
+  // Bounds of the whole block first, so that a failure writes nothing.
+  if (auto last = image.GetByte(bl::kSize - 1); !last) return last.error();
+
+  auto put = [&](int& at, uint16_t value) {
+    (void)image.PutWord(static_cast<uint16_t>(at), value);  // inside the block, checked above
+    at += 2;
+  };
+  int offset = bl::kRunningTime;
+  put(offset, runningTime);
+  offset = bl::kStream;
+  for (const auto& e : events) {
+    put(offset, e.Time);
+    put(offset, e.Code);
+    for (int p = 0; p < ParameterCount(e.Code); ++p) put(offset, static_cast<uint16_t>(e.Params[static_cast<size_t>(p)]));
+  }
+  put(offset, bl::kEndTime);
+  put(offset, bl::kEndCode);
+  while (offset < bl::kSize) (void)image.PutByte(static_cast<uint16_t>(offset++), 0);
+  return {};
+}
+
+}  // namespace orlu::briefing

@@ -1,0 +1,144 @@
+// The layout of a TIE Fighter mission file: section starts, record sizes and field offsets.
+// The reader, the writer and group/message insertion all take their numbers from here.
+#pragma once
+
+#include <cstdint>
+
+namespace orlu::store::layout {
+
+inline constexpr int kImageCapacity = 32001;  // bytes; indexes 0-32000
+inline constexpr int kLastIndex = kImageCapacity - 1;
+
+inline constexpr int kMaxGroups = 51;
+inline constexpr int kMaxMessages = 20;
+inline constexpr int kTagCount = 32;
+inline constexpr int kStringCount = 32;
+inline constexpr int kQuestionCount = 20;
+inline constexpr int kTextCount = kTagCount + kStringCount + kQuestionCount;  // 84
+
+// Decoded capacities of the texts.
+inline constexpr int kNameCapacity = 24;
+inline constexpr int kCargoCapacity = 12;
+inline constexpr int kFactionCapacity = 12;
+inline constexpr int kMessageCapacity = 72;
+inline constexpr int kMessageWritten = 63;  // characters of a message text that fit before its zero byte
+inline constexpr int kCompletionCapacity = 64;
+inline constexpr int kTagCapacity = 32;
+inline constexpr int kStringCapacity = 128;
+inline constexpr int kQuestionCapacity = 4095;
+inline constexpr int kZTextReadLimit = 255;  // GetZText keeps this many characters at most
+
+namespace header {
+inline constexpr int kSize = 458;
+inline constexpr int kGroupCount = 2;
+inline constexpr int kMessageCount = 4;
+inline constexpr int kSecretOrderWord = 10;
+inline constexpr int kCompletionTexts = 24;  // six 64-byte fields
+inline constexpr int kCompletionStride = 64;
+inline constexpr int kFactionNames = 410;  // three 12-byte fields
+inline constexpr int kFactionStride = 12;
+}  // namespace header
+
+namespace group {
+inline constexpr int kSize = 292;
+inline constexpr int kName = 0;
+inline constexpr int kCargo = 24;
+inline constexpr int kSpecialCargo = 36;
+inline constexpr int kSpecialCraft = 48;
+inline constexpr int kRandomSpecial = 49;
+inline constexpr int kCraftType = 50;
+inline constexpr int kCraftCount = 51;
+inline constexpr int kStatus = 52;
+inline constexpr int kWarhead = 53;
+inline constexpr int kBeam = 54;
+inline constexpr int kIff = 55;
+inline constexpr int kPilotSkill = 56;
+inline constexpr int kMarkings = 57;
+inline constexpr int kRespondsToOrders = 58;
+inline constexpr int kFormation = 60;
+inline constexpr int kSupergroup = 62;
+inline constexpr int kWaves = 64;
+inline constexpr int kPlayerCraft = 66;
+inline constexpr int kArrivalDifficulty = 73;
+inline constexpr int kArrivalTrigger1 = 74;
+inline constexpr int kArrivalTrigger2 = 78;
+inline constexpr int kArrivalMinutes = 84;
+inline constexpr int kArrivalSeconds = 85;
+inline constexpr int kDepartureTrigger = 86;
+inline constexpr int kArrivalMothership = 96;
+inline constexpr int kArriveByHyperspace = 97;
+inline constexpr int kDepartureMothership = 98;
+inline constexpr int kDepartByHyperspace = 99;
+inline constexpr int kOrders = 104;  // three 18-byte orders
+inline constexpr int kOrderStride = 18;
+inline constexpr int kPrimaryCondition = 158;
+inline constexpr int kPrimaryAmount = 159;
+inline constexpr int kSecondaryCondition = 160;
+inline constexpr int kSecondaryAmount = 161;
+inline constexpr int kBonusCondition = 164;
+inline constexpr int kBonusAmount = 165;
+inline constexpr int kWaypointX = 168;
+inline constexpr int kWaypointY = 198;
+inline constexpr int kWaypointZ = 228;
+inline constexpr int kWaypointEnabled = 258;
+inline constexpr int kWaypointCount = 15;
+}  // namespace group
+
+namespace order {
+inline constexpr int kOrder = 0;
+inline constexpr int kSpeed = 1;
+inline constexpr int kWait = 2;
+inline constexpr int kRepeat = 3;
+inline constexpr int kTarget1Type = 12;
+inline constexpr int kTarget1 = 13;
+inline constexpr int kTarget2Type = 14;
+inline constexpr int kTarget2 = 15;
+inline constexpr int kAlwaysOne = 16;  // the game expects 1 here in every order
+}  // namespace order
+
+namespace trigger {
+inline constexpr int kSize = 4;
+inline constexpr int kCondition = 0;
+inline constexpr int kTargetType = 1;
+inline constexpr int kTarget = 2;
+inline constexpr int kAmount = 3;
+}  // namespace trigger
+
+namespace message {
+inline constexpr int kSize = 90;
+inline constexpr int kText = 0;
+inline constexpr int kTrigger1 = 64;
+inline constexpr int kTrigger2 = 68;
+}  // namespace message
+
+namespace goalset {
+inline constexpr int kSize = 28;
+inline constexpr int kSetCount = 3;
+inline constexpr int kTrigger1 = 0;
+inline constexpr int kTrigger2 = 4;
+inline constexpr int kAndFlag = 25;
+inline constexpr int kAreaSize = kSize * kSetCount;  // 84
+}  // namespace goalset
+
+namespace briefing {
+inline constexpr int kSize = 810;
+inline constexpr int kRunningTime = 0;
+inline constexpr int kStream = 10;
+inline constexpr int kStreamSize = 800;
+inline constexpr uint16_t kEndTime = 9999;
+inline constexpr uint16_t kEndCode = 34;
+inline constexpr int kMaxEvents = (kStreamSize - 4) / 4;  // 199 events of time and code alone
+}  // namespace briefing
+
+// Section starts for n groups and m messages.
+constexpr int GroupStart(int i) { return header::kSize + group::kSize * i; }
+constexpr int MessageStart(int n, int j) { return GroupStart(n) + message::kSize * j; }
+constexpr int GoalSetStart(int n, int m, int k) { return MessageStart(n, m) + goalset::kSize * k; }
+constexpr int BriefingStart(int n, int m) { return GoalSetStart(n, m, 0) + goalset::kAreaSize; }
+constexpr int TextAreaStart(int n, int m) { return BriefingStart(n, m) + briefing::kSize; }
+
+// A mission with nothing in it: header, goal sets, briefing block and 84 empty texts.
+inline constexpr int kEmptyMissionSize = TextAreaStart(0, 0) + 2 * kTextCount;  // 1520
+static_assert(kEmptyMissionSize == 1520);
+
+}  // namespace orlu::store::layout

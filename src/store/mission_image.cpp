@@ -1,0 +1,120 @@
+#include "store/mission_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orlu::store {
+
+TMissionImage::TMissionImage() : m_bytes(std::make_unique<Bytes>()) { m_bytes->fill(0); }
+
+void TMissionImage::Clear() { m_bytes->fill(0); }
+
+Result<int> TMissionImage::Locate(uint32_t offset, int count) const {
+  const uint32_t first = uint32_t{SectionBase} + offset;
+  if (first > 0xFFFF) return Error{kIntegerOverflow};
+  if (first + static_cast<uint32_t>(count) - 1 > static_cast<uint32_t>(layout::kLastIndex)) return RangeCheckError();
+  return static_cast<int>(first);
+}
+
+Result<uint8_t> TMissionImage::GetByte(uint16_t offset) const {
+  auto at = Locate(offset, 1);
+  if (!at) return at.error();
+  return (*m_bytes)[*at];
+}
+
+Result<int16_t> TMissionImage::GetWord(uint16_t offset) const {
+  auto at = Locate(offset, 2);
+  if (!at) return at.error();
+  const auto& b = *m_bytes;
+  return static_cast<int16_t>(static_cast<uint16_t>(b[*at] | (b[*at + 1] << 8)));
+}
+
+Result<std::string> TMissionImage::GetZText(uint16_t offset) const {
+  auto at = Locate(offset, 1);
+  if (!at) return at.error();
+  const auto& b = *m_bytes;
+  const auto begin = b.begin() + *at;
+  const auto zero = std::find(begin, b.end(), uint8_t{0});
+  if (zero == b.end()) return RangeCheckError();  // reaches index 32000 without a terminator
+  const auto kept = std::min<std::ptrdiff_t>(zero - begin, layout::kZTextReadLimit);
+  return std::string(reinterpret_cast<const char*>(&*begin), static_cast<size_t>(kept));
+}
+
+Result<void> TMissionImage::PutByte(uint16_t offset, uint8_t value) {
+  auto at = Locate(offset, 1);
+  if (!at) return at.error();
+  (*m_bytes)[*at] = value;
+  return {};
+}
+
+Result<void> TMissionImage::PutWord(uint16_t offset, uint16_t value) {
+  auto at = Locate(offset, 2);
+  if (!at) return at.error();
+  (*m_bytes)[*at] = static_cast<uint8_t>(value & 0xFF);
+  (*m_bytes)[*at + 1] = static_cast<uint8_t>(value >> 8);
+  return {};
+}
+
+Result<void> TMissionImage::PutZText(uint16_t offset, std::string_view text) {
+  auto at = Locate(offset, static_cast<int>(text.size()) + 1);
+  if (!at) return at.error();
+  std::memcpy(m_bytes->data() + *at, text.data(), text.size());
+  (*m_bytes)[*at + text.size()] = 0;
+  return {};
+}
+
+Result<std::string> TMissionImage::GetCountedRaw() {
+  auto length = GetWord(TextCursor);
+  if (!length) return length.error();
+  if (*length < 0 || *length > layout::kQuestionCapacity) return RangeCheckError();
+  const uint32_t textOffset = uint32_t{TextCursor} + 2;
+  if (textOffset > 0xFFFF) return Error{kIntegerOverflow};
+  std::string text;
+  if (*length > 0) {
+    auto at = Locate(textOffset, *length);
+    if (!at) return at.error();
+    text.assign(reinterpret_cast<const char*>(m_bytes->data() + *at), static_cast<size_t>(*length));
+  }
+  TextCursor = static_cast<uint16_t>(textOffset + static_cast<uint32_t>(*length));
+  return text;
+}
+
+namespace {
+std::string CutAtZero(std::string text) {
+  if (auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+  return text;
+}
+}  // namespace
+
+Result<std::string> TMissionImage::GetCountedText() {
+  auto raw = GetCountedRaw();
+  if (!raw) return raw.error();
+  return CutAtZero(std::move(*raw));
+}
+
+Result<std::string> TMissionImage::GetCountedString() {
+  auto text = GetCountedText();
+  if (!text) return text.error();
+  if (text->size() > layout::kZTextReadLimit) text->resize(layout::kZTextReadLimit);
+  return text;
+}
+
+Result<void> TMissionImage::PutCountedText(std::string_view text) {
+  text = text.substr(0, std::min(text.size(), text.find('\0')));
+  return PutCountedString(text);
+}
+
+Result<void> TMissionImage::PutCountedString(std::string_view text) {
+  if (auto r = PutWord(TextCursor, static_cast<uint16_t>(text.size())); !r) return r;
+  const uint32_t textOffset = uint32_t{TextCursor} + 2;
+  if (textOffset > 0xFFFF) return Error{kIntegerOverflow};
+  if (!text.empty()) {
+    auto at = Locate(textOffset, static_cast<int>(text.size()));
+    if (!at) return at.error();
+    std::memcpy(m_bytes->data() + *at, text.data(), text.size());
+  }
+  TextCursor = static_cast<uint16_t>(textOffset + text.size());
+  return {};
+}
+
+}  // namespace orlu::store

@@ -1,0 +1,98 @@
+// MissionStore: the one mission the editor holds, as its file image and as decoded tables, with
+// reading, writing, group and message insertion and deletion, and the contents of a new mission.
+//
+// Writing is faithful: a field is written into the image only when its decoded value differs from
+// what the image's bytes for it decode to now, so a mission loaded and saved without edits comes
+// back byte for byte and an edit changes only the bytes it must.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "store/layout.h"
+#include "store/mission_image.h"
+#include "store/mission_types.h"
+#include "store/result.h"
+
+namespace orlu::store {
+
+inline constexpr const char* kUntitled = "[untitled]";
+
+using GroupBytes = std::array<uint8_t, layout::group::kSize>;
+
+// The built-in record of every new flight group.
+[[nodiscard]] const TGroupRecord& NewGroupRecord();
+// The image bytes of a group the editor creates: zero, but byte 16 of each order is 1.
+[[nodiscard]] GroupBytes NewGroupBytes();
+// An empty message record.
+[[nodiscard]] const TMessageRecord& NewMessageRecord();
+// The default question texts of a new mission.
+[[nodiscard]] const std::array<std::string, layout::kQuestionCount>& DefaultQuestionTexts();
+
+class MissionStore {
+ public:
+  MissionStore();  // a zero image, no groups, CurrentGroup -1, the global goal sets OR
+
+  [[nodiscard]] MissionTables& Tables() { return *m_tables; }
+  [[nodiscard]] const MissionTables& Tables() const { return *m_tables; }
+  [[nodiscard]] const TMissionImage& Image() const { return m_image; }
+  // The length of the mission as the image holds it.
+  [[nodiscard]] int ImageSize() const { return m_imageSize; }
+
+  [[nodiscard]] const std::string& MissionFileName() const { return m_fileName; }
+  void SetMissionFileName(std::string name) { m_fileName = std::move(name); }
+  [[nodiscard]] int CurrentGroup() const { return m_currentGroup; }
+  void SetCurrentGroup(int group) { m_currentGroup = group; }
+
+  // Reads the file and decodes it. On failure nothing of the store changes.
+  [[nodiscard]] Result<void> LoadMissionFile(const std::string& fileName);
+  // As LoadMissionFile, from bytes already in memory.
+  [[nodiscard]] Result<void> LoadMissionBytes(std::span<const uint8_t> bytes, const std::string& fileName);
+
+  // The length the next save writes.
+  [[nodiscard]] int ComputeMissionSize() const;
+  // Encodes the decoded tables into the image. Every limit is checked first, so a failure writes
+  // no byte of the image.
+  [[nodiscard]] Result<void> BuildImage();
+  // BuildImage, then an atomic write of ImageSize bytes to MissionFileName.
+  [[nodiscard]] Result<void> SaveMissionFile();
+
+  // Inserts NewGroupRecord at CurrentGroup (appends when it is -1 or there are no groups).
+  [[nodiscard]] Result<void> InsertGroupRecord();
+  // Deletes the group at CurrentGroup; nothing happens outside a valid current group.
+  void DeleteGroupRecord();
+  // A group's 292 record bytes as the image holds them.
+  [[nodiscard]] GroupBytes GroupRecordBytes(int index) const;
+  // Replaces a group's decoded record and its record bytes (the group clipboard's paste).
+  [[nodiscard]] Result<void> ReplaceGroupRecord(int index, const TGroupRecord& record, const GroupBytes& bytes);
+
+  // Moves the image after message p by d = +90 or -90 bytes, so that the sections after the
+  // message area keep their bytes. Opened bytes are zero.
+  void MessageImageShift(int p, int d);
+  // Inserts NewMessageRecord at slot p (0..MessageCount), or removes message p, with the image
+  // shifted. Insertion at 20 messages fails with "Range check error".
+  [[nodiscard]] Result<void> InsertMessageRecord(int p);
+  void DeleteMessageRecord(int p);
+
+  // The new-mission contents: a zero image holding the defaults, "[untitled]", all three goal sets OR.
+  void NewMission();
+
+ private:
+  struct TextPlan;
+  // How the text area will be written: which counted texts keep their stored bytes.
+  [[nodiscard]] TextPlan PlanTextArea() const;
+
+  std::unique_ptr<MissionTables> m_tables;
+  TMissionImage m_image;
+  TMissionImage m_scratch;  // a load reads here and swaps on success
+  int m_imageSize = 0;
+  std::string m_fileName = kUntitled;
+  int m_currentGroup = -1;
+  // Set when an insertion pushed bytes past the image's end: the text area no longer decodes.
+  bool m_tailLost = false;
+};
+
+}  // namespace orlu::store

@@ -1,0 +1,333 @@
+// Writing: the decoded tables back into the image, changing only what the edits changed.
+//
+// Every field is compared with what the image's bytes for it decode to at that moment and written
+// only when they differ, in the order the fields are laid out. Unchanged fields and every byte no
+// field covers keep the bytes of the file as loaded.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "briefing/event_stream.h"
+#include "store/file_io.h"
+#include "store/mission_reader.h"
+#include "store/mission_store.h"
+
+namespace orlu::store {
+
+namespace L = layout;
+
+struct MissionStore::TextPlan {
+  struct Piece {
+    bool keep = false;  // the stored bytes (length word and text) are written back as they are
+    int from = 0;       // absolute index of the stored length word
+    int size = 0;       // bytes this text occupies when written
+  };
+  std::array<Piece, L::kTextCount> pieces{};
+  int trailingFrom = 0;  // bytes after the last question text, kept after it
+  int trailingSize = 0;
+  int total = 0;  // the mission's length as it will be written
+};
+
+namespace {
+
+const std::string& TableText(const MissionTables& t, int index) {
+  if (index < L::kTagCount) return t.BriefingTags[static_cast<size_t>(index)];
+  if (index < L::kTagCount + L::kStringCount) return t.BriefingStrings[static_cast<size_t>(index - L::kTagCount)];
+  return t.QuestionTexts[static_cast<size_t>(index - L::kTagCount - L::kStringCount)];
+}
+
+constexpr int kSecretQuestion = L::kTagCount + L::kStringCount + 5;  // the first secret-order briefing question
+
+// Writes a field only when the value differs from what its bytes decode to now.
+class FieldWriter {
+ public:
+  explicit FieldWriter(TMissionImage& image) : m_image(image) {}
+  void Base(int base) { m_image.SectionBase = static_cast<uint16_t>(base); }
+
+  void Byte(int offset, uint8_t value) {
+    auto now = m_image.GetByte(Off(offset));
+    if (!now || *now != value) (void)m_image.PutByte(Off(offset), value);
+  }
+  // A flag read as `byte == trueByte` (or `!=` when inverted), written as 1/0 or 0/1.
+  void Flag(int offset, bool value, uint8_t trueByte) {
+    auto now = m_image.GetByte(Off(offset));
+    if (now && ((*now == trueByte) == value)) return;
+    (void)m_image.PutByte(Off(offset), value ? trueByte : static_cast<uint8_t>(1 - trueByte));
+  }
+  void Word(int offset, int16_t value) {
+    auto now = m_image.GetWord(Off(offset));
+    if (!now || *now != value) (void)m_image.PutWord(Off(offset), static_cast<uint16_t>(value));
+  }
+  void EnabledWord(int offset, bool value) {
+    auto now = m_image.GetWord(Off(offset));
+    if (now && ((*now == 1) == value)) return;
+    (void)m_image.PutWord(Off(offset), value ? 1 : 0);
+  }
+  // A fixed text read back cut to `capacity`; an edited one is written with its zero byte, at
+  // most `written` characters of it.
+  void Text(int offset, const std::string& value, int capacity, int written) {
+    auto now = m_image.GetZText(Off(offset));
+    if (now) {
+      std::string decoded = std::move(*now);
+      if (decoded.size() > static_cast<size_t>(capacity)) decoded.resize(static_cast<size_t>(capacity));
+      if (decoded == value) return;
+    }
+    (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
+  }
+  void Trigger(int offset, uint8_t condition, uint8_t targetType, uint8_t target, uint8_t amount) {
+    namespace T = L::trigger;
+    Byte(offset + T::kCondition, condition);
+    Byte(offset + T::kTargetType, targetType);
+    Byte(offset + T::kTarget, target);
+    Byte(offset + T::kAmount, amount);
+  }
+
+ private:
+  static uint16_t Off(int offset) { return static_cast<uint16_t>(offset); }
+  TMissionImage& m_image;
+};
+
+void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
+  namespace G = L::group;
+  out.Text(G::kName, g.Name, L::kNameCapacity, L::kNameCapacity);
+  out.Text(G::kCargo, g.Cargo, L::kCargoCapacity, L::kCargoCapacity);
+  out.Text(G::kSpecialCargo, g.SpecialCargo, L::kCargoCapacity, L::kCargoCapacity);
+  out.Byte(G::kSpecialCraft, g.SpecialCraft);
+  out.Flag(G::kRandomSpecial, g.RandomSpecial, 1);
+  out.Byte(G::kCraftType, g.CraftType);
+  out.Byte(G::kCraftCount, g.CraftCount);
+  out.Byte(G::kStatus, g.Status);
+  out.Byte(G::kWarhead, g.Warhead);
+  out.Byte(G::kBeam, g.Beam);
+  out.Byte(G::kIff, g.Iff);
+  out.Byte(G::kPilotSkill, g.PilotSkill);
+  out.Byte(G::kMarkings, g.Markings);
+  out.Flag(G::kRespondsToOrders, g.RespondsToOrders, 1);
+  out.Byte(G::kFormation, g.Formation);
+  out.Byte(G::kSupergroup, g.Supergroup);
+  out.Byte(G::kWaves, g.Waves);
+  out.Byte(G::kPlayerCraft, g.PlayerCraft);
+  out.Byte(G::kArrivalDifficulty, g.ArrivalDifficulty);
+  out.Trigger(G::kArrivalTrigger1, g.ArrivalCondition1, g.ArrivalTargetType1, g.ArrivalTarget1, g.ArrivalAmount1);
+  out.Trigger(G::kArrivalTrigger2, g.ArrivalCondition2, g.ArrivalTargetType2, g.ArrivalTarget2, g.ArrivalAmount2);
+  out.Byte(G::kArrivalMinutes, g.ArrivalMinutes);
+  out.Byte(G::kArrivalSeconds, g.ArrivalSeconds);
+  out.Trigger(G::kDepartureTrigger, g.DepartureCondition, g.DepartureTargetType, g.DepartureTarget, g.DepartureAmount);
+  out.Byte(G::kArrivalMothership, g.ArrivalMothership);
+  out.Flag(G::kArriveByHyperspace, g.ArriveByHyperspace, 0);
+  out.Byte(G::kDepartureMothership, g.DepartureMothership);
+  out.Flag(G::kDepartByHyperspace, g.DepartByHyperspace, 0);
+  for (int k = 0; k < 3; ++k) {
+    namespace O = L::order;
+    const int o = G::kOrders + G::kOrderStride * k;
+    const TGroupOrder& order = g.Orders[static_cast<size_t>(k)];
+    out.Byte(o + O::kOrder, order.Order);
+    out.Byte(o + O::kSpeed, order.Speed);
+    out.Byte(o + O::kWait, order.Wait);
+    out.Byte(o + O::kRepeat, order.Repeat);
+    out.Byte(o + O::kTarget1Type, order.Target1Type);
+    out.Byte(o + O::kTarget1, order.Target1);
+    out.Byte(o + O::kTarget2Type, order.Target2Type);
+    out.Byte(o + O::kTarget2, order.Target2);
+  }
+  out.Byte(G::kPrimaryCondition, g.PrimaryCondition);
+  out.Byte(G::kPrimaryAmount, g.PrimaryAmount);
+  out.Byte(G::kSecondaryCondition, g.SecondaryCondition);
+  out.Byte(G::kSecondaryAmount, g.SecondaryAmount);
+  out.Byte(G::kBonusCondition, g.BonusCondition);
+  out.Byte(G::kBonusAmount, g.BonusAmount);
+  for (int j = 0; j < G::kWaypointCount; ++j) {
+    const TWaypoint& w = g.Waypoints[static_cast<size_t>(j)];
+    out.Word(G::kWaypointX + 2 * j, w.X);
+    out.Word(G::kWaypointY + 2 * j, w.Y);
+    out.Word(G::kWaypointZ + 2 * j, w.Z);
+    out.EnabledWord(G::kWaypointEnabled + 2 * j, w.Enabled);
+  }
+}
+
+void WriteMessage(FieldWriter& out, const TMessageRecord& m) {
+  namespace M = L::message;
+  out.Text(M::kText, m.Text, L::kMessageCapacity, L::kMessageWritten);
+  out.Trigger(M::kTrigger1, m.Condition1, m.TargetType1, m.Target1, m.Amount1);
+  out.Trigger(M::kTrigger2, m.Condition2, m.TargetType2, m.Target2, m.Amount2);
+}
+
+bool FitsText(const std::string& text, int capacity) {
+  return text.size() <= static_cast<size_t>(capacity) && text.find('\0') == std::string::npos;
+}
+
+// Every limit a save checks before it writes a byte.
+bool WithinLimits(const MissionTables& t) {
+  if (t.GroupCount < 0 || t.GroupCount > L::kMaxGroups || t.MessageCount > L::kMaxMessages) return false;
+  if (t.EventCount < 0 || t.EventCount > L::briefing::kMaxEvents) return false;
+  for (int i = 0; i < t.GroupCount; ++i) {
+    const auto& g = t.GroupTable[static_cast<size_t>(i)];
+    if (!FitsText(g.Name, L::kNameCapacity) || !FitsText(g.Cargo, L::kCargoCapacity) ||
+        !FitsText(g.SpecialCargo, L::kCargoCapacity))
+      return false;
+  }
+  for (int j = 0; j < t.MessageCount; ++j)
+    if (!FitsText(t.MessageTable[static_cast<size_t>(j)].Text, L::kMessageCapacity)) return false;
+  for (const auto& text : t.CompletionTexts)
+    if (!FitsText(text, L::kCompletionCapacity)) return false;
+  for (const auto& text : t.FactionNames)
+    if (!FitsText(text, L::kFactionCapacity)) return false;
+  for (const auto& text : t.BriefingTags)
+    if (!FitsText(text, L::kTagCapacity)) return false;
+  for (const auto& text : t.BriefingStrings)
+    if (!FitsText(text, L::kStringCapacity)) return false;
+  for (const auto& text : t.QuestionTexts)
+    if (!FitsText(text, L::kQuestionCapacity)) return false;
+  return true;
+}
+
+}  // namespace
+
+MissionStore::TextPlan MissionStore::PlanTextArea() const {
+  const MissionTables& t = *m_tables;
+  TextPlan plan;
+  const int start = L::TextAreaStart(t.GroupCount, t.MessageCount);
+  const auto& bytes = m_image.bytes();
+  int at = start;
+  bool decodes = !m_tailLost;
+  for (int i = 0; i < L::kTextCount; ++i) {
+    auto& piece = plan.pieces[static_cast<size_t>(i)];
+    const std::string& value = TableText(t, i);
+    piece.size = 2 + static_cast<int>(value.size());
+    if (!decodes) continue;
+    if (at + 1 > L::kLastIndex) {
+      decodes = false;
+      continue;
+    }
+    const int length = static_cast<int16_t>(bytes[static_cast<size_t>(at)] | (bytes[static_cast<size_t>(at) + 1] << 8));
+    if (length < 0 || length > L::kQuestionCapacity || at + 2 + length > L::kImageCapacity) {
+      decodes = false;
+      continue;
+    }
+    std::string raw(reinterpret_cast<const char*>(bytes.data() + at + 2), static_cast<size_t>(length));
+    if (DecodedCountedText(i, std::move(raw)) == value) {
+      piece.keep = true;
+      piece.from = at;
+      piece.size = 2 + length;
+    }
+    at += 2 + length;
+  }
+  int total = start;
+  for (const auto& piece : plan.pieces) total += piece.size;
+  if (decodes && m_imageSize > at) {
+    plan.trailingFrom = at;
+    plan.trailingSize = std::min(m_imageSize, L::kImageCapacity) - at;
+  }
+  plan.total = total + plan.trailingSize;
+  return plan;
+}
+
+int MissionStore::ComputeMissionSize() const { return PlanTextArea().total; }
+
+Result<void> MissionStore::BuildImage() {
+  const MissionTables& t = *m_tables;
+  if (!WithinLimits(t)) return RangeCheckError();
+  const TextPlan plan = PlanTextArea();
+  if (plan.total > L::kImageCapacity) return RangeCheckError();
+
+  const int n = t.GroupCount;
+  const int m = t.MessageCount;
+  const std::span<const TBriefingEvent> events(t.BriefingEvents.data(), static_cast<size_t>(t.EventCount));
+
+  // The briefing stream and RunningTime keep their bytes while the events are unchanged.
+  m_image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
+  bool eventsChanged = true;
+  {
+    briefing::EventTable stored{};
+    auto count = briefing::DecodeEvents(m_image, stored);
+    if (count) eventsChanged = !briefing::SameEvents(std::span(stored.data(), static_cast<size_t>(*count)), events);
+  }
+  std::optional<uint16_t> runningTime;
+  if (eventsChanged) {
+    if (briefing::StreamSize(events) > L::briefing::kStreamSize) return RangeCheckError();
+    for (const auto& e : events)
+      if (e.Time > 32767 || e.Code > 32767) return RangeCheckError();
+    auto held = m_image.GetWord(L::briefing::kRunningTime);
+    const int heldValue = held ? *held : 0;
+    if (events.empty()) {
+      runningTime = 0;
+    } else if (events.back().Time >= heldValue) {
+      const int value = events.back().Time + 100;
+      if (value > 32767) return RangeCheckError();
+      runningTime = static_cast<uint16_t>(value);
+    } else {
+      runningTime = static_cast<uint16_t>(heldValue);
+    }
+  }
+
+  // From here on nothing can fail: every section lies inside the image.
+  FieldWriter out(m_image);
+  out.Base(0);
+  out.Word(L::header::kGroupCount, static_cast<int16_t>(n));
+  out.Word(L::header::kMessageCount, static_cast<int16_t>(m));
+  if (!plan.pieces[kSecretQuestion].keep)
+    out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
+
+  for (int i = 0; i < n; ++i) {
+    out.Base(L::GroupStart(i));
+    WriteGroup(out, t.GroupTable[static_cast<size_t>(i)]);
+  }
+  for (int j = 0; j < m; ++j) {
+    out.Base(L::MessageStart(n, j));
+    WriteMessage(out, t.MessageTable[static_cast<size_t>(j)]);
+  }
+  out.Base(L::header::kCompletionTexts);
+  for (int k = 0; k < 6; ++k)
+    out.Text(L::header::kCompletionStride * k, t.CompletionTexts[static_cast<size_t>(k)], L::kCompletionCapacity,
+             L::kCompletionCapacity);
+  for (int k = 0; k < L::goalset::kSetCount; ++k) {
+    out.Base(L::GoalSetStart(n, m, k));
+    for (int j = 0; j < 2; ++j) {
+      const TGoalTrigger& g = t.GlobalGoalTriggers[static_cast<size_t>(k)][static_cast<size_t>(j)];
+      out.Trigger(j == 0 ? L::goalset::kTrigger1 : L::goalset::kTrigger2, g.Condition, g.TargetType, g.Target, g.Amount);
+    }
+    out.Flag(L::goalset::kAndFlag, t.GlobalGoalAnd[static_cast<size_t>(k)], 0);
+  }
+  out.Base(L::header::kFactionNames);
+  for (int k = 0; k < 3; ++k)
+    out.Text(L::header::kFactionStride * k, t.FactionNames[static_cast<size_t>(k)], L::kFactionCapacity,
+             L::kFactionCapacity);
+
+  // The text area is assembled apart, since kept texts move when an edited one changes length.
+  {
+    auto& bytes = m_image.bytes();
+    const int start = L::TextAreaStart(n, m);
+    std::vector<uint8_t> area;
+    area.reserve(static_cast<size_t>(plan.total - start));
+    for (int i = 0; i < L::kTextCount; ++i) {
+      const auto& piece = plan.pieces[static_cast<size_t>(i)];
+      if (piece.keep) {
+        area.insert(area.end(), bytes.begin() + piece.from, bytes.begin() + piece.from + piece.size);
+      } else {
+        const std::string& value = TableText(t, i);
+        area.push_back(static_cast<uint8_t>(value.size() & 0xFF));
+        area.push_back(static_cast<uint8_t>(value.size() >> 8));
+        area.insert(area.end(), value.begin(), value.end());
+      }
+    }
+    area.insert(area.end(), bytes.begin() + plan.trailingFrom, bytes.begin() + plan.trailingFrom + plan.trailingSize);
+    std::copy(area.begin(), area.end(), bytes.begin() + start);
+  }
+
+  if (runningTime) {
+    m_image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
+    if (auto encoded = briefing::EncodeEvents(m_image, events, *runningTime); !encoded) return encoded;
+  }
+  m_imageSize = plan.total;
+  m_tailLost = false;
+  return {};
+}
+
+Result<void> MissionStore::SaveMissionFile() {
+  if (auto built = BuildImage(); !built) return built;
+  const auto& bytes = m_image.bytes();
+  return WriteFileAtomically(m_fileName, std::span(bytes.data(), static_cast<size_t>(m_imageSize)));
+}
+
+}  // namespace orlu::store

@@ -1,0 +1,115 @@
+// Inserting, deleting, copying and pasting flight-group records, and message records.
+#include <gtest/gtest.h>
+
+#include "store/mission_store.h"
+
+namespace orlu::store {
+namespace {
+
+MissionStore MissionOfGroups(int count) {
+  MissionStore store;
+  for (int i = 0; i < count; ++i) {
+    EXPECT_TRUE(store.InsertGroupRecord().ok());
+    store.Tables().GroupTable[static_cast<size_t>(i)].Name = "G" + std::to_string(i);
+  }
+  EXPECT_TRUE(store.BuildImage().ok());
+  return store;
+}
+
+std::vector<std::string> Names(const MissionStore& store) {
+  std::vector<std::string> names;
+  for (int i = 0; i < store.Tables().GroupCount; ++i) names.push_back(store.Tables().GroupTable[static_cast<size_t>(i)].Name);
+  return names;
+}
+
+TEST(GroupRecords, InsertTakesThePlaceOfTheCurrentGroup) {
+  MissionStore store = MissionOfGroups(5);
+  store.SetCurrentGroup(2);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
+  EXPECT_EQ(Names(store), (std::vector<std::string>{"G0", "G1", "New Group", "G2", "G3", "G4"}));
+  EXPECT_EQ(store.CurrentGroup(), 2);
+  EXPECT_EQ(store.Tables().GroupTable[2], NewGroupRecord());
+}
+
+TEST(GroupRecords, InsertAppendsWithoutACurrentGroupOrIntoAnEmptyMission) {
+  MissionStore store = MissionOfGroups(2);
+  store.SetCurrentGroup(-1);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
+  EXPECT_EQ(Names(store).back(), "New Group");
+
+  MissionStore empty;
+  empty.SetCurrentGroup(7);
+  ASSERT_TRUE(empty.InsertGroupRecord().ok());
+  EXPECT_EQ(empty.Tables().GroupCount, 1);
+}
+
+TEST(GroupRecords, InsertAt51GroupsFailsAndChangesNothing) {
+  MissionStore store = MissionOfGroups(51);
+  const int size = store.ImageSize();
+  auto inserted = store.InsertGroupRecord();
+  ASSERT_FALSE(inserted.ok());
+  EXPECT_EQ(inserted.error().message, "Range check error");
+  EXPECT_EQ(store.Tables().GroupCount, 51);
+  EXPECT_EQ(store.ImageSize(), size);
+}
+
+TEST(GroupRecords, DeleteRemovesTheCurrentGroupOnly) {
+  struct Case {
+    int current;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : {Case{4, {"G0", "G1", "G2", "G3"}}, Case{0, {"G1", "G2", "G3", "G4"}},
+                        Case{-1, {"G0", "G1", "G2", "G3", "G4"}}, Case{5, {"G0", "G1", "G2", "G3", "G4"}}}) {
+    MissionStore store = MissionOfGroups(5);
+    store.SetCurrentGroup(c.current);
+    store.DeleteGroupRecord();
+    EXPECT_EQ(Names(store), c.expected) << c.current;
+    EXPECT_EQ(store.CurrentGroup(), c.current);
+    ASSERT_TRUE(store.BuildImage().ok());
+    EXPECT_EQ(store.ImageSize(), store.ComputeMissionSize());
+  }
+  MissionStore one = MissionOfGroups(1);
+  one.SetCurrentGroup(0);
+  one.DeleteGroupRecord();
+  EXPECT_EQ(one.Tables().GroupCount, 0);
+}
+
+TEST(GroupRecords, APastedGroupIsACompleteCopyOfTheCopiedOne) {
+  MissionStore store = MissionOfGroups(3);
+  ASSERT_TRUE(store.BuildImage().ok());
+  // Group 0 carries bytes the editor does not interpret, as the game's missions do.
+  std::vector<uint8_t> bytes(store.Image().bytes().begin(), store.Image().bytes().begin() + store.ImageSize());
+  for (int i = 4; i < 12; ++i) bytes[static_cast<size_t>(458 + 104 + i)] = static_cast<uint8_t>(0x40 + i);
+  bytes[458 + 61] = 0x99;
+  ASSERT_TRUE(store.LoadMissionBytes(bytes, "copy.tie").ok());
+  store.Tables().GroupTable[0].CraftType = 9;  // an edit not yet saved is part of the copy too
+
+  const TGroupRecord record = store.Tables().GroupTable[0];
+  ASSERT_TRUE(store.BuildImage().ok());
+  const GroupBytes copied = store.GroupRecordBytes(0);
+  ASSERT_TRUE(store.ReplaceGroupRecord(2, record, copied).ok());
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto& image = store.Image().bytes();
+  EXPECT_TRUE(std::equal(copied.begin(), copied.end(), image.begin() + 458 + 584));
+  EXPECT_FALSE(store.ReplaceGroupRecord(3, record, copied).ok());
+}
+
+TEST(GroupRecords, MessagesInsertAndDeleteWithTheImageAligned) {
+  MissionStore store = MissionOfGroups(1);
+  for (int j = 0; j < 20; ++j) ASSERT_TRUE(store.InsertMessageRecord(j).ok());
+  EXPECT_FALSE(store.InsertMessageRecord(0).ok());
+  store.Tables().MessageTable[19].Text = "last";
+  store.DeleteMessageRecord(0);
+  EXPECT_EQ(store.Tables().MessageCount, 19);
+  EXPECT_EQ(store.Tables().MessageTable[18].Text, "last");
+  EXPECT_EQ(store.Tables().MessageTable[19], NewMessageRecord());
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(store.ImageSize(), 1520 + 292 + 90 * 19 + [&] {
+    int sum = 0;
+    for (const auto& q : store.Tables().QuestionTexts) sum += static_cast<int>(q.size());
+    return sum;
+  }());
+}
+
+}  // namespace
+}  // namespace orlu::store

@@ -1,0 +1,187 @@
+// Refused loads keep the previous mission; failed saves keep the previous file.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include "store/mission_store.h"
+#include "support/test_missions.h"
+
+namespace orlu::store {
+namespace {
+
+std::vector<uint8_t> Bytes(const MissionStore& store) {
+  const auto& b = store.Image().bytes();
+  return {b.begin(), b.begin() + store.ImageSize()};
+}
+
+// A small valid mission: one group, one event.
+std::vector<uint8_t> SmallMission() {
+  MissionStore store;
+  EXPECT_TRUE(store.InsertGroupRecord().ok());
+  store.Tables().EventCount = 1;
+  store.Tables().BriefingEvents[0] = {.Time = 5, .Code = 3};
+  EXPECT_TRUE(store.BuildImage().ok());
+  return Bytes(store);
+}
+
+void PutWord(std::vector<uint8_t>& b, int at, int value) {
+  b[static_cast<size_t>(at)] = static_cast<uint8_t>(value & 0xFF);
+  b[static_cast<size_t>(at) + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+TEST(MissionLoadFailures, RefusedFilesLeaveThePreviousMissionInPlace) {
+  const int brief = 458 + 292 + 84;
+  const int texts = brief + 810;
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"32002 bytes", [](auto& b) { b.resize(32002); }},
+      {"52 groups", [](auto& b) { PutWord(b, 2, 52); }},
+      {"a negative group count", [](auto& b) { PutWord(b, 2, -1); }},
+      {"21 messages", [](auto& b) { PutWord(b, 4, 21); }},
+      {"a stream without an end marker", [=](auto& b) {
+         for (int at = brief + 10; at < brief + 810; at += 4) PutWord(b, at, 1), PutWord(b, at + 2, 3);
+       }},
+      {"an event time of 32768", [=](auto& b) { PutWord(b, brief + 10, 32768); }},
+      {"an event code of 40000", [=](auto& b) { PutWord(b, brief + 12, 40000); }},
+      {"a counted text of 4096", [=](auto& b) {
+         PutWord(b, texts, 4096);
+         b.resize(b.size() + 4096);
+       }},
+      {"a negative counted text length", [=](auto& b) { PutWord(b, texts, -2); }},
+      {"a text reaching past the image", [=](auto& b) {
+         PutWord(b, texts, 4000);
+         b.resize(32001, 'x');
+         PutWord(b, 2, 51);  // the sections move far out
+       }},
+  };
+  const std::vector<uint8_t> good = SmallMission();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bad = good;
+    c.spoil(bad);
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(good, "previous.tie").ok());
+    store.Tables().GroupTable[0].Name = "edited";
+    auto loaded = store.LoadMissionBytes(bad, "bad.tie");
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().message, "Range check error");
+    EXPECT_EQ(store.MissionFileName(), "previous.tie");
+    EXPECT_EQ(store.ImageSize(), static_cast<int>(good.size()));
+    EXPECT_EQ(store.Tables().GroupTable[0].Name, "edited");
+    EXPECT_EQ(Bytes(store), good);
+  }
+}
+
+TEST(MissionLoadFailures, AMissingFileReportsTheSystemText) {
+  test::TempDir dir;
+  MissionStore store;
+  auto loaded = store.LoadMissionFile((dir / "absent.tie").string());
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error().message, "No such file or directory");
+  EXPECT_EQ(store.MissionFileName(), "[untitled]");
+  EXPECT_EQ(store.LoadMissionFile(dir.path().string()).error().message, "Is a directory");
+}
+
+TEST(MissionLoadFailures, AShortFileReadsZerosNotThePreviousMission) {
+  std::vector<uint8_t> full = SmallMission();
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(full, "full.tie").ok());
+  // The same mission cut inside its last question text: the missing bytes read as zero, so the text
+  // ends where the file does, and the empty texts after it are all zero.
+  std::vector<uint8_t> cut(full.begin(), full.end() - 40);
+  ASSERT_TRUE(store.LoadMissionBytes(cut, "cut.tie").ok());
+  EXPECT_EQ(store.ImageSize(), static_cast<int>(cut.size()));
+  EXPECT_EQ(store.Tables().QuestionTexts[16], DefaultQuestionTexts()[16].substr(0, 3));
+  // Saved unedited, it is completed with zero bytes.
+  ASSERT_TRUE(store.BuildImage().ok());
+  std::vector<uint8_t> expected = cut;
+  expected.resize(static_cast<size_t>(store.ImageSize()), 0);
+  EXPECT_EQ(Bytes(store), expected);
+}
+
+class AtomicSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_file = (m_dir / "mission.tie").string();
+    test::WriteBytes(m_file, m_old);
+    ASSERT_TRUE(m_store.LoadMissionBytes(SmallMission(), "small.tie").ok());
+  }
+  void ExpectOldFileAlone() {
+    EXPECT_EQ(test::ReadBytes(m_file), m_old);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) entries += entry.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 1) << "a temporary file was left behind";
+  }
+  test::TempDir m_dir;
+  std::string m_file;
+  const std::vector<uint8_t> m_old = {1, 2, 3, 4};
+  MissionStore m_store;
+};
+
+TEST_F(AtomicSave, ReplacesTheFileWhole) {
+  m_store.SetMissionFileName(m_file);
+  ASSERT_TRUE(m_store.SaveMissionFile().ok());
+  EXPECT_EQ(test::ReadBytes(m_file), SmallMission());
+}
+
+TEST_F(AtomicSave, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  // A file size limit makes the write itself fail part of the way, as a full disk would.
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  m_store.SetMissionFileName(m_file);
+  auto saved = m_store.SaveMissionFile();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().message, "File too large");
+  ExpectOldFileAlone();
+}
+
+TEST_F(AtomicSave, APathThatCannotBeWrittenReportsTheSystemText) {
+  m_store.SetMissionFileName((m_dir / "no-such-folder" / "x.tie").string());
+  auto saved = m_store.SaveMissionFile();
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().message, "No such file or directory");
+
+  std::filesystem::create_directory(m_dir / "folder");
+  test::WriteBytes(m_dir / "folder" / "inside", {9});
+  m_store.SetMissionFileName((m_dir / "folder").string());
+  saved = m_store.SaveMissionFile();
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().message, "Is a directory");
+  std::filesystem::remove_all(m_dir / "folder");
+  ExpectOldFileAlone();
+}
+
+TEST_F(AtomicSave, AReadOnlyFolderLeavesTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  std::filesystem::permissions(m_dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  m_store.SetMissionFileName(m_file);
+  auto saved = m_store.SaveMissionFile();
+  std::filesystem::permissions(m_dir.path(), std::filesystem::perms::owner_all);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().message, "Permission denied");
+  ExpectOldFileAlone();
+}
+
+TEST_F(AtomicSave, ARefusedBuildCreatesNoFile) {
+  m_store.Tables().BriefingEvents[0].Time = 32768;
+  const std::string fresh = (m_dir / "fresh.tie").string();
+  m_store.SetMissionFileName(fresh);
+  ASSERT_FALSE(m_store.SaveMissionFile().ok());
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+}
+
+}  // namespace
+}  // namespace orlu::store

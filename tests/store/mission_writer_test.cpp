@@ -1,0 +1,334 @@
+// Writing is faithful: an edit changes only the bytes it must, and uninterpreted bytes survive.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "store/mission_store.h"
+#include "support/test_missions.h"
+
+namespace orlu::store {
+namespace {
+
+std::vector<uint8_t> Bytes(const MissionStore& store) {
+  const auto& b = store.Image().bytes();
+  return {b.begin(), b.begin() + store.ImageSize()};
+}
+
+// Offsets at which two images differ.
+std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  std::vector<int> at;
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (i >= a.size() || i >= b.size() || a[i] != b[i]) at.push_back(static_cast<int>(i));
+  return at;
+}
+
+// A mission of three groups, two messages and two events whose uninterpreted bytes are all set,
+// loaded from its bytes as a file of the game would be.
+std::vector<uint8_t> MissionWithKeptBytes() {
+  MissionStore store;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(store.InsertGroupRecord().ok());
+  EXPECT_TRUE(store.InsertMessageRecord(0).ok());
+  EXPECT_TRUE(store.InsertMessageRecord(1).ok());
+  MissionTables& t = store.Tables();
+  for (int i = 0; i < 3; ++i) t.GroupTable[static_cast<size_t>(i)].Name = "Group " + std::to_string(i);
+  t.MessageTable[0].Text = "First";
+  t.MessageTable[1].Text = "Second";
+  t.EventCount = 2;
+  t.BriefingEvents[0] = {.Time = 10, .Code = 4, .Params = {0, 0, 0, 0}};
+  t.BriefingEvents[1] = {.Time = 500, .Code = 18, .Params = {0, 239, -80, 1}};
+  t.BriefingTags[0] = "Convoy";
+  t.BriefingStrings[0] = "Title";
+  EXPECT_TRUE(store.BuildImage().ok());
+  std::vector<uint8_t> bytes = Bytes(store);
+  auto fill = [&](int from, int count, uint8_t value) {
+    for (int i = 0; i < count; ++i) bytes[static_cast<size_t>(from + i)] = value;
+  };
+  fill(0, 2, 0xA1);
+  fill(6, 4, 0xA2);
+  fill(12, 12, 0xA3);
+  fill(446, 12, 0xA4);
+  for (int i = 0; i < 3; ++i) {
+    const int g = 458 + 292 * i;
+    bytes[static_cast<size_t>(g + 61)] = static_cast<uint8_t>(0xB0 + i);
+    fill(g + 67, 6, 0xB5);
+    fill(g + 104 + 4, 8, static_cast<uint8_t>(0xC0 + i));  // order bytes 4-11
+    bytes[static_cast<size_t>(g + 104 + 16)] = 0;           // the game's own missions hold other values here
+    fill(g + 162, 2, 0xC5);
+    fill(g + 288, 4, 0xC6);
+  }
+  const int msg = 458 + 292 * 3;
+  fill(msg + 72, 18, 0xD1);
+  fill(msg + 90 + 72, 18, 0xD2);
+  const int goals = msg + 180;
+  for (int k = 0; k < 3; ++k) {
+    fill(goals + 28 * k + 8, 17, static_cast<uint8_t>(0xE0 + k));
+    bytes[static_cast<size_t>(goals + 28 * k + 25)] = 7;  // OR, stored as 7
+    fill(goals + 28 * k + 26, 2, 0xE5);
+  }
+  const int brief = goals + 84;
+  bytes[static_cast<size_t>(brief)] = 0x20;  // RunningTime 800, not 600
+  bytes[static_cast<size_t>(brief + 1)] = 0x03;
+  fill(brief + 2, 8, 0xF1);
+  fill(brief + 10 + 4 + 6 + 12 + 4, 20, 0xF2);  // after the end marker
+  bytes[10] = 7;                                 // SecretOrderWord as the game left it
+  bytes.insert(bytes.end(), {0xFA, 0xFB, 0xFC});  // bytes after the last question text
+  return bytes;
+}
+
+TEST(MissionWriter, AnUneditedMissionWithKeptBytesComesBackUnchanged) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "kept.tie").ok());
+  EXPECT_EQ(store.ComputeMissionSize(), static_cast<int>(original.size()));
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(Bytes(store), original);
+}
+
+struct EditCase {
+  const char* what;
+  std::function<void(MissionTables&)> edit;
+  int from;  // the only bytes that may change: [from, from + count)
+  int count;
+};
+
+TEST(MissionWriter, AnEditChangesOnlyItsOwnBytes) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  const int g1 = 458 + 292;
+  const int msg = 458 + 292 * 3;
+  const int goals = msg + 180;
+  const std::vector<EditCase> cases = {
+      {"craft type", [](MissionTables& t) { t.GroupTable[1].CraftType = 9; }, g1 + 50, 1},
+      {"shorter name", [](MissionTables& t) { t.GroupTable[1].Name = "G1"; }, g1 + 0, 3},
+      {"waypoint Y", [](MissionTables& t) { t.GroupTable[1].Waypoints[3].Y = -2; }, g1 + 198 + 6, 2},
+      {"waypoint enabled", [](MissionTables& t) { t.GroupTable[1].Waypoints[3].Enabled = true; }, g1 + 258 + 6, 2},
+      {"hyperspace flag", [](MissionTables& t) { t.GroupTable[1].ArriveByHyperspace = false; }, g1 + 97, 1},
+      {"order repeat", [](MissionTables& t) { t.GroupTable[1].Orders[2].Repeat = 4; }, g1 + 140 + 3, 1},
+      {"message trigger", [](MissionTables& t) { t.MessageTable[1].Amount2 = 3; }, msg + 90 + 71, 1},
+      {"message text", [](MissionTables& t) { t.MessageTable[0].Text = "Hi"; }, msg, 3},
+      {"goal AND", [](MissionTables& t) { t.GlobalGoalAnd[2] = true; }, goals + 56 + 25, 1},
+      {"goal trigger", [](MissionTables& t) { t.GlobalGoalTriggers[0][1].Target = 5; }, goals + 6, 1},
+      {"completion text", [](MissionTables& t) { t.CompletionTexts[2] = "Won"; }, 24 + 128, 4},
+      {"faction name", [](MissionTables& t) { t.FactionNames[1] = "Rebels"; }, 422, 7},
+      {"group count word untouched by a text edit", [](MissionTables& t) { t.GroupTable[0].Cargo = "Ore"; },
+       458 + 24, 4},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(original, "edit.tie").ok());
+    c.edit(store.Tables());
+    ASSERT_TRUE(store.BuildImage().ok());
+    const auto changed = Diff(original, Bytes(store));
+    EXPECT_FALSE(changed.empty());
+    for (int at : changed) EXPECT_TRUE(at >= c.from && at < c.from + c.count) << "byte " << at;
+  }
+}
+
+TEST(MissionWriter, ATextFillingItsFieldRewritesTheNeighbourItOverwrites) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "full.tie").ok());
+  store.Tables().GroupTable[0].Cargo = "Ore";
+  ASSERT_TRUE(store.BuildImage().ok());
+  const std::vector<uint8_t> withCargo = Bytes(store);
+  store.Tables().GroupTable[0].Name = std::string(24, 'N');
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto after = Bytes(store);
+  for (int at : Diff(withCargo, after)) EXPECT_TRUE(at >= 458 && at < 458 + 24 + 4) << at;
+  MissionStore reread;
+  ASSERT_TRUE(reread.LoadMissionBytes(after, "full.tie").ok());
+  EXPECT_EQ(reread.Tables().GroupTable[0].Name, std::string(24, 'N'));
+  EXPECT_EQ(reread.Tables().GroupTable[0].Cargo, "Ore");
+}
+
+TEST(MissionWriter, AMessageTextIsWrittenAsItsFirst63Characters) {
+  MissionStore store;
+  ASSERT_TRUE(store.InsertMessageRecord(0).ok());
+  store.Tables().MessageTable[0].Text = std::string(70, 'm');
+  store.Tables().MessageTable[0].Condition1 = 5;
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto& b = store.Image().bytes();
+  EXPECT_EQ(b[458 + 62], 'm');
+  EXPECT_EQ(b[458 + 63], 0);
+  EXPECT_EQ(b[458 + 64], 5);
+}
+
+TEST(MissionWriter, EditedEventsKeepOrRaiseTheRunningTime) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  const int brief = 458 + 292 * 3 + 180 + 84;
+  auto runningTime = [&](const MissionStore& s) {
+    const auto& b = s.Image().bytes();
+    return b[static_cast<size_t>(brief)] | (b[static_cast<size_t>(brief) + 1] << 8);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(MissionTables&)> edit;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](MissionTables&) {}, 800},
+      {"a parameter edited", [](MissionTables& t) { t.BriefingEvents[1].Params[1] = 100; }, 800},
+      {"last time below the held value", [](MissionTables& t) { t.BriefingEvents[1].Time = 650; }, 800},
+      {"last time at the held value", [](MissionTables& t) { t.BriefingEvents[1].Time = 800; }, 900},
+      {"no events left", [](MissionTables& t) { t.EventCount = 0; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(original, "events.tie").ok());
+    c.edit(store.Tables());
+    ASSERT_TRUE(store.BuildImage().ok());
+    EXPECT_EQ(runningTime(store), c.expected);
+    const auto after = Bytes(store);
+    for (int i = 2; i < 10; ++i) EXPECT_EQ(after[static_cast<size_t>(brief + i)], 0xF1);  // kept
+  }
+  // Once the events change, the area after the end marker is cleared.
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "events.tie").ok());
+  store.Tables().BriefingEvents[0].Time = 20;
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto after = Bytes(store);
+  for (int i = 10 + 4 + 6 + 12 + 4; i < 810; ++i) ASSERT_EQ(after[static_cast<size_t>(brief + i)], 0) << i;
+}
+
+TEST(MissionWriter, SecretOrderWordFollowsOnlyAnEditedFirstSecretQuestion) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "secret.tie").ok());
+  store.Tables().QuestionTexts[0] = "Another officer question";
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(store.Image().bytes()[10], 7);
+  store.Tables().QuestionTexts[5] = std::string(31, 'q');
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(store.Image().bytes()[10], 1);
+  store.Tables().QuestionTexts[5] = std::string(30, 'q');
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(store.Image().bytes()[10], 2);
+}
+
+TEST(MissionWriter, EditedTextsMoveTheKeptOnesAndTheTrailingBytes) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "texts.tie").ok());
+  store.Tables().BriefingTags[0] = "Convoy leader";
+  EXPECT_EQ(store.ComputeMissionSize(), static_cast<int>(original.size()) + 7);
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto after = Bytes(store);
+  ASSERT_EQ(after.size(), original.size() + 7);
+  EXPECT_EQ(std::vector<uint8_t>(after.end() - 3, after.end()), (std::vector<uint8_t>{0xFA, 0xFB, 0xFC}));
+  MissionStore reread;
+  ASSERT_TRUE(reread.LoadMissionBytes(after, "texts.tie").ok());
+  EXPECT_EQ(reread.Tables().BriefingTags[0], "Convoy leader");
+  EXPECT_EQ(reread.Tables().BriefingStrings[0], "Title");
+  EXPECT_EQ(reread.Tables().QuestionTexts, store.Tables().QuestionTexts);
+}
+
+TEST(MissionWriter, KeptBytesTravelWithTheirSectionsThroughInsertionAndDeletion) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "shift.tie").ok());
+  store.SetCurrentGroup(1);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
+  EXPECT_EQ(store.ImageSize(), static_cast<int>(original.size()) + 292);
+  ASSERT_TRUE(store.InsertMessageRecord(2).ok());
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto grown = Bytes(store);
+  // Group 1's record moved to group 2 with every byte; the sections after the messages keep theirs.
+  EXPECT_TRUE(std::equal(original.begin() + 458 + 292, original.begin() + 458 + 584, grown.begin() + 458 + 584));
+  const int oldTail = 458 + 292 * 3 + 180;
+  const int newTail = 458 + 292 * 4 + 270;
+  EXPECT_TRUE(std::equal(original.begin() + oldTail, original.end(), grown.begin() + newTail));
+  // The inserted group holds NewGroupRecord over zero bytes, byte 16 of each order 1.
+  const int g = 458 + 292;
+  EXPECT_EQ(grown[static_cast<size_t>(g + 61)], 0);
+  EXPECT_EQ(grown[static_cast<size_t>(g + 104 + 16)], 1);
+  EXPECT_EQ(grown[static_cast<size_t>(g + 104 + 4)], 0);
+  EXPECT_EQ(grown[static_cast<size_t>(g + 50)], 5);
+
+  store.SetCurrentGroup(1);
+  store.DeleteGroupRecord();
+  store.DeleteMessageRecord(2);
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(Bytes(store), original);
+}
+
+TEST(MissionWriter, ANewMissionHasExactlyTheDefaultBytes) {
+  MissionStore store;
+  std::vector<uint8_t> expected(1520, 0);
+  expected[10] = 2;  // the first secret question has 28 characters
+  for (int k = 0; k < 3; ++k) {
+    expected[static_cast<size_t>(458 + 28 * k)] = 10;      // trigger 1 condition Indifferent
+    expected[static_cast<size_t>(458 + 28 * k + 4)] = 10;  // trigger 2
+    expected[static_cast<size_t>(458 + 28 * k + 25)] = 1;  // OR
+  }
+  expected[552] = 0x0F;
+  expected[553] = 0x27;
+  expected[554] = 34;
+  std::vector<uint8_t> questions;
+  for (const auto& q : DefaultQuestionTexts()) {
+    questions.push_back(static_cast<uint8_t>(q.size()));
+    questions.push_back(0);
+    questions.insert(questions.end(), q.begin(), q.end());
+  }
+  expected.resize(1352 + 128);
+  expected.insert(expected.end(), questions.begin(), questions.end());
+  EXPECT_EQ(Bytes(store), expected);
+  EXPECT_EQ(store.MissionFileName(), "[untitled]");
+  EXPECT_EQ(store.Tables().QuestionTexts[10], std::string("\x04\x01What did we accomplish?"));
+}
+
+TEST(MissionWriter, NewMissionCarriesNothingOfTheMissionBefore) {
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(MissionWithKeptBytes(), "old.tie").ok());
+  store.Tables().GlobalGoalAnd = {true, true, true};
+  store.NewMission();
+  MissionStore fresh;
+  EXPECT_EQ(Bytes(store), Bytes(fresh));
+  EXPECT_EQ(store.Tables().GroupCount, 0);
+  EXPECT_EQ(store.Tables().GlobalGoalAnd, (std::array<bool, 3>{false, false, false}));
+}
+
+TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  const std::vector<std::pair<const char*, std::function<void(MissionTables&)>>> cases = {
+      {"too large", [](MissionTables& t) { t.QuestionTexts.fill(std::string(4000, 'x')); }},
+      {"time above 32767", [](MissionTables& t) { t.BriefingEvents[0].Time = 32768; }},
+      {"running time above 32767", [](MissionTables& t) { t.BriefingEvents[1].Time = 32700; }},
+      {"stream past 800 bytes",
+       [](MissionTables& t) {
+         t.EventCount = 67;
+         for (int i = 0; i < 67; ++i) t.BriefingEvents[static_cast<size_t>(i)] = {.Time = 1, .Code = 20};
+       }},
+      {"name too long", [](MissionTables& t) { t.GroupTable[0].Name = std::string(25, 'n'); }},
+  };
+  for (const auto& [what, edit] : cases) {
+    SCOPED_TRACE(what);
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(original, "refused.tie").ok());
+    store.Tables().GroupTable[1].CraftType = 9;  // an edit that would be written
+    edit(store.Tables());
+    auto built = store.BuildImage();
+    ASSERT_FALSE(built.ok());
+    EXPECT_EQ(built.error().message, "Range check error");
+    EXPECT_EQ(Bytes(store), original);
+  }
+}
+
+TEST(MissionWriter, OneEditOfARealMissionChangesOnlyItsByte) {
+  ORLU_REQUIRE_MISSIONS();
+  for (const auto& file : test::MissionFiles("valid")) {
+    SCOPED_TRACE(file.filename().string());
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionFile(file.string()).ok());
+    if (store.Tables().GroupCount == 0) continue;
+    ASSERT_TRUE(store.BuildImage().ok());
+    const auto before = Bytes(store);
+    const int last = store.Tables().GroupCount - 1;
+    store.Tables().GroupTable[static_cast<size_t>(last)].Waves ^= 1;
+    ASSERT_TRUE(store.BuildImage().ok());
+    EXPECT_EQ(Diff(before, Bytes(store)), std::vector<int>{458 + 292 * last + 64});
+  }
+}
+
+}  // namespace
+}  // namespace orlu::store

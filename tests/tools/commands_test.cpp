@@ -1,0 +1,332 @@
+// The orlu-mission commands on real files: dump and apply round trips, edits through JSON, the
+// refusals, and the program's exit statuses.
+#include "commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mission_json.h"
+#include "store/mission_store.h"
+#include "support/test_missions.h"
+
+namespace orlu::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+using CommandFunction = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+Outcome Invoke(CommandFunction command, const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = command(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Offsets at which two files differ.
+std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  std::vector<int> at;
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (i >= a.size() || i >= b.size() || a[i] != b[i]) at.push_back(static_cast<int>(i));
+  return at;
+}
+
+constexpr int kGroup0 = 458;
+constexpr int kMessage0 = 458 + 292;  // with one group
+
+class OrluMission : public ::testing::Test {
+ protected:
+  // One group, one message and two events, with Latin-1 bytes in a name and set bytes that no
+  // field covers (group byte 61, message bytes 72-89), so that round trips must keep them.
+  void SetUp() override {
+    store::MissionStore mission;
+    mission.NewMission();
+    ASSERT_TRUE(mission.InsertGroupRecord().ok());
+    ASSERT_TRUE(mission.InsertMessageRecord(0).ok());
+    store::MissionTables& t = mission.Tables();
+    t.GroupTable[0].Name = "Caf\xE9 \xFF";
+    t.GroupTable[0].CraftType = 5;
+    t.MessageTable[0].Text = "First";
+    t.EventCount = 2;
+    t.BriefingEvents[0] = {.Time = 0, .Code = 6, .Params = {-11, 31, 0, 0}};
+    t.BriefingEvents[1] = {.Time = 300, .Code = 8, .Params = {}};
+    ASSERT_TRUE(mission.BuildImage().ok());
+    const auto& image = mission.Image().bytes();
+    std::vector<uint8_t> bytes(image.begin(), image.begin() + mission.ImageSize());
+    bytes[kGroup0 + 61] = 0xB1;
+    std::fill_n(bytes.begin() + kMessage0 + 72, 18, 0xD1);
+    test::WriteBytes(In(), bytes);
+  }
+
+  [[nodiscard]] fs::path In() const { return m_dir / "in.tie"; }
+  [[nodiscard]] fs::path Out() const { return m_dir / "out.tie"; }
+
+  Json DumpOf(const fs::path& file) {
+    const Outcome dumped = Invoke(RunDump, {file.string()});
+    EXPECT_EQ(dumped.status, kExitOk) << dumped.err;
+    return Json::parse(dumped.out);
+  }
+
+  // apply IN JSON OUT with the JSON given.
+  Outcome Apply(const Json& json) {
+    WriteText(m_dir / "edit.json", json.dump(2));
+    return Invoke(RunApply, {In().string(), (m_dir / "edit.json").string(), Out().string()});
+  }
+
+  std::vector<uint8_t> Resaved() {
+    const fs::path resaved = m_dir / "resaved.tie";
+    EXPECT_EQ(Invoke(RunResave, {In().string(), resaved.string()}).status, kExitOk);
+    return test::ReadBytes(resaved);
+  }
+
+  test::TempDir m_dir;
+};
+
+TEST_F(OrluMission, DumpIsIndentedByTwoWithOneFinalNewline) {
+  const Outcome dumped = Invoke(RunDump, {In().string()});
+  ASSERT_EQ(dumped.status, kExitOk);
+  EXPECT_EQ(dumped.out.rfind("{\n  \"GroupCount\": 1,\n  \"MessageCount\": 1,\n", 0), 0u);
+  EXPECT_TRUE(dumped.out.ends_with("}\n") && !dumped.out.ends_with("\n\n"));
+  EXPECT_TRUE(dumped.err.empty());
+}
+
+TEST_F(OrluMission, UneditedDumpAppliesToWhatResaveWrites) {
+  ASSERT_EQ(Apply(DumpOf(In())).status, kExitOk);
+  EXPECT_EQ(test::ReadBytes(Out()), Resaved());
+}
+
+TEST(OrluMissionCorpus, UneditedDumpOfEveryValidMissionAppliesToWhatResaveWrites) {
+  ORLU_REQUIRE_MISSIONS();
+  test::TempDir dir;
+  for (const auto& file : test::MissionFiles("valid")) {
+    SCOPED_TRACE(file.filename().string());
+    const Outcome dumped = Invoke(RunDump, {file.string()});
+    ASSERT_EQ(dumped.status, kExitOk) << dumped.err;
+    WriteText(dir / "dump.json", dumped.out);
+    ASSERT_EQ(Invoke(RunResave, {file.string(), (dir / "resaved.tie").string()}).status, kExitOk);
+    const Outcome applied =
+        Invoke(RunApply, {file.string(), (dir / "dump.json").string(), (dir / "applied.tie").string()});
+    ASSERT_EQ(applied.status, kExitOk) << applied.err;
+    EXPECT_EQ(test::ReadBytes(dir / "applied.tie"), test::ReadBytes(dir / "resaved.tie"));
+  }
+}
+
+TEST_F(OrluMission, Latin1BytesSurviveDumpAndApply) {
+  Json json = DumpOf(In());
+  EXPECT_EQ(json["Groups"][0]["Name"], "Caf\u00e9 \u00ff");
+  json["Messages"][0]["Text"] = "\u00c0 bient\u00f4t\u00ff";
+  ASSERT_EQ(Apply(json).status, kExitOk);
+  store::MissionStore out;
+  ASSERT_TRUE(out.LoadMissionFile(Out().string()).ok());
+  EXPECT_EQ(out.Tables().GroupTable[0].Name, "Caf\xE9 \xFF");
+  EXPECT_EQ(out.Tables().MessageTable[0].Text, "\xC0 bient\xF4t\xFF");
+}
+
+TEST_F(OrluMission, AnEditedFieldChangesOnlyItsOwnBytes) {
+  constexpr int kGoalSets = kMessage0 + 90;
+  struct Case {
+    const char* pointer;
+    Json value;
+    std::vector<int> changed;
+  };
+  const Case cases[] = {
+      {"/Groups/0/CraftType", 7, {kGroup0 + 50}},
+      {"/Groups/0/Waypoints/3/X", 0x1234, {kGroup0 + 168 + 6, kGroup0 + 168 + 7}},
+      {"/Groups/0/Orders/1/Target2", 9, {kGroup0 + 122 + 15}},
+      {"/Groups/0/ArriveByHyperspace", false, {kGroup0 + 97}},
+      {"/Messages/0/Amount2", 3, {kMessage0 + 68 + 3}},
+      {"/GlobalGoals/1/And", true, {kGoalSets + 28 + 25}},
+      {"/Groups/0/Cargo", "Ore", {kGroup0 + 24, kGroup0 + 25, kGroup0 + 26}},
+  };
+  const std::vector<uint8_t> resaved = Resaved();
+  const Json dump = DumpOf(In());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    Json json = dump;
+    json[Json::json_pointer(c.pointer)] = c.value;
+    const Outcome applied = Apply(json);
+    ASSERT_EQ(applied.status, kExitOk) << applied.err;
+    EXPECT_EQ(Diff(resaved, test::ReadBytes(Out())), c.changed);
+  }
+}
+
+TEST_F(OrluMission, ExtraGroupsAndMessagesAreAppendedAndMissingOnesRemovedFromTheEnd) {
+  const std::vector<uint8_t> resaved = Resaved();
+  Json json = DumpOf(In());
+  Json second = json["Groups"][0];
+  second["Name"] = "Beta";
+  json["Groups"].push_back(second);
+  json["Messages"].push_back(json["Messages"][0]);
+  json["Messages"][1]["Text"] = "Second";
+  ASSERT_EQ(Apply(json).status, kExitOk);
+
+  store::MissionStore grown;
+  ASSERT_TRUE(grown.LoadMissionFile(Out().string()).ok());
+  const store::MissionTables& t = grown.Tables();
+  ASSERT_EQ(t.GroupCount, 2);
+  ASSERT_EQ(t.MessageCount, 2);
+  EXPECT_EQ(t.GroupTable[1].Name, "Beta");
+  EXPECT_EQ(t.GroupTable[1].CraftType, 5);
+  EXPECT_EQ(t.MessageTable[1].Text, "Second");
+  EXPECT_EQ(grown.ImageSize(), static_cast<int>(resaved.size()) + 292 + 90);
+  // The first group's record stays as it was, its uninterpreted byte included; the new one has none.
+  const auto bytes = test::ReadBytes(Out());
+  EXPECT_TRUE(std::equal(resaved.begin() + kGroup0, resaved.begin() + kMessage0, bytes.begin() + kGroup0));
+  EXPECT_EQ(bytes[kGroup0 + 292 + 61], 0);
+  EXPECT_EQ(bytes[kMessage0 + 292 + 72], 0xD1);  // the first message, shifted by the new group
+
+  json["Groups"] = Json::array();
+  json["Messages"] = Json::array();
+  ASSERT_EQ(Apply(json).status, kExitOk);
+  store::MissionStore emptied;
+  ASSERT_TRUE(emptied.LoadMissionFile(Out().string()).ok());
+  EXPECT_EQ(emptied.Tables().GroupCount, 0);
+  EXPECT_EQ(emptied.Tables().MessageCount, 0);
+  EXPECT_EQ(emptied.ImageSize(), static_cast<int>(resaved.size()) - 292 - 90);
+}
+
+TEST_F(OrluMission, TextCountsFollowTheTextsNotTheJson) {
+  Json json = DumpOf(In());
+  json["BriefingTags"][4] = "Convoy";
+  json["TagCount"] = 30;
+  json["QuestionTexts"][7] = "Why?";
+  json["QuestionCount"] = {0, 0, 0, 0};
+  ASSERT_EQ(Apply(json).status, kExitOk);
+  const Json result = DumpOf(Out());
+  EXPECT_EQ(result["TagCount"], 1);
+  EXPECT_EQ(result["QuestionCount"], (Json{3, 2, 2, 2}));
+}
+
+TEST_F(OrluMission, FaultyJsonIsRefusedAndOutIsNotWritten) {
+  struct Case {
+    const char* fault;
+    std::function<void(Json&)> edit;
+  };
+  const Case cases[] = {
+      {"missing key", [](Json& j) { j["Groups"][0].erase("Cargo"); }},
+      {"missing top-level key", [](Json& j) { j.erase("StringCount"); }},
+      {"extra key", [](Json& j) { j["Groups"][0]["Waypoints"][0]["W"] = 0; }},
+      {"256 in a byte", [](Json& j) { j["Groups"][0]["CraftType"] = 256; }},
+      {"negative byte", [](Json& j) { j["Messages"][0]["Target1"] = -1; }},
+      {"fraction in a byte", [](Json& j) { j["Groups"][0]["Iff"] = 1.5; }},
+      {"number for a flag", [](Json& j) { j["Groups"][0]["RandomSpecial"] = 1; }},
+      {"waypoint past 32767", [](Json& j) { j["Groups"][0]["Waypoints"][0]["X"] = 32768; }},
+      {"25-character name", [](Json& j) { j["Groups"][0]["Name"] = std::string(25, 'A'); }},
+      {"65-character completion text", [](Json& j) { j["CompletionTexts"][5] = std::string(65, 'A'); }},
+      {"U+0100 character", [](Json& j) { j["FactionNames"][0] = "\u0100"; }},
+      {"zero character", [](Json& j) { j["BriefingTags"][0] = std::string("a\0b", 3); }},
+      {"52 groups",
+       [](Json& j) {
+         while (j["Groups"].size() < 52) j["Groups"].push_back(j["Groups"][0]);
+       }},
+      {"21 messages",
+       [](Json& j) {
+         while (j["Messages"].size() < 21) j["Messages"].push_back(j["Messages"][0]);
+       }},
+      {"five completion texts", [](Json& j) { j["CompletionTexts"].erase(0); }},
+      {"wrong Params length", [](Json& j) { j["BriefingEvents"][0]["Params"].push_back(0); }},
+      {"time past 32767", [](Json& j) { j["BriefingEvents"][1]["Time"] = 32768; }},
+      {"not an object", [](Json& j) { j = Json::array(); }},
+  };
+  const Json dump = DumpOf(In());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Json json = dump;
+    c.edit(json);
+    const Outcome applied = Apply(json);
+    EXPECT_EQ(applied.status, kExitFailure);
+    EXPECT_EQ(applied.err, "Range check error\n");
+    EXPECT_FALSE(fs::exists(Out()));
+  }
+  WriteText(m_dir / "broken.json", "{\"GroupCount\": ");
+  const Outcome broken = Invoke(RunApply, {In().string(), (m_dir / "broken.json").string(), Out().string()});
+  EXPECT_EQ(broken.status, kExitFailure);
+  EXPECT_EQ(broken.err, "Range check error\n");
+  EXPECT_FALSE(fs::exists(Out()));
+}
+
+TEST_F(OrluMission, NewWritesAMissionThatLoads) {
+  ASSERT_EQ(Invoke(RunNew, {Out().string()}).status, kExitOk);
+  store::MissionStore loaded;
+  ASSERT_TRUE(loaded.LoadMissionFile(Out().string()).ok());
+  store::MissionStore fresh;
+  fresh.NewMission();
+  ASSERT_TRUE(fresh.BuildImage().ok());
+  const auto& image = fresh.Image().bytes();
+  EXPECT_EQ(test::ReadBytes(Out()), std::vector<uint8_t>(image.begin(), image.begin() + fresh.ImageSize()));
+}
+
+TEST_F(OrluMission, FileFailuresReportTheSystemsText) {
+  const std::string missing = (m_dir / "missing.tie").string();
+  const std::string noFolder = (m_dir / "no" / "out.tie").string();
+  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()}),
+                           Invoke(RunApply, {In().string(), missing, Out().string()}), Invoke(RunNew, {noFolder})}) {
+    EXPECT_EQ(o.status, kExitFailure);
+    EXPECT_EQ(o.err, "No such file or directory\n");
+  }
+  EXPECT_FALSE(fs::exists(Out()));
+}
+
+// The real program: its exit statuses and its usage text.
+struct ProgramRun {
+  int status;
+  std::string out;
+};
+
+ProgramRun RunProgram(const std::string& arguments) {
+  const std::string command = std::string(ORLU_MISSION_BINARY) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, {}};
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST_F(OrluMission, ProgramExitsWithTheStatusOfTheOutcome) {
+  const std::string in = In().string();
+  const std::string out = Out().string();
+  struct Case {
+    std::string arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"", 2},
+      {"frobnicate", 2},
+      {"dump", 2},
+      {"dump " + in + " extra", 2},
+      {"resave " + in, 2},
+      {"apply " + in + " " + in, 2},
+      {"new", 2},
+      {"dump " + (m_dir / "missing.tie").string(), 1},
+      {"dump " + in, 0},
+      {"resave " + in + " " + out, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunProgram(c.arguments).status, c.status) << c.arguments;
+  for (const char* help : {"--help", "-h"}) {
+    const ProgramRun run = RunProgram(help);
+    EXPECT_EQ(run.status, 0);
+    for (const char* command : {"\n  dump ", "\n  resave ", "\n  apply ", "\n  new "})
+      EXPECT_NE(run.out.find(command), std::string::npos) << command;
+  }
+}
+
+}  // namespace
+}  // namespace orlu::tool

@@ -1,0 +1,74 @@
+#include "commands.h"
+
+#include "mission_json.h"
+#include "store/file_io.h"
+#include "store/mission_store.h"
+#include "store/result.h"
+
+namespace orlu::tool {
+
+namespace {
+
+// Far above the dump of the largest mission; a bigger file cannot be one.
+constexpr size_t kMaxJsonSize = 64u << 20;
+
+int Fail(std::ostream& err, const Error& error) {
+  err << error.message << '\n';
+  return kExitFailure;
+}
+
+Result<Json> ReadJsonFile(const std::string& path) {
+  auto bytes = store::ReadWholeFile(path, kMaxJsonSize);
+  if (!bytes) return bytes.error();
+  Json json = Json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) return RangeCheckError();
+  return json;
+}
+
+}  // namespace
+
+int UsageError(std::ostream& err, std::string_view synopsis) {
+  err << "usage: orlu-mission " << synopsis << '\n';
+  return kExitUsage;
+}
+
+int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) return UsageError(err, "dump FILE");
+  store::MissionStore mission;
+  if (auto loaded = mission.LoadMissionFile(args[0]); !loaded) return Fail(err, loaded.error());
+  out << MissionToJson(mission.Tables()).dump(2) << '\n';
+  return kExitOk;
+}
+
+int RunResave(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
+  if (args.size() != 2) return UsageError(err, "resave IN OUT");
+  store::MissionStore mission;
+  if (auto loaded = mission.LoadMissionFile(args[0]); !loaded) return Fail(err, loaded.error());
+  mission.SetMissionFileName(args[1]);
+  if (auto saved = mission.SaveMissionFile(); !saved) return Fail(err, saved.error());
+  return kExitOk;
+}
+
+int RunApply(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
+  if (args.size() != 3) return UsageError(err, "apply IN JSON OUT");
+  // Everything happens in this scratch store; OUT is written once, atomically, at the end.
+  store::MissionStore mission;
+  if (auto loaded = mission.LoadMissionFile(args[0]); !loaded) return Fail(err, loaded.error());
+  auto json = ReadJsonFile(args[1]);
+  if (!json) return Fail(err, json.error());
+  if (auto applied = ApplyJson(mission, *json); !applied) return Fail(err, applied.error());
+  mission.SetMissionFileName(args[2]);
+  if (auto saved = mission.SaveMissionFile(); !saved) return Fail(err, saved.error());
+  return kExitOk;
+}
+
+int RunNew(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
+  if (args.size() != 1) return UsageError(err, "new OUT");
+  store::MissionStore mission;
+  mission.NewMission();
+  mission.SetMissionFileName(args[0]);
+  if (auto saved = mission.SaveMissionFile(); !saved) return Fail(err, saved.error());
+  return kExitOk;
+}
+
+}  // namespace orlu::tool

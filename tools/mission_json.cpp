@@ -1,0 +1,421 @@
+#include "mission_json.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "briefing/event_stream.h"
+#include "store/layout.h"
+
+namespace orlu::tool {
+
+namespace {
+
+namespace L = store::layout;
+using store::MissionTables;
+
+// The one list of keys. Both directions walk it, so the dump and what apply accepts cannot drift
+// apart: V is JsonWriter (over const tables) or JsonReader (over scratch tables).
+
+template <class V, class O>
+void VisitOrder(V& v, O& o) {
+  v.Byte("Order", o.Order);
+  v.Byte("Speed", o.Speed);
+  v.Byte("Wait", o.Wait);
+  v.Byte("Repeat", o.Repeat);
+  v.Byte("Target1Type", o.Target1Type);
+  v.Byte("Target1", o.Target1);
+  v.Byte("Target2Type", o.Target2Type);
+  v.Byte("Target2", o.Target2);
+}
+
+template <class V, class W>
+void VisitWaypoint(V& v, W& w) {
+  v.Word("X", w.X);
+  v.Word("Y", w.Y);
+  v.Word("Z", w.Z);
+  v.Flag("Enabled", w.Enabled);
+}
+
+template <class V, class G>
+void VisitGroup(V& v, G& g) {
+  v.Text("Name", L::kNameCapacity, g.Name);
+  v.Text("Cargo", L::kCargoCapacity, g.Cargo);
+  v.Text("SpecialCargo", L::kCargoCapacity, g.SpecialCargo);
+  v.Byte("SpecialCraft", g.SpecialCraft);
+  v.Flag("RandomSpecial", g.RandomSpecial);
+  v.Byte("CraftType", g.CraftType);
+  v.Byte("CraftCount", g.CraftCount);
+  v.Byte("Status", g.Status);
+  v.Byte("Warhead", g.Warhead);
+  v.Byte("Beam", g.Beam);
+  v.Byte("Iff", g.Iff);
+  v.Byte("PilotSkill", g.PilotSkill);
+  v.Byte("Markings", g.Markings);
+  v.Flag("RespondsToOrders", g.RespondsToOrders);
+  v.Byte("Formation", g.Formation);
+  v.Byte("Supergroup", g.Supergroup);
+  v.Byte("Waves", g.Waves);
+  v.Byte("PlayerCraft", g.PlayerCraft);
+  v.Byte("ArrivalDifficulty", g.ArrivalDifficulty);
+  v.Byte("ArrivalMinutes", g.ArrivalMinutes);
+  v.Byte("ArrivalSeconds", g.ArrivalSeconds);
+  v.Byte("ArrivalCondition1", g.ArrivalCondition1);
+  v.Byte("ArrivalCondition2", g.ArrivalCondition2);
+  v.Byte("DepartureCondition", g.DepartureCondition);
+  v.Byte("ArrivalAmount1", g.ArrivalAmount1);
+  v.Byte("ArrivalAmount2", g.ArrivalAmount2);
+  v.Byte("DepartureAmount", g.DepartureAmount);
+  v.Byte("ArrivalTarget1", g.ArrivalTarget1);
+  v.Byte("ArrivalTarget2", g.ArrivalTarget2);
+  v.Byte("DepartureTarget", g.DepartureTarget);
+  v.Byte("ArrivalTargetType1", g.ArrivalTargetType1);
+  v.Byte("ArrivalTargetType2", g.ArrivalTargetType2);
+  v.Byte("DepartureTargetType", g.DepartureTargetType);
+  v.Byte("ArrivalMothership", g.ArrivalMothership);
+  v.Byte("DepartureMothership", g.DepartureMothership);
+  v.Flag("ArriveByHyperspace", g.ArriveByHyperspace);
+  v.Flag("DepartByHyperspace", g.DepartByHyperspace);
+  v.Objects("Orders", g.Orders.size(), [&](V& sub, size_t i) { VisitOrder(sub, g.Orders[i]); });
+  v.Byte("PrimaryCondition", g.PrimaryCondition);
+  v.Byte("PrimaryAmount", g.PrimaryAmount);
+  v.Byte("SecondaryCondition", g.SecondaryCondition);
+  v.Byte("SecondaryAmount", g.SecondaryAmount);
+  v.Byte("BonusCondition", g.BonusCondition);
+  v.Byte("BonusAmount", g.BonusAmount);
+  v.Objects("Waypoints", g.Waypoints.size(), [&](V& sub, size_t i) { VisitWaypoint(sub, g.Waypoints[i]); });
+}
+
+// Messages list their triggers as the file holds them, condition first.
+template <class V, class M>
+void VisitMessage(V& v, M& m) {
+  v.Text("Text", L::kMessageCapacity, m.Text);
+  v.Byte("Condition1", m.Condition1);
+  v.Byte("TargetType1", m.TargetType1);
+  v.Byte("Target1", m.Target1);
+  v.Byte("Amount1", m.Amount1);
+  v.Byte("Condition2", m.Condition2);
+  v.Byte("TargetType2", m.TargetType2);
+  v.Byte("Target2", m.Target2);
+  v.Byte("Amount2", m.Amount2);
+}
+
+template <class V, class T>
+void VisitGoalTrigger(V& v, T& trigger) {
+  v.Byte("Condition", trigger.Condition);
+  v.Byte("TargetType", trigger.TargetType);
+  v.Byte("Target", trigger.Target);
+  v.Byte("Amount", trigger.Amount);
+}
+
+template <class V, class E>
+void VisitEvent(V& v, E& e) {
+  v.Command("Time", e.Time);
+  v.Command("Code", e.Code);
+  v.Params("Params", e.Code, e.Params);
+}
+
+template <class V, class T>
+void VisitMission(V& v, T& t) {
+  v.Count("GroupCount", t.GroupCount);
+  v.Count("MessageCount", t.MessageCount);
+  v.Texts("FactionNames", L::kFactionCapacity, t.FactionNames);
+  v.Texts("CompletionTexts", L::kCompletionCapacity, t.CompletionTexts);
+  v.Table("Groups", t.GroupCount, L::kMaxGroups, [&](V& sub, size_t i) { VisitGroup(sub, t.GroupTable[i]); });
+  v.Table("Messages", t.MessageCount, L::kMaxMessages, [&](V& sub, size_t i) { VisitMessage(sub, t.MessageTable[i]); });
+  v.Objects("GlobalGoals", t.GlobalGoalAnd.size(), [&](V& set, size_t k) {
+    set.Flag("And", t.GlobalGoalAnd[k]);
+    set.Objects("Triggers", t.GlobalGoalTriggers[k].size(),
+                [&](V& sub, size_t i) { VisitGoalTrigger(sub, t.GlobalGoalTriggers[k][i]); });
+  });
+  v.Texts("BriefingTags", L::kTagCapacity, t.BriefingTags);
+  v.Count("TagCount", t.TagCount);
+  v.Texts("BriefingStrings", L::kStringCapacity, t.BriefingStrings);
+  v.Count("StringCount", t.StringCount);
+  v.Texts("QuestionTexts", L::kQuestionCapacity, t.QuestionTexts);
+  v.Counts("QuestionCount", t.QuestionCount);
+  v.Table("BriefingEvents", t.EventCount, L::briefing::kMaxEvents,
+          [&](V& sub, size_t i) { VisitEvent(sub, t.BriefingEvents[i]); });
+}
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(Json& object) : m_object(object) {}
+
+  void Byte(const char* key, uint8_t value) { m_object[key] = value; }
+  void Word(const char* key, int16_t value) { m_object[key] = value; }
+  void Command(const char* key, uint16_t value) { m_object[key] = value; }
+  void Flag(const char* key, bool value) { m_object[key] = value; }
+  void Text(const char* key, int /*capacity*/, const std::string& value) { m_object[key] = Latin1ToUtf8(value); }
+  template <size_t N>
+  void Texts(const char* key, int /*capacity*/, const std::array<std::string, N>& values) {
+    Json array = Json::array();
+    for (const auto& value : values) array.push_back(Latin1ToUtf8(value));
+    m_object[key] = std::move(array);
+  }
+  template <class N>
+  void Count(const char* key, N value) {
+    m_object[key] = static_cast<int>(value);
+  }
+  template <size_t N>
+  void Counts(const char* key, const std::array<int16_t, N>& values) {
+    m_object[key] = values;
+  }
+  void Params(const char* key, uint16_t code, const std::array<int16_t, 4>& params) {
+    Json array = Json::array();
+    for (int p = 0; p < briefing::ParameterCount(code); ++p) array.push_back(params[static_cast<size_t>(p)]);
+    m_object[key] = std::move(array);
+  }
+  template <class F>
+  void Objects(const char* key, size_t count, F&& visit) {
+    Json array = Json::array();
+    for (size_t i = 0; i < count; ++i) {
+      Json element = Json::object();
+      JsonWriter sub(element);
+      visit(sub, i);
+      array.push_back(std::move(element));
+    }
+    m_object[key] = std::move(array);
+  }
+  template <class N, class F>
+  void Table(const char* key, N count, int /*capacity*/, F&& visit) {
+    Objects(key, static_cast<size_t>(count), visit);
+  }
+
+ private:
+  Json& m_object;
+};
+
+// Reads one object into scratch tables. The first fault (a missing key, a wrong type, a value out
+// of its field's range) stops all further reading; Finish then also refuses keys that were not asked for.
+class JsonReader {
+ public:
+  explicit JsonReader(const Json& object) : m_object(object), m_ok(object.is_object()) {}
+
+  [[nodiscard]] bool Finish() const { return m_ok && m_taken == m_object.size(); }
+
+  void Byte(const char* key, uint8_t& out) {
+    if (const auto v = TakeInteger(key, 0, 255)) out = static_cast<uint8_t>(*v);
+  }
+  void Word(const char* key, int16_t& out) {
+    if (const auto v = TakeInteger(key, INT16_MIN, INT16_MAX)) out = static_cast<int16_t>(*v);
+  }
+  // Event times and codes: the table holds 16 bits, but a mission file takes no value above 32767.
+  void Command(const char* key, uint16_t& out) {
+    if (const auto v = TakeInteger(key, 0, INT16_MAX)) out = static_cast<uint16_t>(*v);
+  }
+  void Flag(const char* key, bool& out) {
+    const Json* j = Take(key);
+    if (j == nullptr) return;
+    if (!j->is_boolean()) return Fail();
+    out = j->get<bool>();
+  }
+  void Text(const char* key, int capacity, std::string& out) {
+    if (const Json* j = Take(key)) ReadText(*j, capacity, out);
+  }
+  template <size_t N>
+  void Texts(const char* key, int capacity, std::array<std::string, N>& out) {
+    const Json* j = Take(key);
+    if (j == nullptr) return;
+    if (!j->is_array() || j->size() != N) return Fail();
+    for (size_t i = 0; i < N && m_ok; ++i) ReadText((*j)[i], capacity, out[i]);
+  }
+  // Derived counts: the key must be there and hold an integer; the value is recomputed.
+  template <class N>
+  void Count(const char* key, N& /*derived*/) {
+    const Json* j = Take(key);
+    if (j != nullptr && !j->is_number_integer()) Fail();
+  }
+  template <size_t N>
+  void Counts(const char* key, std::array<int16_t, N>& /*derived*/) {
+    const Json* j = Take(key);
+    if (j == nullptr) return;
+    if (!j->is_array() || j->size() != N) return Fail();
+    for (const auto& element : *j)
+      if (!element.is_number_integer()) return Fail();
+  }
+  // Exactly as many parameters as the code takes; the words it does not take read as zero.
+  void Params(const char* key, uint16_t code, std::array<int16_t, 4>& out) {
+    const Json* j = Take(key);
+    if (j == nullptr) return;
+    const size_t count = static_cast<size_t>(briefing::ParameterCount(code));
+    if (!j->is_array() || j->size() != count) return Fail();
+    out.fill(0);
+    for (size_t p = 0; p < count; ++p) {
+      const auto v = Integer((*j)[p], INT16_MIN, INT16_MAX);
+      if (!v) return Fail();
+      out[p] = static_cast<int16_t>(*v);
+    }
+  }
+  template <class F>
+  void Objects(const char* key, size_t count, F&& visit) {
+    const Json* j = Take(key);
+    if (j == nullptr) return;
+    if (!j->is_array() || j->size() != count) return Fail();
+    ReadElements(*j, visit);
+  }
+  // A table whose length the JSON array sets, up to the table's capacity.
+  template <class N, class F>
+  void Table(const char* key, N& count, int capacity, F&& visit) {
+    const Json* j = Take(key);
+    if (j == nullptr) return;
+    if (!j->is_array() || j->size() > static_cast<size_t>(capacity)) return Fail();
+    count = static_cast<N>(j->size());
+    ReadElements(*j, visit);
+  }
+
+ private:
+  void Fail() { m_ok = false; }
+
+  const Json* Take(const char* key) {
+    if (!m_ok) return nullptr;
+    const auto it = m_object.find(key);
+    if (it == m_object.end()) {
+      Fail();
+      return nullptr;
+    }
+    ++m_taken;
+    return &*it;
+  }
+
+  static std::optional<int64_t> Integer(const Json& j, int64_t low, int64_t high) {
+    if (!j.is_number_integer()) return std::nullopt;
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(high)) return std::nullopt;
+      return static_cast<int64_t>(u);
+    }
+    const auto v = j.get<int64_t>();
+    if (v < low || v > high) return std::nullopt;
+    return v;
+  }
+
+  std::optional<int64_t> TakeInteger(const char* key, int64_t low, int64_t high) {
+    const Json* j = Take(key);
+    if (j == nullptr) return std::nullopt;
+    auto v = Integer(*j, low, high);
+    if (!v) Fail();
+    return v;
+  }
+
+  // Decoded texts never hold a zero byte (reading stops at one), so none is accepted.
+  void ReadText(const Json& j, int capacity, std::string& out) {
+    if (!j.is_string()) return Fail();
+    auto bytes = Utf8ToLatin1(j.get_ref<const std::string&>());
+    if (!bytes || bytes->size() > static_cast<size_t>(capacity) || bytes->find('\0') != std::string::npos)
+      return Fail();
+    out = std::move(*bytes);
+  }
+
+  template <class F>
+  void ReadElements(const Json& array, F& visit) {
+    for (size_t i = 0; i < array.size() && m_ok; ++i) {
+      JsonReader sub(array[i]);
+      visit(sub, i);
+      if (!sub.Finish()) Fail();
+    }
+  }
+
+  const Json& m_object;
+  bool m_ok;
+  size_t m_taken = 0;
+};
+
+int NonEmpty(auto begin, auto end) {
+  return static_cast<int>(std::count_if(begin, end, [](const std::string& s) { return !s.empty(); }));
+}
+
+}  // namespace
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      text += c;
+    } else {
+      text += static_cast<char>(0xC0 | (b >> 6));
+      text += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return text;
+}
+
+Result<std::string> Utf8ToLatin1(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      bytes += static_cast<char>(lead);
+      continue;
+    }
+    // Only U+0080-U+00FF fit a byte: lead bytes 0xC2 and 0xC3. Longer sequences are above U+00FF.
+    if ((lead != 0xC2 && lead != 0xC3) || i + 1 >= text.size()) return RangeCheckError();
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if ((next & 0xC0) != 0x80) return RangeCheckError();
+    bytes += static_cast<char>(((lead & 0x03) << 6) | (next & 0x3F));
+    ++i;
+  }
+  return bytes;
+}
+
+Json MissionToJson(const MissionTables& tables) {
+  Json json = Json::object();
+  JsonWriter writer(json);
+  VisitMission(writer, tables);
+  return json;
+}
+
+Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
+  const auto scratch = std::make_unique<MissionTables>();
+  JsonReader reader(json);
+  VisitMission(reader, *scratch);
+  if (!reader.Finish()) return RangeCheckError();
+  const MissionTables& from = *scratch;
+  MissionTables& t = store.Tables();
+
+  // Groups and messages grow and shrink at the end, as Add and Delete do, so every kept record's
+  // image bytes stay with it.
+  const int currentGroup = store.CurrentGroup();
+  while (t.GroupCount < from.GroupCount) {
+    store.SetCurrentGroup(t.GroupCount);
+    if (auto inserted = store.InsertGroupRecord(); !inserted) return inserted;
+  }
+  for (int last = t.GroupCount - 1; last >= from.GroupCount; --last) {
+    store.SetCurrentGroup(last);
+    store.DeleteGroupRecord();
+  }
+  store.SetCurrentGroup(std::min(currentGroup, from.GroupCount - 1));
+  while (t.MessageCount < from.MessageCount) {
+    if (auto inserted = store.InsertMessageRecord(t.MessageCount); !inserted) return inserted;
+  }
+  for (int last = t.MessageCount - 1; last >= from.MessageCount; --last) store.DeleteMessageRecord(last);
+  if (t.GroupCount != from.GroupCount || t.MessageCount != from.MessageCount) return RangeCheckError();
+
+  std::copy_n(from.GroupTable.begin(), from.GroupCount, t.GroupTable.begin());
+  std::copy_n(from.MessageTable.begin(), from.MessageCount, t.MessageTable.begin());
+  t.GlobalGoalTriggers = from.GlobalGoalTriggers;
+  t.GlobalGoalAnd = from.GlobalGoalAnd;
+  t.CompletionTexts = from.CompletionTexts;
+  t.FactionNames = from.FactionNames;
+  t.BriefingTags = from.BriefingTags;
+  t.BriefingStrings = from.BriefingStrings;
+  t.QuestionTexts = from.QuestionTexts;
+  t.BriefingEvents = from.BriefingEvents;
+  t.EventCount = from.EventCount;
+
+  t.TagCount = NonEmpty(t.BriefingTags.begin(), t.BriefingTags.end());
+  t.StringCount = NonEmpty(t.BriefingStrings.begin(), t.BriefingStrings.end());
+  constexpr auto kPerKind = static_cast<std::ptrdiff_t>(L::kQuestionCount / 4);  // five texts of each kind
+  for (size_t kind = 0; kind < t.QuestionCount.size(); ++kind) {
+    const auto first = t.QuestionTexts.begin() + kPerKind * static_cast<std::ptrdiff_t>(kind);
+    t.QuestionCount[kind] = static_cast<int16_t>(NonEmpty(first, first + kPerKind));
+  }
+  return {};
+}
+
+}  // namespace orlu::tool
