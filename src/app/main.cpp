@@ -1,0 +1,54 @@
+// orlu: the editor's executable. Parses the command line and runs the main window.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include "shell/dialog_prompts.h"
+#include "shell/main_window.h"
+#include "shell/mission_files.h"
+#include "shell/program_icon.h"
+#include "store/mission_store.h"
+#include "vocabulary/vocabulary.h"
+
+namespace {
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QStringLiteral("Orlu, a mission editor for the game TIE Fighter."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mission file (*.tie) to open."),
+                               QStringLiteral("[FILE]"));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication::setApplicationName(QStringLiteral("orlu"));
+  QCoreApplication::setApplicationVersion(QLatin1String(orlu::shell::kProgramVersion));
+
+  // --help and --version answer without a display; the window needs one.
+  {
+    QCoreApplication console(argc, argv);
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    (void)parser.parse(console.arguments());  // Qt's own options (-platform ...) are checked below
+    if (parser.isSet(QStringLiteral("help"))) parser.showHelp();
+    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  }
+
+  QApplication application(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("orlu"));
+  QApplication::setWindowIcon(orlu::shell::ProgramIcon());
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  parser.process(application);
+
+  orlu::store::MissionStore store;
+  orlu::vocabulary::Vocabulary vocabulary;
+  orlu::shell::DialogPrompts prompts;
+  orlu::shell::TXOrlu window(
+      store, vocabulary, prompts,
+      orlu::shell::StartOptions{orlu::shell::DefaultSettingsPath(), parser.positionalArguments()});
+  window.show();
+  return QApplication::exec();
+}

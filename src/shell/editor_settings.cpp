@@ -1,0 +1,49 @@
+// Reading and writing the program settings' keys.
+#include "shell/editor_settings.h"
+
+namespace orlu::shell {
+
+namespace key = settings_key;
+
+std::string ReadMissionDir(const SettingsFile& file) {
+  return file.ReadString(key::kDirectories, key::kMissionDir, EditorSettings{}.MissionDir);
+}
+
+void ReadActivationSettings(const SettingsFile& file, EditorSettings& settings) {
+  const EditorSettings defaults;
+  settings.UseMap = file.ReadBool(key::kOptions, key::kUseMap, defaults.UseMap);
+  settings.Autoload = file.ReadBool(key::kOptions, key::kAutoload, defaults.Autoload);
+
+  const EditorFontSetting& font = defaults.EditorFont;
+  EditorFontSetting& read = settings.EditorFont;
+  read.Name = file.ReadString(key::kOptions, key::kFontName, font.Name);
+  read.Size = file.ReadInteger(key::kOptions, key::kFontSize, font.Size);
+  if (read.Size < kMinFontSize || read.Size > kMaxFontSize) read.Size = font.Size;
+  read.Bold = file.ReadBool(key::kOptions, key::kFontBold, font.Bold);
+  read.Italic = file.ReadBool(key::kOptions, key::kFontItalic, font.Italic);
+  read.Underline = file.ReadBool(key::kOptions, key::kFontUnderline, font.Underline);
+  read.StrikeOut = file.ReadBool(key::kOptions, key::kFontStrikeOut, font.StrikeOut);
+  read.Color = file.ReadInteger(key::kOptions, key::kFontColor, font.Color);
+}
+
+std::string ReadDefaultMission(const SettingsFile& file) { return file.ReadString(key::kFiles, key::kDefault, ""); }
+
+void WriteCloseSettings(SettingsFile& file, const EditorSettings& settings) {
+  const EditorFontSetting& font = settings.EditorFont;
+  file.WriteString(key::kDirectories, key::kMissionDir, settings.MissionDir);
+  file.WriteBool(key::kOptions, key::kUseMap, settings.UseMap);
+  file.WriteString(key::kOptions, key::kFontName, font.Name);
+  file.WriteInteger(key::kOptions, key::kFontSize, font.Size);
+  file.WriteBool(key::kOptions, key::kFontBold, font.Bold);
+  file.WriteBool(key::kOptions, key::kFontItalic, font.Italic);
+  file.WriteBool(key::kOptions, key::kFontUnderline, font.Underline);
+  file.WriteBool(key::kOptions, key::kFontStrikeOut, font.StrikeOut);
+  file.WriteInteger(key::kOptions, key::kFontColor, font.Color);
+  file.WriteBool(key::kOptions, key::kAutoload, settings.Autoload);
+}
+
+void WriteDefaultMission(SettingsFile& file, const std::string& missionFile) {
+  file.WriteString(key::kFiles, key::kDefault, missionFile);
+}
+
+}  // namespace orlu::shell

@@ -1,0 +1,686 @@
+// TXOrlu: building the main window, start-up, the page commands, closing and the file commands.
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "shell/about_box.h"
+#include "shell/editor_font.h"
+#include "shell/help_window.h"
+#include "shell/mission_files.h"
+#include "shell/options_dialog.h"
+#include "shell/program_icon.h"
+#include "shell/user_prompts.h"
+#include "store/mission_store.h"
+#include "vocabulary/vocabulary.h"
+
+// Resources of a static library must be registered by name, from outside any namespace.
+static void InitShellResources() { Q_INIT_RESOURCE(shell); }
+
+namespace orlu::shell {
+namespace {
+
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+constexpr int kStatusLineWidth = 348;
+constexpr int kModifWidth = 115;
+// FormResize: the group list is this wide from this window width on, and narrower by the window's
+// loss of width below it.
+constexpr int kWideWindow = 720;
+constexpr int kWideGroupList = 250;
+constexpr int kGroupListAllowance = 470;
+// The group list's width at the first activation: this line in its font, plus a margin.
+constexpr const char* kWidestGroupLabel = "22 R&D FC To-phalion";
+constexpr int kGroupListMargin = 8;
+
+constexpr const char* kChangedText = "Changed";
+
+struct TabDesign {
+  const char* caption;
+  const char* objectName;
+  int helpContext;
+};
+
+struct NotebookDesign {
+  const char* name;
+  const char* pageName;  // the XNote page holding the notebook
+  int helpContext;
+  std::vector<TabDesign> tabs;
+};
+
+const std::array<NotebookDesign, kMainPageCount>& Notebooks() {
+  static const std::array<NotebookDesign, kMainPageCount> notebooks = {{
+      {"XTabGrp",
+       "Group",
+       2,
+       {{"General", "XTabGrpGeneral", 101},
+        {"Arrival", "XTabGrpArrival", 102},
+        {"Assignments", "XTabGrpAssignments", 103},
+        {"Waypoints", "XTabGrpWaypoints", 104},
+        {"Goals", "XTabGrpGoals", 105},
+        {"Map", "XTabGrpMap", 106}}},
+      {"XTabGen",
+       "General",
+       3,
+       {{"Global Goals", "XTabGenGlobalGoals", 201},
+        {"Inflight Messages", "XTabGenInflightMessages", 202},
+        {"Completion and Faction", "XTabGenCompletion", 203}}},
+      {"XTabBrf",
+       "Briefing",
+       4,
+       {{"Commands", "XTabBrfCommands", 301},
+        {"Tags", "XTabBrfTags", 302},
+        {"Messages", "XTabBrfMessages", 303},
+        {"Questions", "XTabBrfQuestions", 304}}},
+  }};
+  return notebooks;
+}
+
+struct PageCommandDesign {
+  MainPage page;
+  int subPage;
+  const char* caption;
+  const char* objectName;
+  QKeyCombination shortcut;
+};
+
+constexpr std::array<PageCommandDesign, 13> kPageCommands = {{
+    {MainPage::Group, 0, "General", "General1", Qt::CTRL | Qt::Key_F1},
+    {MainPage::Group, 1, "Arrival", "Arrival1", Qt::CTRL | Qt::Key_F2},
+    {MainPage::Group, 2, "Assignments", "Assignments1", Qt::CTRL | Qt::Key_F3},
+    {MainPage::Group, 3, "Waypoints", "Waypoints1", Qt::CTRL | Qt::Key_F4},
+    {MainPage::Group, 4, "Goals", "Goals1", Qt::CTRL | Qt::Key_F5},
+    {MainPage::Group, 5, "Map", "Map1", Qt::CTRL | Qt::Key_F6},
+    {MainPage::Mission, 0, "Global Goals", "GlobalGoals1", Qt::CTRL | Qt::Key_F7},
+    {MainPage::Mission, 1, "Inflight Messages", "InflightMessages1", Qt::CTRL | Qt::Key_F8},
+    {MainPage::Mission, 2, "Completion Messages", "CompletionMessages1", Qt::CTRL | Qt::Key_F9},
+    {MainPage::Briefing, 0, "Commands", "Commands1", Qt::CTRL | Qt::Key_F10},
+    {MainPage::Briefing, 1, "Tags", "Tags1", Qt::CTRL | Qt::Key_F11},
+    {MainPage::Briefing, 2, "Messages", "Messages1", Qt::CTRL | Qt::Key_F12},
+    {MainPage::Briefing, 3, "Questions", "Questions1", Qt::SHIFT | Qt::Key_F12},
+}};
+
+constexpr std::array<const char*, kMainPageCount> kMainPageMenus = {"Group", "Mission", "Briefing"};
+
+QString FromFileName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+std::string ToFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& text, const QString& hint = {}) {
+  auto* action = new QAction(text, owner);
+  action->setObjectName(QLatin1String(name));
+  if (!hint.isEmpty()) action->setToolTip(hint);
+  return action;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultSettingsPath() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return std::filesystem::path(ToFileName(folder)) / "orlu" / "ORLU.INI";
+}
+
+TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, UserPrompts& prompts, StartOptions start,
+               QWidget* parent)
+    : QMainWindow(parent),
+      m_store(store),
+      m_vocabulary(vocabulary),
+      m_prompts(prompts),
+      m_context{store, vocabulary, m_settings, m_modified, prompts, *this},
+      m_settingsPath(std::move(start.settingsFile)),
+      m_arguments(std::move(start.arguments)) {
+  InitShellResources();
+  setObjectName(QStringLiteral("XOrlu"));
+  setWindowTitle(QLatin1String(kApplicationTitle));
+  setWindowIcon(ProgramIcon());
+
+  BuildToolbar();
+  BuildMenus();
+  BuildPages();
+  BuildStatusBar();
+
+  // FormCreate: the settings file, then the controls' start state.
+  if (Result<SettingsFile> read = SettingsFile::Read(m_settingsPath)) {
+    m_settingsFile = std::move(*read);
+  } else {
+    m_settingsReadError = QString::fromStdString(read.error().message);
+  }
+  m_settings.MissionDir = ReadMissionDir(m_settingsFile);
+  for (QTabWidget* notebook : m_notebooks) notebook->setCurrentIndex(0);
+  m_xnote->setCurrentIndex(0);
+  m_xtab->hide();
+  SetStatus(QStringLiteral("No file loaded"));
+
+  connect(&m_modified, &ModifiedState::modifiedChanged, this,
+          [this](bool modified) { m_modif->setText(modified ? QLatin1String(kChangedText) : QString()); });
+
+  resize(kWindowWidth, kWindowHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+
+  InstallPages();
+
+  m_options = new TOptions(
+      m_settings, m_prompts, [this] { Help().ShowTopic(QStringLiteral("XShell#options")); }, this);
+  m_about = new TAboutBox(this);
+}
+
+TXOrlu::~TXOrlu() = default;
+
+void TXOrlu::BuildToolbar() {
+  m_toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+  m_toolbar->setObjectName(QStringLiteral("PToolbar"));
+  m_toolbar->setMovable(false);
+  m_toolbar->setFloatable(false);
+  m_toolbar->setIconSize(QSize(16, 16));
+  addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+  ShellActions& a = m_actions;
+  a.New1 = MakeAction(this, "New1", QStringLiteral("&New Mission"), QStringLiteral("New Mission"));
+  a.New1->setShortcut(Qt::CTRL | Qt::Key_N);
+  a.Open1 = MakeAction(this, "Open1", QStringLiteral("&Open Mission"), QStringLiteral("Open Mission"));
+  a.Open1->setShortcut(Qt::Key_F3);
+  a.Save1 = MakeAction(this, "Save1", QStringLiteral("&Save Mission"), QStringLiteral("Save Mission"));
+  a.Save1->setShortcut(Qt::Key_F2);
+  a.SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save Mission &As"));
+  a.Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit Orlu"));
+  // Ctrl+X: a text field with the focus takes it as Cut before the shortcut sees it.
+  a.Exit1->setShortcut(Qt::CTRL | Qt::Key_X);
+  a.AddGroup = MakeAction(this, "AddGroup", QStringLiteral("Add Group"), QStringLiteral("Add Group at the end"));
+  a.InsertGroup = MakeAction(this, "InsertGroup", QStringLiteral("Insert Group"),
+                             QStringLiteral("Insert Group at current position"));
+  a.DeleteGroup = MakeAction(this, "DeleteGroup", QStringLiteral("Delete Group"), QStringLiteral("Delete Group"));
+  a.DiscardChanges =
+      MakeAction(this, "DiscardChanges", QStringLiteral("Discard Changes"), QStringLiteral("Discard Changes"));
+  a.CheckMission1 =
+      MakeAction(this, "CheckMission1", QStringLiteral("&Check Mission"), QStringLiteral("Check Mission"));
+  a.CheckMission1->setShortcut(Qt::Key_F10);
+  a.Options1 = MakeAction(this, "Options1", QStringLiteral("&Options"));
+  a.Options1->setShortcut(Qt::Key_F9);
+  a.UseTable =
+      MakeAction(this, "UseTable", QStringLiteral("Use Waypoints Table"), QStringLiteral("Use Waypoints Table"));
+  a.UseMap = MakeAction(this, "UseMap", QStringLiteral("Use Waypoints Map"), QStringLiteral("Use Waypoints Map"));
+  a.Contents1 = MakeAction(this, "Contents1", QStringLiteral("&Contents"));
+  a.Tutorial1 = MakeAction(this, "Tutorial1", QStringLiteral("&Tutorial"));
+  a.About1 = MakeAction(this, "About1", QStringLiteral("About Orlu"));
+
+  a.UseTable->setCheckable(true);
+  a.UseMap->setCheckable(true);
+  auto* waypointMode = new QActionGroup(this);
+  waypointMode->setExclusive(true);
+  waypointMode->addAction(a.UseTable);
+  waypointMode->addAction(a.UseMap);
+  a.UseMap->setChecked(true);
+
+  const auto addButton = [this](QAction* action, const char* name, ToolbarPicture picture) {
+    action->setIcon(ToolbarIcon(picture));
+    m_toolbar->addAction(action);
+    m_toolbar->widgetForAction(action)->setObjectName(QLatin1String(name));
+  };
+  addButton(a.New1, "SBNew", ToolbarPicture::New);
+  addButton(a.Open1, "SBOpen", ToolbarPicture::Open);
+  addButton(a.Save1, "SBSave", ToolbarPicture::Save);
+  m_toolbar->addSeparator();
+  addButton(a.AddGroup, "SBAdd", ToolbarPicture::Add);
+  addButton(a.InsertGroup, "SBIns", ToolbarPicture::Insert);
+  addButton(a.DeleteGroup, "SBDel", ToolbarPicture::Delete);
+  m_toolbar->addSeparator();
+  addButton(a.DiscardChanges, "SBCancel", ToolbarPicture::Discard);
+  m_toolbar->addSeparator();
+  addButton(a.CheckMission1, "SBCheck", ToolbarPicture::Check);
+  m_toolbar->addSeparator();
+  addButton(a.UseTable, "SUseTable", ToolbarPicture::UseTable);
+  addButton(a.UseMap, "SUseMap", ToolbarPicture::UseMap);
+  auto* gap = new QWidget(m_toolbar);
+  gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  m_toolbar->addWidget(gap);
+  addButton(a.Exit1, "SBExit", ToolbarPicture::Exit);
+
+  connect(a.New1, &QAction::triggered, this, &TXOrlu::New1Click);
+  connect(a.Open1, &QAction::triggered, this, &TXOrlu::Open1Click);
+  connect(a.Save1, &QAction::triggered, this, &TXOrlu::Save1Click);
+  connect(a.SaveAs1, &QAction::triggered, this, &TXOrlu::SaveAs1Click);
+  connect(a.Exit1, &QAction::triggered, this, &TXOrlu::Exit1Click);
+  connect(a.DiscardChanges, &QAction::triggered, this, &TXOrlu::SBCancelClick);
+  connect(a.Options1, &QAction::triggered, this, &TXOrlu::Options1Click);
+  connect(a.Contents1, &QAction::triggered, this, &TXOrlu::Contents1Click);
+  connect(a.Tutorial1, &QAction::triggered, this, &TXOrlu::Tutorial1Click);
+  connect(a.About1, &QAction::triggered, this, &TXOrlu::About1Click);
+  connect(a.UseMap, &QAction::toggled, this, [this](bool on) { m_settings.UseMap = on; });
+}
+
+void TXOrlu::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  // The menu bar keeps the system's font; EditorFont is for the window's controls.
+  QFont systemFont = QApplication::font();
+  systemFont.setResolveMask(QFont::AllPropertiesResolved);
+  bar->setFont(systemFont);
+
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("File1"));
+  file->addAction(m_actions.New1);
+  file->addAction(m_actions.Open1);
+  file->addAction(m_actions.Save1);
+  file->addAction(m_actions.SaveAs1);
+  file->addSeparator();
+  file->addAction(m_actions.Exit1);
+
+  QMenu* page = bar->addMenu(QStringLiteral("&Page"));
+  page->setObjectName(QStringLiteral("Page1"));
+  std::array<QMenu*, kMainPageCount> pageMenus{};
+  for (int i = 0; i < kMainPageCount; ++i) {
+    pageMenus[i] = page->addMenu(QLatin1String(kMainPageMenus[i]));
+    pageMenus[i]->setObjectName(QLatin1String(kMainPageMenus[i]) + QStringLiteral("1"));
+  }
+  for (const PageCommandDesign& command : kPageCommands) {
+    QAction* action = MakeAction(this, command.objectName, QLatin1String(command.caption));
+    action->setShortcut(command.shortcut);
+    pageMenus[static_cast<int>(command.page)]->addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, target = command.page, sub = command.subPage] { PageCommand(target, sub); });
+  }
+
+  QMenu* other = bar->addMenu(QStringLiteral("&Other"));
+  other->setObjectName(QStringLiteral("Other1"));
+  other->addAction(m_actions.CheckMission1);
+  other->addAction(m_actions.Options1);
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("Help1"));
+  help->addAction(m_actions.Contents1);
+  help->addAction(m_actions.Tutorial1);
+  help->addAction(m_actions.About1);
+
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  f1->setObjectName(QStringLiteral("ContextHelpKey"));
+  connect(f1, &QShortcut::activated, this, &TXOrlu::ContextHelp);
+}
+
+void TXOrlu::BuildPages() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("Client"));
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  m_xnote = new QStackedWidget(central);
+  m_xnote->setObjectName(QStringLiteral("XNote"));
+  layout->addWidget(m_xnote, 1);
+
+  const QFont tabFont = OwnFont(QStringLiteral("Small Fonts"), 9, true, QFont::SansSerif);
+  for (int i = 0; i < kMainPageCount; ++i) {
+    const NotebookDesign& design = Notebooks()[i];
+    auto* page = new QWidget(m_xnote);
+    page->setObjectName(QLatin1String(design.pageName));
+    page->setProperty(kHelpContextProperty, design.helpContext);
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+
+    auto* notebook = new QTabWidget(page);
+    notebook->setObjectName(QLatin1String(design.name));
+    notebook->setProperty(kHelpContextProperty, design.helpContext);
+    notebook->tabBar()->setFont(tabFont);
+    for (const TabDesign& tab : design.tabs) {
+      auto* tabPage = new QWidget(notebook);
+      tabPage->setObjectName(QLatin1String(tab.objectName));
+      tabPage->setProperty(kHelpContextProperty, tab.helpContext);
+      notebook->addTab(tabPage, QLatin1String(tab.caption));
+    }
+    m_notebooks[i] = notebook;
+
+    if (static_cast<MainPage>(i) == MainPage::Group) {
+      m_gl = new QListWidget(page);
+      m_gl->setObjectName(QStringLiteral("GL"));
+      m_gl->setFont(OwnFont(QStringLiteral("Terminal"), 12, false, QFont::TypeWriter));
+      m_gl->setUniformItemSizes(true);
+      QPalette colours = m_gl->palette();
+      colours.setColor(QPalette::Base, QColor(0, 0, 0x80));
+      colours.setColor(QPalette::Text, Qt::white);
+      m_gl->setPalette(colours);
+      pageLayout->addWidget(m_gl);
+    }
+    pageLayout->addWidget(notebook, 1);
+    m_xnote->addWidget(page);
+  }
+
+  m_xtab = new QTabBar(central);
+  m_xtab->setObjectName(QStringLiteral("XTab"));
+  m_xtab->setShape(QTabBar::RoundedSouth);
+  m_xtab->setFont(OwnFont(QStringLiteral("MS Sans Serif"), 13, false, QFont::SansSerif));
+  m_xtab->setDrawBase(false);
+  m_xtab->setExpanding(false);
+  for (const char* caption : kMainPageMenus) m_xtab->addTab(QLatin1String(caption));
+  layout->addWidget(m_xtab);
+  connect(m_xtab, &QTabBar::currentChanged, this, &TXOrlu::XTabClick);
+
+  setCentralWidget(central);
+}
+
+void TXOrlu::BuildStatusBar() {
+  auto* bar = new QStatusBar(this);
+  bar->setObjectName(QStringLiteral("PStat"));
+  const auto panel = [bar](const char* name) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
+  };
+  m_statusLine = panel("StatusLine");
+  m_statusLine->setFixedWidth(kStatusLineWidth);
+  m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  m_clip = panel("PClip");
+  m_modif = panel("modif");
+  m_modif->setFixedWidth(kModifWidth);
+  bar->addWidget(m_statusLine);
+  bar->addWidget(m_clip, 1);
+  bar->addPermanentWidget(m_modif);
+  setStatusBar(bar);
+}
+
+QMenu* TXOrlu::createPopupMenu() { return nullptr; }
+
+QString TXOrlu::DialogDirectory() const {
+  const QString folder = FromFileName(m_settings.MissionDir);
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  return QDir::homePath();
+}
+
+EditorPage* TXOrlu::Page(MainPage page) const { return m_pages[static_cast<int>(page)].get(); }
+
+void TXOrlu::InstallPage(MainPage page, std::unique_ptr<EditorPage> editorPage) {
+  m_pages[static_cast<int>(page)] = std::move(editorPage);
+}
+
+QTabWidget& TXOrlu::Notebook(MainPage page) const { return *m_notebooks[static_cast<int>(page)]; }
+
+QWidget& TXOrlu::NotebookPage(MainPage page, int index) const { return *Notebook(page).widget(index); }
+
+QListWidget& TXOrlu::GroupList() const { return *m_gl; }
+
+HelpWindow& TXOrlu::Help() {
+  if (m_help == nullptr) m_help = new HelpWindow(this);
+  return *m_help;
+}
+
+// --- Start-up, resizing, closing ---
+
+void TXOrlu::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The start-up steps run from the event loop once the window is on screen, so that a question or
+  // an error they show has a window to belong to.
+  if (!m_activated && !m_activationQueued) {
+    m_activationQueued = true;
+    QMetaObject::invokeMethod(this, &TXOrlu::FormActivate, Qt::QueuedConnection);
+  }
+}
+
+void TXOrlu::FormActivate() {
+  if (m_activated) return;
+  m_activated = true;
+
+  m_xnote->setCurrentIndex(m_xtab->currentIndex());
+  if (!m_settingsReadError.isEmpty()) m_prompts.ShowError(this, m_settingsReadError);
+  ReadActivationSettings(m_settingsFile, m_settings);
+  ShowWaypointMode();
+  ApplyEditorFont();
+
+  // The start-up mission: the first argument when there is one (a missing file gives a new mission
+  // even with Autoload on); otherwise the last mission when Autoload is set and it still exists.
+  QString startFile;
+  if (!m_arguments.isEmpty()) {
+    startFile = QFileInfo(m_arguments.first()).absoluteFilePath();
+  } else if (m_settings.Autoload) {
+    startFile = FromFileName(ReadDefaultMission(m_settingsFile));
+  }
+  // A start-up file that cannot be read leaves no mission to keep, so the editor starts a new one.
+  if (startFile.isEmpty() || !QFileInfo(startFile).isFile() || !OpenMission(startFile)) New1Click();
+
+  m_gl->setFixedWidth(QFontMetrics(m_gl->font()).horizontalAdvance(QLatin1String(kWidestGroupLabel)) +
+                      kGroupListMargin);
+  for (const auto& page : m_pages)
+    if (page) page->FirstActivation();
+}
+
+void TXOrlu::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TXOrlu::FormResize() {
+  for (const auto& page : m_pages)
+    if (page) page->WindowResized();
+  m_gl->setFixedWidth(width() >= kWideWindow ? kWideGroupList : std::max(0, width() - kGroupListAllowance));
+}
+
+void TXOrlu::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+bool TXOrlu::FormCloseQuery() {
+  // The user asked for the work to be saved: a cancelled or failed save keeps the window open.
+  return SaveChangesFirst();
+}
+
+void TXOrlu::FormClose() {
+  WriteCloseSettings(m_settingsFile, m_settings);
+  if (const Result<void> written = m_settingsFile.Write(m_settingsPath); !written) ShowError(written.error());
+  if (m_help != nullptr) m_help->close();
+}
+
+void TXOrlu::Exit1Click() { close(); }
+
+// --- Pages, help, dialogs ---
+
+void TXOrlu::XTabClick(int index) {
+  m_xnote->setCurrentIndex(index);
+  const bool groupPage = index == static_cast<int>(MainPage::Group);
+  m_actions.AddGroup->setEnabled(groupPage);
+  m_actions.InsertGroup->setEnabled(groupPage);
+  m_actions.DeleteGroup->setEnabled(groupPage);
+}
+
+void TXOrlu::PageCommand(MainPage page, int subPage) {
+  m_xtab->setCurrentIndex(static_cast<int>(page));  // XTabClick runs only when the page changes
+  Notebook(page).setCurrentIndex(subPage);
+}
+
+void TXOrlu::ContextHelp() {
+  const int context = HelpContextOf(QApplication::focusWidget());
+  if (context != 0) {
+    Help().ShowContext(context);
+  } else {
+    Help().ShowContext(HelpContextOf(m_xnote->currentWidget()));
+  }
+}
+
+void TXOrlu::Contents1Click() { Help().ShowTopic(QLatin1String(kContentsTopic)); }
+
+void TXOrlu::Tutorial1Click() { Help().ShowTopic(QLatin1String(kTutorialTopic)); }
+
+void TXOrlu::About1Click() { m_prompts.RunModal(*m_about); }
+
+void TXOrlu::Options1Click() {
+  m_options->FormActivate();
+  const int result = m_prompts.RunModal(*m_options);
+  ApplyEditorFont();
+  if (result == QDialog::Accepted) m_settings.Autoload = m_options->AutoLoadChecked();
+  ShowWaypointMode();
+}
+
+void TXOrlu::ApplyEditorFont() {
+  setFont(ToQFont(m_settings.EditorFont));
+  setPalette(TextPalette(m_settings.EditorFont.Color));
+}
+
+void TXOrlu::ShowWaypointMode() {
+  const bool useMap = m_settings.UseMap;
+  (useMap ? m_actions.UseMap : m_actions.UseTable)->setChecked(true);
+}
+
+void TXOrlu::SetStatus(const QString& text) { m_statusLine->setText(text); }
+
+void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, QString::fromStdString(error.message)); }
+
+QString TXOrlu::MissionFileNameText() const { return FromFileName(m_store.MissionFileName()); }
+
+void TXOrlu::RecordDefaultMission(const QString& fileName) {
+  WriteDefaultMission(m_settingsFile, ToFileName(fileName));
+  if (const Result<void> written = m_settingsFile.Write(m_settingsPath); !written) ShowError(written.error());
+}
+
+// --- File commands ---
+
+bool TXOrlu::SaveChangesFirst() {
+  if (!ModifiedFlag()) return true;
+  switch (
+      m_prompts.AskYesNoCancel(this, QStringLiteral("Do you want to save changes to %1?").arg(MissionFileNameText()))) {
+    case Answer::Yes:
+      return SaveMission() == SaveOutcome::Saved;
+    case Answer::No:
+      return true;
+    case Answer::Cancel:
+      return false;
+  }
+  return false;
+}
+
+void TXOrlu::New1Click() {
+  if (!SaveChangesFirst()) return;
+  setWindowTitle(QLatin1String(kNewMissionCaption));
+  m_store.NewMission();  // MissionFileName becomes "[untitled]"
+  if (EditorPage* page = Page(MainPage::Group)) page->ShowNewMission();
+  if (EditorPage* page = Page(MainPage::Mission)) page->ShowNewMission();
+  m_vocabulary.SetNewMissionNames();
+  if (EditorPage* page = Page(MainPage::Briefing)) page->ShowNewMission();
+  m_xnote->setCurrentIndex(0);
+  m_xtab->setCurrentIndex(0);
+  SetModified(false);
+}
+
+void TXOrlu::Open1Click() {
+  SetStatus(QStringLiteral("Loading Misssion"));
+  if (!SaveChangesFirst()) return;
+  const std::optional<QString> chosen = m_prompts.GetOpenFileName(
+      this, FileDialogRequest{QLatin1String(kOpenDialogTitle), DialogDirectory(), MissionFileFilters()});
+  if (!chosen) {
+    SetStatus(QStringLiteral("Load Cancelled."));
+    return;
+  }
+  OpenMission(*chosen);
+}
+
+bool TXOrlu::OpenMission(const QString& fileName) {
+  SetStatus(QStringLiteral("Loading Mission %1...").arg(fileName));
+  if (const Result<void> loaded = m_store.LoadMissionFile(ToFileName(fileName)); !loaded) {
+    ShowError(loaded.error());
+    return false;
+  }
+  m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
+  setWindowTitle(QLatin1String(kMissionCaptionPrefix) + QFileInfo(fileName).fileName());
+  for (const auto& page : m_pages)
+    if (page) page->ShowOpenedMission();
+  SetStatus(QStringLiteral("Loaded %1.").arg(fileName));
+  m_xtab->show();
+  m_xnote->show();
+  for (QTabWidget* notebook : m_notebooks) notebook->show();
+  SetModified(false);
+  m_settings.MissionDir = ToFileName(QFileInfo(fileName).absolutePath());
+  for (const auto& page : m_pages)
+    if (page) page->MissionOpened();
+  RecordDefaultMission(fileName);
+  return true;
+}
+
+void TXOrlu::Save1Click() { SaveMission(); }
+
+Result<void> TXOrlu::StorePages() {
+  for (const auto& page : m_pages) {
+    if (!page) continue;
+    if (Result<void> stored = page->StorePage(); !stored) return stored;
+  }
+  return {};
+}
+
+SaveOutcome TXOrlu::SaveMission() {
+  if (m_store.MissionFileName() == store::kUntitled) return SaveMissionAs();
+  const QString name = MissionFileNameText();
+  SetStatus(QStringLiteral("Saving Mission %1...").arg(name));
+  if (const Result<void> stored = StorePages(); !stored) {
+    ShowError(stored.error());
+    return SaveOutcome::Failed;
+  }
+  if (const Result<void> saved = m_store.SaveMissionFile(); !saved) {
+    ShowError(saved.error());
+    return SaveOutcome::Failed;
+  }
+  SetStatus(QStringLiteral("Saved %1.").arg(name));
+  SetModified(false);
+  return SaveOutcome::Saved;
+}
+
+void TXOrlu::SaveAs1Click() { SaveMissionAs(); }
+
+SaveOutcome TXOrlu::SaveMissionAs() {
+  SetStatus(QStringLiteral("Saving Mission"));
+  const std::optional<QString> chosen = m_prompts.GetSaveFileName(
+      this, FileDialogRequest{QLatin1String(kSaveDialogTitle), DialogDirectory(), MissionFileFilters()});
+  if (!chosen) {
+    SetStatus(QStringLiteral("Save Cancelled"));
+    return SaveOutcome::Cancelled;
+  }
+  const QString& name = *chosen;
+  if (QFileInfo::exists(name) &&
+      !m_prompts.AskYesNo(this, QStringLiteral("Do you want to overwrite existing file %1?").arg(name))) {
+    return SaveOutcome::Cancelled;
+  }
+  // The mission takes the new name only once it has been saved under it, so that a failed save
+  // leaves name and caption in step.
+  const std::string previous = m_store.MissionFileName();
+  m_store.SetMissionFileName(ToFileName(name));
+  const SaveOutcome outcome = SaveMission();
+  if (outcome != SaveOutcome::Saved) {
+    m_store.SetMissionFileName(previous);
+    return outcome;
+  }
+  setWindowTitle(QLatin1String(kMissionCaptionPrefix) + name);
+  RecordDefaultMission(name);
+  m_settings.MissionDir = ToFileName(QFileInfo(name).absolutePath());
+  return SaveOutcome::Saved;
+}
+
+void TXOrlu::SBCancelClick() {
+  if (EditorPage* page = Page(static_cast<MainPage>(m_xtab->currentIndex()))) page->LoadPage();
+}
+
+}  // namespace orlu::shell

@@ -1,0 +1,201 @@
+// TXOrlu: the editor's one main window (XOrlu). Its menus, toolbar, the notebook XNote with the
+// Group, Mission and Briefing pages, the tab set XTab and the status bar; the changed state; the
+// page commands; start-up (FormCreate, FormActivate), resizing and closing; and the file commands
+// New, Open, Save, Save As, the close question and Discard Changes.
+//
+// Pages plug in as EditorPage objects (editor_page.h), installed in InstallPages
+// (install_pages.cpp). The file commands call them in this order:
+//  - New: Group, Mission (then the IFF names of a new mission), Briefing: ShowNewMission.
+//  - OpenMission, after a successful load: Group, Mission, Briefing: ShowOpenedMission; then, once
+//    the window is updated, Group, Mission, Briefing: MissionOpened.
+//  - SaveMission (and StorePages): Group, Mission, Briefing: StorePage, stopping at a failure.
+//  - Discard Changes: LoadPage of the page XTab selects.
+//  - First activation: FirstActivation of every page, after the start-up mission is shown.
+//  - Every resize: WindowResized of every page, then the group list's width.
+// Every control of the window's design carries its name as object name ("GL", "XTabGrp", "SBAdd").
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "shell/editor_page.h"
+#include "shell/editor_settings.h"
+#include "shell/modified_state.h"
+#include "shell/settings_file.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+
+namespace orlu::shell {
+
+class HelpWindow;
+class TAboutBox;
+class TOptions;
+class UserPrompts;
+
+enum class SaveOutcome {
+  Saved,
+  Cancelled,  // the Save As dialog was cancelled, or overwriting an existing file was refused
+  Failed,     // storing the pages or writing the file failed; the error has been shown
+};
+
+// What the program was started with.
+struct StartOptions {
+  std::filesystem::path settingsFile;  // ORLU.INI (DefaultSettingsPath() in the program)
+  QStringList arguments;               // positional arguments; the first names the start-up mission
+};
+
+// $XDG_CONFIG_HOME/orlu/ORLU.INI, usually ~/.config/orlu/ORLU.INI.
+[[nodiscard]] std::filesystem::path DefaultSettingsPath();
+
+// The window's commands as actions. The subsystems that implement a command connect to its action's
+// triggered signal (Add, Insert and Delete Group, Check Mission) or toggled signal (the waypoint
+// buttons, which keep EditorSettings::UseMap up to date already).
+struct ShellActions {
+  QAction* New1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Save1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* AddGroup = nullptr;        // SBAdd
+  QAction* InsertGroup = nullptr;     // SBIns
+  QAction* DeleteGroup = nullptr;     // SBDel
+  QAction* DiscardChanges = nullptr;  // SBCancel
+  QAction* CheckMission1 = nullptr;   // menu Other and SBCheck
+  QAction* Options1 = nullptr;
+  QAction* UseTable = nullptr;  // SUseTable
+  QAction* UseMap = nullptr;    // SUseMap
+  QAction* Contents1 = nullptr;
+  QAction* Tutorial1 = nullptr;
+  QAction* About1 = nullptr;
+};
+
+class TXOrlu : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // FormCreate: builds the window, reads the mission folder from the settings file and creates the
+  // Options and About dialogs. The start-up mission is chosen at the first activation.
+  TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, UserPrompts& prompts, StartOptions start,
+         QWidget* parent = nullptr);
+  ~TXOrlu() override;
+
+  // Shared state.
+  [[nodiscard]] EditorContext& Context() { return m_context; }
+  [[nodiscard]] ModifiedState& Modified() { return m_modified; }
+  [[nodiscard]] bool ModifiedFlag() const { return m_modified.ModifiedFlag(); }
+  void SetModified(bool modified) { m_modified.SetModified(modified); }
+  [[nodiscard]] const EditorSettings& Settings() const { return m_settings; }
+  // The folder the open and save dialogs show: MissionDir (DOpen's initial directory) when that
+  // folder exists, otherwise the user's home folder.
+  [[nodiscard]] QString DialogDirectory() const;
+  [[nodiscard]] bool Activated() const { return m_activated; }
+
+  // Page plumbing.
+  [[nodiscard]] EditorPage* Page(MainPage page) const;
+  void InstallPage(MainPage page, std::unique_ptr<EditorPage> editorPage);
+  [[nodiscard]] QTabWidget& Notebook(MainPage page) const;  // XTabGrp, XTabGen, XTabBrf
+  // A tab page of a notebook, empty until a page subsystem fills it; it carries the tab's help context.
+  [[nodiscard]] QWidget& NotebookPage(MainPage page, int index) const;
+  [[nodiscard]] QListWidget& GroupList() const;  // GL
+  [[nodiscard]] const ShellActions& Actions() const { return m_actions; }
+  [[nodiscard]] HelpWindow& Help();
+  [[nodiscard]] TOptions& Options() const { return *m_options; }
+  [[nodiscard]] TAboutBox& AboutBox() const { return *m_about; }
+
+  // OpenMission: loads F and shows it on every page; false when the load failed (the error has
+  // been shown and nothing else changed).
+  bool OpenMission(const QString& fileName);
+  // SaveMission: stores the pages and writes the file; Save As for an untitled mission.
+  SaveOutcome SaveMission();
+  // Save As, with its outcome.
+  SaveOutcome SaveMissionAs();
+  // Every page's store step, in page order; the first failure ends it.
+  [[nodiscard]] Result<void> StorePages();
+
+ public slots:
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void SBCancelClick();  // Discard Changes
+  void Exit1Click();
+  void Options1Click();
+  void About1Click();
+  void Contents1Click();
+  void Tutorial1Click();
+  // The tab set changed: XNote follows; Add, Insert and Delete Group work on the Group page only.
+  void XTabClick(int index);
+  // A Page menu command: the main page, then its notebook's sub-page.
+  void PageCommand(orlu::shell::MainPage page, int subPage);
+  // F1: the help topic of the page that has the keyboard focus.
+  void ContextHelp();
+  // The first activation's start-up steps; later calls do nothing.
+  void FormActivate();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  QMenu* createPopupMenu() override;  // no toolbar-hiding menu
+
+ private:
+  void BuildToolbar();
+  void BuildMenus();
+  void BuildPages();
+  void BuildStatusBar();
+  void InstallPages();  // install_pages.cpp
+
+  bool FormCloseQuery();
+  void FormClose();
+  void FormResize();
+  // "Do you want to save changes to ...?" while ModifiedFlag is set; false when the command that
+  // asks must stop (Cancel, or Yes and the save did not happen).
+  bool SaveChangesFirst();
+  void ApplyEditorFont();
+  void ShowWaypointMode();  // SUseMap or SUseTable down, as UseMap says
+  void SetStatus(const QString& text);
+  void ShowError(const Error& error);
+  void RecordDefaultMission(const QString& fileName);
+  [[nodiscard]] QString MissionFileNameText() const;
+
+  store::MissionStore& m_store;
+  vocabulary::Vocabulary& m_vocabulary;
+  UserPrompts& m_prompts;
+  ModifiedState m_modified;
+  EditorSettings m_settings;
+  EditorContext m_context;
+
+  std::filesystem::path m_settingsPath;
+  SettingsFile m_settingsFile;
+  QString m_settingsReadError;  // shown at the first activation, when the window is on screen
+  QStringList m_arguments;
+  bool m_activated = false;
+  bool m_activationQueued = false;
+
+  ShellActions m_actions;
+  std::array<std::unique_ptr<EditorPage>, kMainPageCount> m_pages;
+
+  QToolBar* m_toolbar = nullptr;      // PToolbar
+  QStackedWidget* m_xnote = nullptr;  // XNote
+  QTabBar* m_xtab = nullptr;          // XTab
+  QListWidget* m_gl = nullptr;        // GL
+  std::array<QTabWidget*, kMainPageCount> m_notebooks{};
+  QLabel* m_statusLine = nullptr;  // StatusLine
+  QLabel* m_clip = nullptr;        // PClip
+  QLabel* m_modif = nullptr;       // modif
+  TOptions* m_options = nullptr;
+  TAboutBox* m_about = nullptr;
+  HelpWindow* m_help = nullptr;  // created at the first help request
+};
+
+}  // namespace orlu::shell

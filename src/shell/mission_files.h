@@ -1,0 +1,27 @@
+// The editor's fixed texts around mission files: the application title, the window captions, the
+// open and save dialogs' titles and filters, and how those dialogs are set up.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+namespace orlu::shell {
+
+inline constexpr const char* kApplicationTitle = "Orlu 1.1";
+inline constexpr const char* kProgramVersion = "1.02";
+inline constexpr const char* kNewMissionCaption = "Orlu 1.0 [untitled]";
+inline constexpr const char* kMissionCaptionPrefix = "Orlu - ";
+inline constexpr const char* kOpenDialogTitle = "Open Mission";     // DOpen
+inline constexpr const char* kSaveDialogTitle = "Save Mission As";  // DSave
+
+// "TIE Fighter Missions" and "All files". The mission filter matches ".tie" in any letter case:
+// the game ships names such as B1M1FM.TIE.
+[[nodiscard]] QStringList MissionFileFilters();
+
+// Open or save mode, the filters (the first one selected), no question about overwriting (Save As
+// asks its own) and no extension added to a typed name. Qt's own dialog is used because it matches
+// the filter without regard to letter case on every platform.
+void ConfigureMissionFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QStringList& filters);
+
+}  // namespace orlu::shell

@@ -1,0 +1,67 @@
+// EditorHarness: building and starting an editor for a widget test.
+#include "support/editor_harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace orlu::test {
+
+QString CorpusMission(const QString& name) {
+  const QString path = QStringLiteral(ORLU_MISSIONS_DIR "/valid/") + name;
+  return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
+}
+
+EditorHarness::EditorHarness() = default;
+
+EditorHarness::~EditorHarness() = default;
+
+void EditorHarness::WriteSettings(const QByteArray& text) const {
+  QDir().mkpath(QFileInfo(SettingsPath()).absolutePath());
+  QFile file(SettingsPath());
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+    qFatal("cannot write the test's settings file %s", qPrintable(SettingsPath()));
+}
+
+shell::TXOrlu& EditorHarness::Create(const QStringList& arguments) {
+  m_window = std::make_unique<shell::TXOrlu>(
+      m_store, m_vocabulary, m_prompts,
+      shell::StartOptions{std::filesystem::path(QFile::encodeName(SettingsPath()).toStdString()), arguments});
+  return *m_window;
+}
+
+void EditorHarness::Start() {
+  m_window->show();
+  m_window->FormActivate();
+}
+
+shell::TXOrlu& EditorHarness::Started(const QStringList& arguments) {
+  Create(arguments);
+  Start();
+  return *m_window;
+}
+
+QString EditorHarness::SettingsPath() const { return m_folder.filePath(QStringLiteral("config/orlu/ORLU.INI")); }
+
+QByteArray EditorHarness::SettingsText() const {
+  QFile file(SettingsPath());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+QString EditorHarness::Path(const QString& name) const { return m_folder.filePath(name); }
+
+QString EditorHarness::Copy(const QString& source, const QString& name) const {
+  const QString target = Path(name);
+  QFile::remove(target);
+  if (!QFile::copy(source, target)) qFatal("cannot copy %s", qPrintable(source));
+  QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  return target;
+}
+
+QString EditorHarness::StatusText() const { return Find<QLabel>(QStringLiteral("StatusLine"))->text(); }
+
+QString EditorHarness::ModifText() const { return Find<QLabel>(QStringLiteral("modif"))->text(); }
+
+}  // namespace orlu::test
