@@ -3,13 +3,15 @@
 // EditorContext.
 #include <memory>
 
-#include "shell/group_page.h"
+#include "groups/group_editor.h"
 #include "shell/main_window.h"
 
 namespace orlu::shell {
 
 void TXOrlu::InstallPages() {
-  InstallPage(MainPage::Group, std::make_unique<GroupPage>(m_context, GroupList(), Notebook(MainPage::Group)));
+  auto groups = std::make_unique<groups::GroupEditor>(m_context, groups::PartsOf(*this));
+  groups->ConnectToolbar(*Actions().AddGroup, *Actions().InsertGroup, *Actions().DeleteGroup);
+  InstallPage(MainPage::Group, std::move(groups));
 }
 
 }  // namespace orlu::shell

@@ -274,15 +274,16 @@ class FileCommandsTest : public QObject {
     const QString a = StartOn(editor, "B1M1FM.TIE", "A.TIE");
     if (a.isEmpty()) QSKIP("no mission corpus");
     orlu::shell::TXOrlu& window = editor.Window();
-    editor.Store().Tables().GroupTable[0].Name = "Renamed";
+    // Group 1: the group pages hold group 0's values and write them back on Save.
+    editor.Store().Tables().GroupTable[1].Name = "Renamed";
     window.SetModified(true);
     QCOMPARE(editor.ModifText(), QString("Changed"));
     window.Save1Click();
     QCOMPARE(editor.StatusText(), "Saved " + a + ".");
     QVERIFY(!window.ModifiedFlag());
     QCOMPARE(editor.ModifText(), QString());
-    QCOMPARE(Bytes(a).mid(orlu::store::layout::header::kSize, 8),
-             QByteArray("Renamed", 8));  // the first group's name, zero-terminated
+    QCOMPARE(Bytes(a).mid(orlu::store::layout::GroupStart(1), 8),
+             QByteArray("Renamed", 8));  // the second group's name, zero-terminated
     QVERIFY(editor.Prompts().Log().empty());
   }
 

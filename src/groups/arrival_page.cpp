@@ -1,0 +1,170 @@
+// ArrivalPage.
+#include "groups/arrival_page.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "groups/captions.h"
+#include "groups/change_tracker.h"
+#include "groups/choice_button.h"
+#include "groups/choice_popup.h"
+#include "groups/label_panel.h"
+#include "groups/range_spin_box.h"
+#include "groups/trigger_row.h"
+#include "store/mission_store.h"
+
+namespace orlu::groups {
+namespace {
+
+constexpr int kMinuteRange = 59;
+constexpr int kSecondRange = 59;
+constexpr int kSecondStep = 5;
+
+QFrame* Panel(const QString& name, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  return panel;
+}
+
+QToolButton* SpeedButton(const QString& name, const QString& text, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setCheckable(true);
+  button->setAutoRaise(false);
+  return button;
+}
+
+}  // namespace
+
+ArrivalPage::ArrivalPage(GroupContext& context, QWidget* parent)
+    : GroupTab(context, QStringLiteral("Arrival"), parent) {
+  ChoicePopup& choices = m_context.choices;
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(2, 2, 2, 2);
+
+  // PTime: minutes and seconds.
+  QFrame* time = Panel(QStringLiteral("PTime"), this);
+  auto* timeRow = new QHBoxLayout(time);
+  timeRow->addWidget(new QLabel(tr("Time of Arrival:"), time));
+  m_minutes = new RangeSpinBox(QStringLiteral("SMin"), 0, kMinuteRange, time);
+  m_minutes->setToolTip(tr("Minutes"));
+  m_seconds = new RangeSpinBox(QStringLiteral("SSec"), 0, kSecondRange, time);
+  m_seconds->setSingleStep(kSecondStep);
+  m_seconds->setToolTip(tr("Seconds"));
+  timeRow->addWidget(m_minutes);
+  timeRow->addWidget(m_seconds);
+  timeRow->addStretch(1);
+  column->addWidget(time);
+
+  // The trigger rows.
+  auto rows = [&](const QString& name, const QString& title) {
+    QFrame* panel = Panel(name, this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(new QLabel(title, panel));
+    column->addWidget(panel);
+    return std::pair{panel, layout};
+  };
+  auto [arrivals, arrivalRows] = rows(QStringLiteral("PACL"), tr("Arrival Conditions"));
+  m_arrival1 = new TriggerRow(choices, {"PACH1", "BMod1", "BDet1", "BX1", "BCond1"}, ConditionTable::Trigger, arrivals);
+  m_arrival2 = new TriggerRow(choices, {"PACH2", "BMod2", "BDet2", "BX2", "BCond2"}, ConditionTable::Trigger, arrivals);
+  arrivalRows->addWidget(m_arrival1);
+  arrivalRows->addWidget(m_arrival2);
+  auto [departures, departureRows] = rows(QStringLiteral("PdCL"), tr("Departure Condition"));
+  m_departure = new TriggerRow(choices, {"PDCH", "BDMod", "BDDet", "BDX", "BDC"}, ConditionTable::Trigger, departures);
+  departureRows->addWidget(m_departure);
+
+  // PAHH and PDHH: hyperspace or hangar, and the mothership.
+  auto via = [&](const QString& panelName, const QString& labelName, const QString& title, const QString& hyperName,
+                 const QString& hangarName, const QString& mothershipName, QToolButton*& hyper, QToolButton*& hangar,
+                 ChoiceButton*& mothership) {
+    QFrame* panel = Panel(panelName, this);
+    auto* row = new QHBoxLayout(panel);
+    row->addWidget(new LabelPanel(labelName, title, panel));
+    hyper = SpeedButton(hyperName, tr("Hyperspace"), panel);
+    hangar = SpeedButton(hangarName, tr("Hangar"), panel);
+    auto* group = new QButtonGroup(panel);
+    group->setExclusive(true);
+    group->addButton(hyper);
+    group->addButton(hangar);
+    mothership = new ChoiceButton(mothershipName, panel);
+    ChoiceButton* button = mothership;
+    choices.Attach(*button, [this, button] {  // BHarrClick, BHdepClick
+      m_context.choices.SetButton(button);
+      m_context.choices.ShowGroups();
+    });
+    row->addWidget(hyper);
+    row->addWidget(hangar);
+    row->addWidget(mothership, 1);
+    column->addWidget(panel);
+    for (QToolButton* b : {hyper, hangar}) {
+      AddControl(*b);
+      connect(b, &QToolButton::clicked, this, &ArrivalPage::chg);
+    }
+    AddControl(*mothership);
+  };
+  via(QStringLiteral("PAHH"), QStringLiteral("PAHL"), tr("Arrives via"), QStringLiteral("sahyper"),
+      QStringLiteral("sahangar"), QStringLiteral("BHarr"), m_arriveHyper, m_arriveHangar, m_arrivalMothership);
+  via(QStringLiteral("PDHH"), QStringLiteral("PDHL"), tr("Departs via"), QStringLiteral("sdhyper"),
+      QStringLiteral("sdhangar"), QStringLiteral("BHdep"), m_departHyper, m_departHangar, m_departureMothership);
+  column->addStretch(1);
+
+  for (RangeSpinBox* box : {m_minutes, m_seconds}) {
+    AddControl(*box);
+    connect(box, &QSpinBox::valueChanged, this, &ArrivalPage::chg);
+  }
+}
+
+void ArrivalPage::Load(int k) {
+  const store::TGroupRecord* group = Group(k);
+  if (!group) return;
+  const store::TGroupRecord& g = *group;
+  const KeepChangeMark keep(m_context.changes);
+  const auto silenced = SilenceControls();
+
+  m_arrival1->ShowTrigger({g.ArrivalCondition1, g.ArrivalTargetType1, g.ArrivalTarget1, g.ArrivalAmount1});
+  m_arrival2->ShowTrigger({g.ArrivalCondition2, g.ArrivalTargetType2, g.ArrivalTarget2, g.ArrivalAmount2});
+  m_minutes->ShowStored(g.ArrivalMinutes);
+  m_seconds->ShowStored(g.ArrivalSeconds);
+  (g.ArriveByHyperspace ? m_arriveHyper : m_arriveHangar)->setChecked(true);
+  (g.DepartByHyperspace ? m_departHyper : m_departHangar)->setChecked(true);
+  const store::MissionTables& tables = Tables();
+  m_arrivalMothership->SetChoice(GroupCaption(tables, g.ArrivalMothership), g.ArrivalMothership);
+  m_departureMothership->SetChoice(GroupCaption(tables, g.DepartureMothership), g.DepartureMothership);
+  m_departure->ShowTrigger({g.DepartureCondition, g.DepartureTargetType, g.DepartureTarget, g.DepartureAmount});
+}
+
+void ArrivalPage::Store(int k) {
+  store::TGroupRecord* group = Group(k);
+  if (!group || m_context.store.CurrentGroup() < 0) return;
+  store::TGroupRecord& g = *group;
+  g.ArrivalMinutes = static_cast<uint8_t>(m_minutes->StoredValue());
+  g.ArrivalSeconds = static_cast<uint8_t>(m_seconds->StoredValue());
+  const TriggerValues a1 = m_arrival1->ReadTrigger();
+  g.ArrivalCondition1 = a1.Condition;
+  g.ArrivalTargetType1 = a1.TargetType;
+  g.ArrivalTarget1 = a1.Target;
+  g.ArrivalAmount1 = a1.Amount;
+  const TriggerValues a2 = m_arrival2->ReadTrigger();
+  g.ArrivalCondition2 = a2.Condition;
+  g.ArrivalTargetType2 = a2.TargetType;
+  g.ArrivalTarget2 = a2.Target;
+  g.ArrivalAmount2 = a2.Amount;
+  const TriggerValues d = m_departure->ReadTrigger();
+  g.DepartureCondition = d.Condition;
+  g.DepartureTargetType = d.TargetType;
+  g.DepartureTarget = d.Target;
+  g.DepartureAmount = d.Amount;
+  g.ArriveByHyperspace = m_arriveHyper->isChecked();
+  g.DepartByHyperspace = m_departHyper->isChecked();
+  g.ArrivalMothership = static_cast<uint8_t>(m_arrivalMothership->Code());
+  g.DepartureMothership = static_cast<uint8_t>(m_departureMothership->Code());
+}
+
+}  // namespace orlu::groups

@@ -1,0 +1,99 @@
+// GoalsPage.
+#include "groups/goals_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "groups/captions.h"
+#include "groups/change_tracker.h"
+#include "groups/choice_button.h"
+#include "groups/choice_popup.h"
+#include "groups/group_rules.h"
+#include "groups/label_panel.h"
+#include "store/mission_store.h"
+#include "vocabulary/vocabulary.h"
+
+namespace orlu::groups {
+namespace {
+
+struct GoalRow {
+  const char* panel;
+  const char* label;
+  const char* text;
+  const char* amount;
+  const char* condition;
+};
+constexpr std::array<GoalRow, 3> kRows = {{
+    {"PPrimH", "PPrimL", "Primary", "BModP", "bconp"},
+    {"PSecH", "PSecL", "Secondary", "BModS", "bcons"},
+    {"PBonH", "PBonL", "Bonus", "BModB", "bconb"},
+}};
+
+}  // namespace
+
+GoalsPage::GoalsPage(GroupContext& context, QWidget* parent) : GroupTab(context, QStringLiteral("Goals"), parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(2, 2, 2, 2);
+  for (size_t i = 0; i < kRows.size(); ++i) {
+    const GoalRow& r = kRows[i];
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QString::fromLatin1(r.panel));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* row = new QHBoxLayout(panel);
+    row->addWidget(new LabelPanel(QString::fromLatin1(r.label), tr(r.text), panel));
+    auto* amount = new ChoiceButton(QString::fromLatin1(r.amount), panel);
+    auto* condition = new ChoiceButton(QString::fromLatin1(r.condition), panel);
+    m_context.choices.Attach(*amount, [this, amount] { BModPClick(*amount); });
+    m_context.choices.Attach(*condition, [this, condition] { BConPClick(*condition); });
+    AddControl(*amount);
+    AddControl(*condition);
+    row->addWidget(amount, 1);
+    row->addWidget(condition, 1);
+    m_amounts[i] = amount;
+    m_conditions[i] = condition;
+    column->addWidget(panel);
+  }
+  column->addStretch(1);
+}
+
+void GoalsPage::Load(int k) {
+  const store::TGroupRecord* group = Group(k);
+  if (!group) return;
+  const KeepChangeMark keep(m_context.changes);
+  const auto silenced = SilenceControls();
+  const std::array<std::pair<uint8_t, uint8_t>, 3> goals = {{{group->PrimaryAmount, group->PrimaryCondition},
+                                                             {group->SecondaryAmount, group->SecondaryCondition},
+                                                             {group->BonusAmount, group->BonusCondition}}};
+  for (size_t i = 0; i < goals.size(); ++i) {
+    const auto [amount, condition] = goals[i];
+    m_amounts[i]->SetChoice(CodeCaption(vocabulary::GoalAmountTable, amount), amount);
+    m_conditions[i]->SetChoice(CodeCaption(vocabulary::GoalConditionTable, condition), condition);
+    m_conditions[i]->SetBold(!IsPlainCondition(condition));
+  }
+}
+
+void GoalsPage::Store(int k) {
+  store::TGroupRecord* group = Group(k);
+  if (!group || m_context.store.CurrentGroup() < 0) return;
+  group->PrimaryAmount = static_cast<uint8_t>(m_amounts[0]->Code());
+  group->SecondaryAmount = static_cast<uint8_t>(m_amounts[1]->Code());
+  group->BonusAmount = static_cast<uint8_t>(m_amounts[2]->Code());
+  group->PrimaryCondition = static_cast<uint8_t>(m_conditions[0]->Code());
+  group->SecondaryCondition = static_cast<uint8_t>(m_conditions[1]->Code());
+  group->BonusCondition = static_cast<uint8_t>(m_conditions[2]->Code());
+}
+
+void GoalsPage::BModPClick(ChoiceButton& amount) {
+  m_context.choices.SetButton(&amount);
+  m_context.choices.ShowTableChoice(vocabulary::GoalAmountTable, static_cast<int>(vocabulary::GoalAmountTable.size()));
+}
+
+void GoalsPage::BConPClick(ChoiceButton& condition) {
+  m_context.choices.SetButton(&condition);
+  m_context.choices.ShowTableChoiceWith(vocabulary::GoalConditionTable,
+                                        static_cast<int>(vocabulary::GoalConditionTable.size()),
+                                        m_context.choices.SetCondAction());
+}
+
+}  // namespace orlu::groups

@@ -1,0 +1,375 @@
+// GroupEditor: the group list, the group commands and the clipboard.
+#include "groups/group_editor.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "groups/arrival_page.h"
+#include "groups/assignments_page.h"
+#include "groups/captions.h"
+#include "groups/change_tracker.h"
+#include "groups/choice_popup.h"
+#include "groups/general_page.h"
+#include "groups/goals_page.h"
+#include "groups/group_row_delegate.h"
+#include "groups/limited_edit.h"
+#include "groups/text_field_keys.h"
+#include "shell/editor_settings.h"
+#include "shell/main_window.h"
+#include "shell/modified_state.h"
+#include "shell/user_prompts.h"
+#include "store/group_references.h"
+#include "store/layout.h"
+#include "store/mission_store.h"
+#include "vocabulary/naming.h"
+
+// Resources of a static library must be registered by name, from outside any namespace.
+static void InitGroupResources() { Q_INIT_RESOURCE(groups); }
+
+namespace orlu::groups {
+namespace {
+
+// The window's changed state as the group pages see it.
+class ModifiedTracker : public ChangeTracker {
+ public:
+  explicit ModifiedTracker(shell::ModifiedState& state) : m_state(state) {}
+  [[nodiscard]] bool ModifiedFlag() const override { return m_state.ModifiedFlag(); }
+  void SetModified(bool modified) override { m_state.SetModified(modified); }
+
+ private:
+  shell::ModifiedState& m_state;
+};
+
+template <class Page>
+Page* Fill(QWidget* tab, GroupContext& context) {
+  auto* page = new Page(context, tab);
+  auto* layout = new QVBoxLayout(tab);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page);
+  return page;
+}
+
+}  // namespace
+
+GroupEditorParts PartsOf(shell::TXOrlu& window) {
+  GroupEditorParts parts{window,
+                         window.GroupList(),
+                         window.Notebook(shell::MainPage::Group),
+                         {},
+                         window.findChild<QLabel*>(QStringLiteral("PClip"))};
+  for (int i = 0; i < kGroupTabCount; ++i)
+    parts.tabs[static_cast<size_t>(i)] = &window.NotebookPage(shell::MainPage::Group, i);
+  return parts;
+}
+
+GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& parts)
+    : shell::GroupPage(context, parts.list, parts.notebook),
+      m_shell(context),
+      m_window(parts.window),
+      m_list(parts.list),
+      m_notebook(parts.notebook),
+      m_clip(parts.clip),
+      m_changes(std::make_unique<ModifiedTracker>(context.modified)),
+      m_choices(std::make_unique<ChoicePopup>(parts.window, context.store, context.vocabulary, *m_changes)) {
+  InitGroupResources();
+  m_groups = std::make_unique<GroupContext>(
+      GroupContext{context.store, context.vocabulary, *m_changes, *m_choices,
+                   [&prompts = context.prompts](QDialog& dialog) { return prompts.RunModal(dialog); }});
+  auto tab = [&](GroupTabIndex i) { return parts.tabs[static_cast<size_t>(i)]; };
+  m_general = Fill<GeneralPage>(tab(GroupTabIndex::General), *m_groups);
+  m_arrival = Fill<ArrivalPage>(tab(GroupTabIndex::Arrival), *m_groups);
+  m_assignments = Fill<AssignmentsPage>(tab(GroupTabIndex::Assignments), *m_groups);
+  m_goals = Fill<GoalsPage>(tab(GroupTabIndex::Goals), *m_groups);
+
+  m_list.setItemDelegate(new GroupRowDelegate(context.store, &m_list));
+  m_list.setUniformItemSizes(true);
+  m_list.setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(&m_list, &QListWidget::itemSelectionChanged, this, &GroupEditor::GLClick);
+
+  BuildGroupMenu();
+  m_list.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&m_list, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { m_lpop->popup(m_list.viewport()->mapToGlobal(at)); });
+  for (QWidget* panel : m_general->Panels()) {
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(panel, &QWidget::customContextMenuRequested, this,
+            [this, panel](const QPoint& at) { m_lpop->popup(panel->mapToGlobal(at)); });
+  }
+
+  connect(m_choices.get(), &ChoicePopup::GroupIdentityChosen, this, &GroupEditor::GroupIdentityChosen);
+  connect(m_general, &GeneralPage::GroupNameEdited, this, [this](int k) {
+    RelabelRow(k);
+    SelectRow(k);
+  });
+  UpdateCommands();
+}
+
+GroupEditor::~GroupEditor() {
+  // The pages and menus refer to the context and the choice popup this object owns.
+  for (QWidget* page : std::initializer_list<QWidget*>{m_general, m_arrival, m_assignments, m_goals}) delete page;
+  delete m_lpop;
+}
+
+GeneralPage& GroupEditor::General() const { return *m_general; }
+ArrivalPage& GroupEditor::Arrival() const { return *m_arrival; }
+AssignmentsPage& GroupEditor::Assignments() const { return *m_assignments; }
+GoalsPage& GroupEditor::Goals() const { return *m_goals; }
+
+void GroupEditor::BuildGroupMenu() {
+  m_lpop = new QMenu(&m_window);
+  m_lpop->setObjectName(QStringLiteral("LPop"));
+  auto item = [this](const char* name, const QString& text, const QKeySequence& keys, void (GroupEditor::*handler)()) {
+    QAction* action = m_lpop->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    // Active wherever the window has the focus, except that a text field with the focus keeps its
+    // own editing meaning of these keys (TextFieldKeys). Cut Group, which never runs, leaves Ctrl+X
+    // to the window's Exit.
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (handler) {
+      connect(action, &QAction::triggered, this, handler);
+      m_window.addAction(action);
+    }
+    return action;
+  };
+  m_insert = item("InsertGroup2", tr("Insert Group"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                  &GroupEditor::InsertGroup2Click);
+  m_delete = item("DeleteGroup2", tr("Delete Group"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                  &GroupEditor::DeleteGroup2Click);
+  m_add = item("AddGroup1", tr("&Add Group"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), &GroupEditor::AddGroup1Click);
+  m_lpop->addSeparator();
+  m_copy = item("CopyGroup1", tr("Copy Group"), QKeySequence(Qt::CTRL | Qt::Key_C), &GroupEditor::CopyGroup1Click);
+  m_cut = item("CutGroup1", tr("Cut Group"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
+  m_cut->setEnabled(false);
+  m_paste = item("PasteGroup1", tr("Paste Group"), QKeySequence(Qt::CTRL | Qt::Key_V), &GroupEditor::PasteGroup1Click);
+  m_clear = item("ClearClipboard1", tr("Clear Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                 &GroupEditor::ClearClipboard1Click);
+  QList<QKeySequence> keys;
+  for (QAction* action : m_lpop->actions()) {
+    if (!action->shortcut().isEmpty()) keys << action->shortcut();
+  }
+  new TextFieldKeys(keys, this);
+}
+
+void GroupEditor::SelectRow(int row) {
+  const QSignalBlocker quiet(&m_list);
+  m_list.setCurrentRow(row);
+  if (row < 0) m_list.clearSelection();
+}
+
+int GroupEditor::SelectedRow() const {
+  const QList<QListWidgetItem*> selected = m_list.selectedItems();
+  return selected.isEmpty() ? -1 : m_list.row(selected.front());
+}
+
+void GroupEditor::RelabelRow(int k) {
+  if (QListWidgetItem* row = m_list.item(k)) row->setText(Latin1(vocabulary::GroupLabel(m_shell.store.Tables(), k)));
+}
+
+void GroupEditor::RefillList() {
+  const QSignalBlocker quiet(&m_list);
+  RefillGroupList();
+}
+
+void GroupEditor::LoadGroup(int k) {
+  m_assignments->ShowFirstOrder();
+  m_general->Load(k);
+  m_arrival->Load(k);
+  m_assignments->Load(k);
+  if (m_waypoints.loadTable) m_waypoints.loadTable(k);
+  m_goals->Load(k);
+  if (m_waypoints.loadMap) m_waypoints.loadMap(k);
+}
+
+Result<void> GroupEditor::StoreGroup(int k) {
+  m_general->Store(k);
+  m_arrival->Store(k);
+  m_assignments->Store(k);
+  Result<void> waypoints;
+  if (m_shell.settings.UseMap) {
+    if (m_waypoints.storeMap) waypoints = m_waypoints.storeMap(k);
+  } else if (m_waypoints.storeTable) {
+    waypoints = m_waypoints.storeTable(k);
+  }
+  m_goals->Store(k);
+  if (m_groups->ListRefreshPending) {
+    const int selected = SelectedRow();
+    RelabelRow(k);
+    m_choices->RebuildGroupPopup();
+    SelectRow(selected);
+  }
+  return waypoints;
+}
+
+void GroupEditor::StoreCurrentGroup() {
+  if (auto stored = StoreGroupPages(m_shell.store.CurrentGroup()); !stored) Report(stored.error());
+}
+
+void GroupEditor::GLClick() {
+  store::MissionStore& store = m_shell.store;
+  const int current = store.CurrentGroup();
+  if (current >= 0 && current < m_list.count()) StoreCurrentGroup();
+  if (const int row = SelectedRow(); row >= 0) store.SetCurrentGroup(row);
+  LoadGroupPages(store.CurrentGroup());
+  if (store.CurrentGroup() >= 0 && m_notebook.currentIndex() == static_cast<int>(GroupTabIndex::General))
+    m_general->NameEdit().setFocus(Qt::OtherFocusReason);
+}
+
+bool GroupEditor::RefuseFullTable() {
+  if (m_shell.store.Tables().GroupCount < store::layout::kMaxGroups) return false;
+  Report(RangeCheckError());
+  return true;
+}
+
+void GroupEditor::Report(const Error& error) {
+  m_shell.prompts.ShowError(&m_shell.window, QString::fromStdString(error.message));
+}
+
+void GroupEditor::InsertGroup2Click() {
+  if (RefuseFullTable()) return;
+  store::MissionStore& store = m_shell.store;
+  if (!ControlsUnbound() && store.CurrentGroup() >= 0) StoreCurrentGroup();
+  const int k = SelectedRow();
+  store.SetCurrentGroup(k);
+  const int at = k >= 0 ? k : store.Tables().GroupCount;
+  if (auto inserted = store.InsertGroupRecord(); !inserted) {
+    Report(inserted.error());
+    return;
+  }
+  m_choices->RebuildGroupPopup();
+  // An appended group moves no group, so no reference changes.
+  store::RenumberGroupReferences(store.Tables(), at, store::RenumberDirection::Up);
+  RefillList();
+  if (store.CurrentGroup() == -1) store.SetCurrentGroup(0);
+  SelectRow(store.CurrentGroup());
+  LoadGroupPages(store.CurrentGroup());
+  SetControlsUnbound(true);
+  if (store.Tables().GroupCount == 1) m_notebook.show();
+  UpdateCommands();
+  m_changes->SetModified(true);
+}
+
+void GroupEditor::AddGroup1Click() {
+  if (RefuseFullTable()) return;
+  store::MissionStore& store = m_shell.store;
+  if (!ControlsUnbound() && store.CurrentGroup() >= 0) StoreCurrentGroup();
+  store.SetCurrentGroup(store.Tables().GroupCount);
+  if (auto added = store.InsertGroupRecord(); !added) {
+    Report(added.error());
+    return;
+  }
+  m_choices->RebuildGroupPopup();
+  RefillList();
+  SetControlsUnbound(false);
+  SelectRow(store.CurrentGroup());
+  LoadGroupPages(store.CurrentGroup());
+  if (m_notebook.isHidden()) m_notebook.show();
+  UpdateCommands();
+  m_changes->SetModified(true);
+}
+
+void GroupEditor::DeleteGroup2Click() {
+  store::MissionStore& store = m_shell.store;
+  const int k = store.CurrentGroup();
+  const int before = store.Tables().GroupCount;
+  store.DeleteGroupRecord();  // the controls are not stored first
+  const bool removed = store.Tables().GroupCount < before;
+  m_choices->RebuildGroupPopup();
+  if (removed) store::RenumberGroupReferences(store.Tables(), k, store::RenumberDirection::Down);
+  RefillList();
+  const int count = store.Tables().GroupCount;
+  if (store.CurrentGroup() < count) {
+    SelectRow(store.CurrentGroup());
+  } else {
+    SelectRow(count - 1);
+    store.SetCurrentGroup(count - 1);
+  }
+  LoadGroupPages(store.CurrentGroup());
+  if (count == 0) {
+    m_notebook.hide();
+    SetControlsUnbound(true);
+  }
+  UpdateCommands();
+  if (removed) m_changes->SetModified(true);
+}
+
+void GroupEditor::CopyGroup1Click() {
+  const store::MissionStore& store = m_shell.store;
+  const int k = store.CurrentGroup();
+  if (k < 0 || k >= store.Tables().GroupCount) return;
+  m_clipboard.Copy(store, k);
+  m_clipboardFilled = true;
+  if (m_clip) m_clip->setText(Latin1(vocabulary::GroupLabel(store.Tables(), k)));
+  UpdateCommands();
+}
+
+void GroupEditor::PasteGroup1Click() {
+  store::MissionStore& store = m_shell.store;
+  const int k = store.CurrentGroup();
+  if (!m_clipboardFilled || k < 0 || k >= store.Tables().GroupCount) return;
+  if (auto pasted = m_clipboard.PasteInto(store, k); !pasted) {
+    Report(pasted.error());
+    return;
+  }
+  RelabelRow(k);
+  SelectRow(k);
+  LoadGroupPages(k);
+  m_changes->SetModified(true);
+}
+
+void GroupEditor::ClearClipboard1Click() {
+  m_clipboard.Clear();
+  m_clipboardFilled = false;
+  if (m_clip) m_clip->clear();
+  UpdateCommands();
+}
+
+void GroupEditor::GroupIdentityChosen() {
+  const int selected = SelectedRow();
+  m_choices->RebuildGroupPopup();
+  m_groups->ListRefreshPending = true;
+  StoreCurrentGroup();
+  SelectRow(selected);
+}
+
+void GroupEditor::UpdateCommands() {
+  const bool groups = m_shell.store.Tables().GroupCount > 0;
+  m_copy->setEnabled(groups);
+  m_paste->setEnabled(groups && m_clipboardFilled);
+  m_clear->setEnabled(m_clipboardFilled);
+}
+
+void GroupEditor::ShowNewMission() {
+  const QSignalBlocker quiet(&m_list);
+  GroupPage::ShowNewMission();
+  UpdateCommands();
+}
+
+void GroupEditor::ShowOpenedMission() {
+  {
+    // Refilling the list is not the user's click.
+    const QSignalBlocker quiet(&m_list);
+    GroupPage::ShowOpenedMission();
+  }
+  if (m_shell.store.Tables().GroupCount > 0) m_notebook.show();
+  UpdateCommands();
+}
+
+void GroupEditor::MissionOpened() {
+  m_choices->RebuildGroupPopup();
+  m_choices->RebuildSupergroupPopup();
+  // The window shows every notebook after a load; the group notebook only holds groups.
+  if (m_shell.store.Tables().GroupCount == 0) m_notebook.hide();
+}
+
+void GroupEditor::ConnectToolbar(QAction& add, QAction& insert, QAction& remove) {
+  connect(&add, &QAction::triggered, this, &GroupEditor::AddGroup1Click);
+  connect(&insert, &QAction::triggered, this, &GroupEditor::InsertGroup2Click);
+  connect(&remove, &QAction::triggered, this, &GroupEditor::DeleteGroup2Click);
+}
+
+}  // namespace orlu::groups

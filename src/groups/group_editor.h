@@ -1,0 +1,157 @@
+// GroupEditor: the Group main page: the flight-group list GL drawn in the IFF colours, the
+// protocol that moves the group pages from one group to another (LoadGroupPages, StoreGroupPages,
+// GLClick), the Insert, Add and Delete Group commands with the renumbering of group references, the
+// group clipboard (Copy, Paste, Clear) shown in PClip, and the popup LPop. It builds the General,
+// Arrival, Assignments and Goals pages on the group notebook's tabs and owns the choice popups the
+// other pages share; the waypoint pages plug their steps in (SetWaypointSteps).
+#pragma once
+
+#include <QLabel>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "groups/group_clipboard.h"
+#include "groups/group_tab.h"
+#include "shell/group_page.h"
+#include "store/result.h"
+
+class QAction;
+class QListWidget;
+class QTabWidget;
+
+namespace orlu::shell {
+class TXOrlu;
+}
+
+namespace orlu::groups {
+
+class ArrivalPage;
+class AssignmentsPage;
+class ChangeTracker;
+class GeneralPage;
+class GoalsPage;
+
+// The group notebook's pages, in tab order.
+enum class GroupTabIndex { General = 0, Arrival = 1, Assignments = 2, Waypoints = 3, Goals = 4, Map = 5 };
+inline constexpr int kGroupTabCount = 6;
+
+// What the main window lends the editor.
+struct GroupEditorParts {
+  QWidget& window;                              // owns the popup menus; its shortcuts run the commands
+  QListWidget& list;                            // GL
+  QTabWidget& notebook;                         // XTabGrp
+  std::array<QWidget*, kGroupTabCount> tabs{};  // the notebook's pages, which the editor fills
+  QLabel* clip = nullptr;                       // PClip
+};
+
+// The parts of the main window.
+[[nodiscard]] GroupEditorParts PartsOf(shell::TXOrlu& window);
+
+// The waypoint pages' load and store steps (table and map), run in their places.
+struct WaypointSteps {
+  std::function<void(int)> loadTable;
+  std::function<void(int)> loadMap;
+  std::function<Result<void>(int)> storeTable;
+  std::function<Result<void>(int)> storeMap;
+};
+
+class GroupEditor : public QObject, public shell::GroupPage {
+  Q_OBJECT
+
+ public:
+  GroupEditor(shell::EditorContext& context, const GroupEditorParts& parts);
+  ~GroupEditor() override;
+
+  void SetWaypointSteps(WaypointSteps steps) { m_waypoints = std::move(steps); }
+  // The toolbar's SBAdd, SBIns and SBDel run Add, Insert and Delete Group.
+  void ConnectToolbar(QAction& add, QAction& insert, QAction& remove);
+
+  // The file commands' steps.
+  void ShowNewMission() override;     // no group on the pages; GL empty; the notebook hidden
+  void ShowOpenedMission() override;  // GL refilled, CurrentGroup 0 with no row selected, group 0 shown
+  void MissionOpened() override;      // the group and supergroup choosers rebuilt
+
+  // The handlers.
+  void GLClick();
+  void InsertGroup2Click();
+  void AddGroup1Click();
+  void DeleteGroup2Click();
+  void CopyGroup1Click();
+  void PasteGroup1Click();
+  void ClearClipboard1Click();
+
+  [[nodiscard]] ChoicePopup& Choices() const { return *m_choices; }
+  [[nodiscard]] GroupContext& Groups() const { return *m_groups; }
+  [[nodiscard]] QMenu& LPop() const { return *m_lpop; }
+  [[nodiscard]] QAction& InsertGroupAction() const { return *m_insert; }
+  [[nodiscard]] QAction& DeleteGroupAction() const { return *m_delete; }
+  [[nodiscard]] QAction& AddGroupAction() const { return *m_add; }
+  [[nodiscard]] QAction& CopyGroupAction() const { return *m_copy; }
+  [[nodiscard]] QAction& CutGroupAction() const { return *m_cut; }
+  [[nodiscard]] QAction& PasteGroupAction() const { return *m_paste; }
+  [[nodiscard]] QAction& ClearClipboardAction() const { return *m_clear; }
+  [[nodiscard]] const GroupClipboard& Clipboard() const { return m_clipboard; }
+
+  [[nodiscard]] GeneralPage& General() const;
+  [[nodiscard]] ArrivalPage& Arrival() const;
+  [[nodiscard]] AssignmentsPage& Assignments() const;
+  [[nodiscard]] GoalsPage& Goals() const;
+
+ protected:
+  // LoadGroupPages' steps: "Assignment 1" down, then General, Arrival, Assignments, the waypoint
+  // table, Goals, the map.
+  void LoadGroup(int k) override;
+  // StoreGroupPages' steps: General, Arrival, the order shown, the waypoints (from the map when
+  // UseMap is on), Goals; then the list row and the group chooser when ListRefreshPending is set.
+  [[nodiscard]] Result<void> StoreGroup(int k) override;
+
+ private:
+  void BuildGroupMenu();
+  // Selects a row as the program does, without it counting as the user's click.
+  void SelectRow(int row);
+  [[nodiscard]] int SelectedRow() const;
+  void RelabelRow(int k);
+  void RefillList();
+  // Stores the pages into the current group for a command, showing a failure.
+  void StoreCurrentGroup();
+  // Setcon step 4: a new craft type or IFF reaches the group and its row at once.
+  void GroupIdentityChosen();
+  // Copy and Paste need a group; Paste and Clear a filled clipboard.
+  void UpdateCommands();
+  [[nodiscard]] bool RefuseFullTable();
+  void Report(const Error& error);
+
+  shell::EditorContext& m_shell;
+  QWidget& m_window;
+  QListWidget& m_list;
+  QTabWidget& m_notebook;
+  QPointer<QLabel> m_clip;
+
+  std::unique_ptr<ChangeTracker> m_changes;
+  std::unique_ptr<ChoicePopup> m_choices;
+  std::unique_ptr<GroupContext> m_groups;
+
+  QPointer<GeneralPage> m_general;
+  QPointer<ArrivalPage> m_arrival;
+  QPointer<AssignmentsPage> m_assignments;
+  QPointer<GoalsPage> m_goals;
+  WaypointSteps m_waypoints;
+
+  QPointer<QMenu> m_lpop;
+  QAction* m_insert = nullptr;
+  QAction* m_delete = nullptr;
+  QAction* m_add = nullptr;
+  QAction* m_copy = nullptr;
+  QAction* m_cut = nullptr;
+  QAction* m_paste = nullptr;
+  QAction* m_clear = nullptr;
+
+  GroupClipboard m_clipboard;
+  bool m_clipboardFilled = false;
+};
+
+}  // namespace orlu::groups

@@ -1,0 +1,43 @@
+// GroupRowDelegate: GLDrawItem.
+#include "groups/group_row_delegate.h"
+
+#include <QPainter>
+
+#include "groups/group_rules.h"
+#include "store/mission_store.h"
+
+namespace orlu::groups {
+
+const QColor GroupRowDelegate::kNavy = QColor(0, 0, 128);
+
+GroupRowDelegate::GroupRowDelegate(const store::MissionStore& store, QObject* parent)
+    : QStyledItemDelegate(parent), m_store(store) {}
+
+void GroupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const bool selected = option.state & QStyle::State_Selected;
+  painter->save();
+  painter->fillRect(option.rect, selected ? option.palette.highlight().color() : kNavy);
+
+  uint8_t iff = 255;  // a row without its group draws white
+  const store::MissionTables& tables = m_store.Tables();
+  const int row = index.row();
+  if (row >= 0 && row < tables.GroupCount) iff = tables.GroupTable[static_cast<size_t>(row)].Iff;
+  const Rgb colour = IffTextColour(iff);
+  painter->setPen(QColor(colour.r, colour.g, colour.b));
+  QFont font = option.font;
+  font.setBold(false);
+  font.setItalic(false);
+  font.setStyleStrategy(QFont::NoAntialias);  // a bitmap-like terminal face, in pure colours
+  painter->setFont(font);
+  painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    index.data(Qt::DisplayRole).toString());
+  painter->restore();
+}
+
+QSize GroupRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  size.setHeight(kGroupRowHeight);
+  return size;
+}
+
+}  // namespace orlu::groups

@@ -1,0 +1,43 @@
+// RangeSpinBox: a spin edit with the range the page designs for it, which also shows a stored value
+// outside that range. A loaded value outside the range widens the range to hold it, so that loading
+// and storing a group changes no stored value; what the user steps or types follows the designed
+// range (retyping the loaded value excepted).
+#pragma once
+
+#include <QSpinBox>
+#include <optional>
+
+namespace orlu::groups {
+
+class RangeSpinBox : public QSpinBox {
+  Q_OBJECT
+
+ public:
+  RangeSpinBox(const QString& objectName, int minimum, int maximum, QWidget* parent = nullptr);
+
+  [[nodiscard]] int DesignMinimum() const { return m_min; }
+  [[nodiscard]] int DesignMaximum() const { return m_max; }
+  // A new designed maximum; a value above it comes down to it, and the widening ends.
+  void SetDesignMaximum(int maximum);
+  [[nodiscard]] bool AtDesignMaximum() const { return value() == m_max; }
+
+  // Shows a stored value, widening the range to hold it when it lies outside.
+  void ShowStored(int stored);
+  // What the store step writes: the value shown, or the minimum when the text is not a number.
+  [[nodiscard]] int StoredValue() const;
+
+  void stepBy(int steps) override;
+
+ protected:
+  QValidator::State validate(QString& input, int& pos) const override;
+  StepEnabled stepEnabled() const override;
+
+ private:
+  void ApplyRange();
+
+  int m_min;
+  int m_max;
+  std::optional<int> m_outside;  // the loaded value the range was widened for
+};
+
+}  // namespace orlu::groups

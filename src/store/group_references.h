@@ -1,0 +1,37 @@
+// Group references of a mission: keeping them on their groups when groups are inserted or deleted,
+// and the groups and supergroup numbers the group choosers offer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "store/mission_types.h"
+
+namespace orlu::store {
+
+enum class RenumberDirection {
+  Up,    // a group was inserted at index k; the groups from k on moved up by one
+  Down,  // the group at index k was deleted; the groups after it moved down by one
+};
+
+// Run after the insertion or deletion, with GroupCount already changed. Every one-byte group
+// reference follows its group: the motherships of every group, the "Flight Group" targets of every
+// group's three triggers and three orders, of the six global goal triggers and of the messages.
+// Only values that named a group before the change (below the old GroupCount) move; other values,
+// such as 255, and a reference to the deleted group itself keep their value.
+void RenumberGroupReferences(MissionTables& tables, int k, RenumberDirection direction);
+
+// The supergroup numbers the supergroup chooser offers: 0, then every group's supergroup in order
+// of first appearance, each once.
+[[nodiscard]] std::vector<uint8_t> SupergroupNumbers(const MissionTables& tables);
+
+// The IFFs the group chooser has a submenu for: 0 Rebel, 1 Imperial, 2 Neutral Blue,
+// 3 Neutral Purple, 4 Neutral Red.
+inline constexpr int kChooserIffCount = 5;
+
+// The group indexes the group chooser offers under each of its IFFs, in group order. Groups of
+// another IFF are not offered.
+[[nodiscard]] std::array<std::vector<int>, kChooserIffCount> GroupsByIff(const MissionTables& tables);
+
+}  // namespace orlu::store

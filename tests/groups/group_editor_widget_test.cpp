@@ -1,0 +1,348 @@
+// The group list and its commands: moving between groups, Insert, Add and Delete Group with the
+// renumbered references, the clipboard, the list's colours, the group chooser, the shortcuts, and
+// every mission of the corpus visited on every page and saved unchanged.
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <set>
+
+#include "groups/general_page.h"
+#include "groups/group_row_delegate.h"
+#include "groups/limited_edit.h"
+#include "store/layout.h"
+#include "support/group_harness.h"
+#include "support/test_missions.h"
+
+using orlu::groups::test::GroupHarness;
+namespace L = orlu::store::layout;
+
+class GroupEditorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void switchingGroupsStoresTheOldAndLoadsTheNew();
+  void insertWithoutASelectedRowAppendsAndShowsGroupZero();
+  void insertAtARowRenumbersTheReferences();
+  void deleteRenumbersTheReferencesAndSelectsTheNextGroup();
+  void deletingTheLastGroupLeavesNoGroup();
+  void insertAndAddAtFiftyOneGroupsReportAndChangeNothing();
+  void copyDeletePasteKeepsTheCopiedGroup();
+  void clearClipboardEmptiesPClipAndDisablesPaste();
+  void copyAndPasteNeedAGroup();
+  void aPastedGroupSavesAsTheCopiedGroupsBytes();
+  void listRowsAreDrawnInTheIffColoursOnNavy();
+  void groupChooserOffersTheGroupsOfIffZeroToFour();
+  void groupShortcutsRunOutsideTextFields();
+  void visitingEveryGroupOnEveryPageSavesTheCoreResave();
+};
+
+void GroupEditorTest::switchingGroupsStoresTheOldAndLoadsTheNew() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.Group(1).Waves = 4;
+  h.ShowStore();
+  auto* waves = h.Find<QSpinBox>("SWav");
+  h.ClickRow(0);
+  waves->setValue(7);
+  QCOMPARE(h.changes.ModifiedFlag(), true);
+  h.changes.SetModified(false);
+  h.ClickRow(1);
+  QCOMPARE(h.Group(0).Waves, 7);
+  QCOMPARE(waves->value(), 4);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  QCOMPARE(h.changes.ModifiedFlag(), false);
+  h.changes.SetModified(true);
+  h.ClickRow(2);
+  QCOMPARE(h.changes.ModifiedFlag(), true);
+  QCOMPARE(QApplication::focusWidget(), h.Find<QWidget>("EName"));
+}
+
+void GroupEditorTest::insertWithoutASelectedRowAppendsAndShowsGroupZero() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.Group(0).ArrivalMothership = 2;
+  h.ShowStore();
+  QCOMPARE(h.list->selectedItems().size(), 0);
+  QCOMPARE(h.store.CurrentGroup(), 0);
+  h.editor->InsertGroup2Click();
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  QCOMPARE(h.Group(3).Name, std::string("New Group"));
+  QCOMPARE(h.Group(0).ArrivalMothership, 2);
+  QCOMPARE(h.store.CurrentGroup(), 0);
+  QCOMPARE(h.list->currentRow(), 0);
+  QCOMPARE(h.list->count(), 4);
+  QVERIFY(h.editor->ControlsUnbound());
+  QCOMPARE(h.changes.ModifiedFlag(), true);
+}
+
+void GroupEditorTest::insertAtARowRenumbersTheReferences() {
+  GroupHarness h;
+  h.OpenGroups(5);
+  orlu::store::MissionTables& t = h.store.Tables();
+  h.Group(0).ArrivalMothership = 2;
+  h.Group(0).ArrivalTargetType1 = 1;
+  h.Group(0).ArrivalTarget1 = 3;
+  h.Group(1).ArrivalTargetType2 = 2;  // "Ship Type": a craft, not a group
+  h.Group(1).ArrivalTarget2 = 3;
+  h.Group(4).DepartureMothership = 1;
+  h.Group(4).Orders[2].Target2Type = 1;
+  h.Group(4).Orders[2].Target2 = 255;
+  t.MessageCount = 1;
+  t.MessageTable[0].TargetType1 = 1;
+  t.MessageTable[0].Target1 = 4;
+  t.GlobalGoalTriggers[1][0].TargetType = 1;
+  t.GlobalGoalTriggers[1][0].Target = 2;
+  h.ShowStore();
+  h.ClickRow(2);
+  h.editor->InsertGroup2Click();
+  QCOMPARE(t.GroupCount, 6);
+  QCOMPARE(h.Group(2).Name, std::string("New Group"));
+  QCOMPARE(h.Group(0).ArrivalMothership, 3);
+  QCOMPARE(h.Group(0).ArrivalTarget1, 4);
+  QCOMPARE(h.Group(1).ArrivalTarget2, 3);
+  QCOMPARE(h.Group(5).DepartureMothership, 1);
+  QCOMPARE(h.Group(5).Orders[2].Target2, 255);
+  QCOMPARE(t.MessageTable[0].Target1, 5);
+  QCOMPARE(t.GlobalGoalTriggers[1][0].Target, 3);
+  QCOMPARE(h.store.CurrentGroup(), 2);
+  QCOMPARE(h.list->currentRow(), 2);
+  QCOMPARE(h.list->item(5)->text(), QStringLiteral(" 5 T/F G4"));
+  QCOMPARE(h.Find<QLineEdit>("EName")->text(), QStringLiteral("New Group"));
+  QCOMPARE(h.changes.ModifiedFlag(), true);
+}
+
+void GroupEditorTest::deleteRenumbersTheReferencesAndSelectsTheNextGroup() {
+  GroupHarness h;
+  h.OpenGroups(5);
+  h.Group(0).ArrivalMothership = 4;
+  h.Group(1).DepartureMothership = 1;
+  h.Group(3).ArrivalMothership = 2;  // the group to be deleted
+  h.ShowStore();
+  h.ClickRow(2);
+  h.editor->DeleteGroup2Click();
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  QCOMPARE(h.Group(0).ArrivalMothership, 3);
+  QCOMPARE(h.Group(1).DepartureMothership, 1);
+  QCOMPARE(h.Group(2).Name, std::string("G3"));
+  QCOMPARE(h.Group(2).ArrivalMothership, 2);  // now names the group that took its place
+  QCOMPARE(h.store.CurrentGroup(), 2);
+  QCOMPARE(h.list->currentRow(), 2);
+  QCOMPARE(h.Find<QLineEdit>("EName")->text(), QStringLiteral("G3"));
+  QCOMPARE(h.changes.ModifiedFlag(), true);
+
+  h.ClickRow(3);
+  h.editor->DeleteGroup2Click();
+  QCOMPARE(h.store.CurrentGroup(), 2);
+  QCOMPARE(h.list->currentRow(), 2);
+}
+
+void GroupEditorTest::deletingTheLastGroupLeavesNoGroup() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  QVERIFY(h.notebook->isVisible());
+  h.editor->DeleteGroup2Click();
+  QCOMPARE(h.store.Tables().GroupCount, 0);
+  QCOMPARE(h.store.CurrentGroup(), -1);
+  QCOMPARE(h.list->count(), 0);
+  QVERIFY(!h.notebook->isVisible());
+  QVERIFY(h.editor->ControlsUnbound());
+  QVERIFY(!h.editor->CopyGroupAction().isEnabled());
+  h.changes.SetModified(false);
+  h.editor->DeleteGroup2Click();  // nothing to remove
+  QCOMPARE(h.changes.ModifiedFlag(), false);
+  h.editor->AddGroup1Click();
+  QCOMPARE(h.store.Tables().GroupCount, 1);
+  QCOMPARE(h.store.CurrentGroup(), 0);
+  QVERIFY(h.notebook->isVisible());
+  QVERIFY(!h.editor->ControlsUnbound());
+}
+
+void GroupEditorTest::insertAndAddAtFiftyOneGroupsReportAndChangeNothing() {
+  GroupHarness h;
+  h.OpenGroups(L::kMaxGroups);
+  QCOMPARE(h.store.Tables().GroupCount, 51);
+  const int size = h.store.ImageSize();
+  h.ClickRow(4);
+  h.editor->InsertGroup2Click();
+  h.editor->AddGroup1Click();
+  QCOMPARE(h.prompts.Errors(), (QStringList{"Range check error", "Range check error"}));
+  QCOMPARE(h.store.Tables().GroupCount, 51);
+  QCOMPARE(h.store.ImageSize(), size);
+  QCOMPARE(h.store.CurrentGroup(), 4);
+  QCOMPARE(h.changes.ModifiedFlag(), false);
+}
+
+void GroupEditorTest::copyDeletePasteKeepsTheCopiedGroup() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.Group(1).Name = "Alpha";
+  h.Group(1).CraftType = 7;
+  h.ShowStore();
+  QVERIFY(!h.editor->PasteGroupAction().isEnabled());
+  QVERIFY(!h.editor->CutGroupAction().isEnabled());
+  h.ClickRow(1);
+  h.editor->CopyGroup1Click();
+  QCOMPARE(h.clip->text(), QStringLiteral(" 1 T/B Alpha"));
+  QVERIFY(h.editor->PasteGroupAction().isEnabled());
+  QCOMPARE(h.changes.ModifiedFlag(), false);
+  const orlu::store::TGroupRecord copied = h.Group(1);
+
+  h.editor->DeleteGroup2Click();
+  h.ClickRow(0);
+  h.changes.SetModified(false);
+  h.editor->PasteGroup1Click();
+  QCOMPARE(h.Group(0), copied);
+  QCOMPARE(h.list->item(0)->text(), QStringLiteral(" 0 T/B Alpha"));
+  QCOMPARE(h.list->currentRow(), 0);
+  QCOMPARE(h.Find<QLineEdit>("EName")->text(), QStringLiteral("Alpha"));
+  QCOMPARE(h.changes.ModifiedFlag(), true);
+  h.ClickRow(1);
+  h.editor->PasteGroup1Click();  // the clipboard keeps its group
+  QCOMPARE(h.Group(1), copied);
+}
+
+void GroupEditorTest::clearClipboardEmptiesPClipAndDisablesPaste() {
+  GroupHarness h;
+  h.OpenGroups(2);
+  h.editor->CopyGroup1Click();
+  QVERIFY(h.editor->ClearClipboardAction().isEnabled());
+  h.editor->ClearClipboard1Click();
+  QCOMPARE(h.clip->text(), QString());
+  QVERIFY(!h.editor->PasteGroupAction().isEnabled());
+  QVERIFY(!h.editor->ClearClipboardAction().isEnabled());
+  QCOMPARE(h.editor->Clipboard().Record(), orlu::store::NewGroupRecord());
+  QCOMPARE(h.editor->Clipboard().Bytes(), orlu::store::NewGroupBytes());
+  h.editor->CopyGroup1Click();
+  QVERIFY(h.editor->PasteGroupAction().isEnabled());
+}
+
+void GroupEditorTest::copyAndPasteNeedAGroup() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  h.editor->CopyGroup1Click();
+  h.store.NewMission();
+  h.editor->ShowNewMission();
+  QVERIFY(!h.editor->CopyGroupAction().isEnabled());
+  QVERIFY(!h.editor->PasteGroupAction().isEnabled());
+  QVERIFY(h.editor->ClearClipboardAction().isEnabled());
+  h.editor->PasteGroup1Click();
+  h.editor->CopyGroup1Click();
+  QCOMPARE(h.store.Tables().GroupCount, 0);
+  QCOMPARE(h.changes.ModifiedFlag(), false);
+  // The clipboard survives New and pastes into the next mission's group.
+  h.editor->AddGroup1Click();
+  QVERIFY(h.editor->PasteGroupAction().isEnabled());
+  h.editor->PasteGroup1Click();
+  QCOMPARE(h.Group(0).Name, std::string("G0"));
+}
+
+void GroupEditorTest::aPastedGroupSavesAsTheCopiedGroupsBytes() {
+  ORLU_REQUIRE_MISSIONS_QT();
+  for (const auto& file : orlu::test::MissionFiles("valid")) {
+    GroupHarness h;
+    QVERIFY(h.Open(file));
+    const int last = h.store.Tables().GroupCount - 1;
+    if (last < 1) continue;
+    h.ClickRow(last);
+    h.editor->CopyGroup1Click();
+    h.ClickRow(0);
+    h.editor->PasteGroup1Click();
+    h.Store(0);
+    const std::vector<uint8_t> saved = h.SavedBytes();
+    const std::vector<uint8_t> resave = GroupHarness::CoreResave(file);
+    QVERIFY(std::equal(saved.begin() + L::GroupStart(0), saved.begin() + L::GroupStart(1),
+                       resave.begin() + L::GroupStart(last)));
+  }
+}
+
+void GroupEditorTest::listRowsAreDrawnInTheIffColoursOnNavy() {
+  GroupHarness h;
+  h.OpenGroups(6);
+  for (int i = 0; i < 6; ++i) {
+    h.Group(i).Iff = static_cast<uint8_t>(i);
+    h.Group(i).Name = "WWWWWWWW";
+  }
+  h.ShowStore();
+  QCOMPARE(h.list->visualItemRect(h.list->item(1)).height(), orlu::groups::kGroupRowHeight);
+  const QImage image = h.list->viewport()->grab().toImage();
+  const QColor expected[] = {QColor(0, 255, 0),   QColor(255, 0, 0), QColor(0, 255, 255),
+                             QColor(255, 0, 255), QColor(255, 0, 0), QColor(255, 255, 255)};
+  const std::set<QRgb> iffColours = {qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(0, 255, 255), qRgb(255, 0, 255),
+                                     qRgb(255, 255, 255)};
+  for (int row = 0; row < 6; ++row) {
+    const QRect rect = h.list->visualItemRect(h.list->item(row));
+    std::set<QRgb> seen;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x) seen.insert(image.pixel(x, y) | 0xFF000000u);
+    QVERIFY2(seen.count(expected[row].rgb()), qPrintable(QString::number(row)));
+    for (QRgb other : iffColours) {
+      if (other != expected[row].rgb()) QVERIFY2(!seen.count(other), qPrintable(QString::number(row)));
+    }
+    QCOMPARE(image.pixelColor(rect.right(), rect.top()), orlu::groups::GroupRowDelegate::kNavy);
+  }
+}
+
+void GroupEditorTest::groupChooserOffersTheGroupsOfIffZeroToFour() {
+  GroupHarness h;
+  // Before its first rebuild the chooser is the window's design.
+  QCOMPARE(GroupHarness::Captions(h.choices->GroupMenu()),
+           (QStringList{"Rebel", "Imperial", "NeutralBlue", "NeutralPurple", "Neutral Red"}));
+  h.OpenGroups(4);
+  const uint8_t iffs[] = {4, 5, 2, 1};
+  for (int i = 0; i < 4; ++i) h.Group(i).Iff = iffs[i];
+  h.Group(0).Name = "R&D";
+  h.ShowStore();
+  QMenu* groups = h.choices->GroupMenu();
+  QCOMPARE(groups->objectName(), QStringLiteral("apopgrp"));
+  QStringList submenus;
+  for (QAction* a : groups->actions()) submenus << (a->isVisible() ? a->text() : QStringLiteral("(") + a->text() + ")");
+  QCOMPARE(submenus, (QStringList{"(Rebel)", "Imperial", "Neutral Blue", "(Neutral Purple)", "Neutral Red"}));
+  QCOMPARE(GroupHarness::Captions(groups), (QStringList{" 3 T/F G3", " 2 T/F G2", " 0 T/F R&&D"}));
+  h.ClickRow(3);
+  QVERIFY(h.Choose("BHarr", QStringLiteral(" 0 T/F R&&D")));
+  QCOMPARE(h.Button("BHarr")->Code(), 0);
+  QCOMPARE(h.Button("BHarr")->text(), QStringLiteral(" 0 T/F R&&D"));
+}
+
+void GroupEditorTest::groupShortcutsRunOutsideTextFields() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  QApplication::setActiveWindow(&h.window);
+  h.ClickRow(1);
+  h.list->setFocus();
+  QTest::keyClick(h.list, Qt::Key_Insert, Qt::ControlModifier);
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  h.list->setFocus();
+  QTest::keyClick(h.list, Qt::Key_Delete, Qt::ControlModifier);
+  QCOMPARE(h.store.Tables().GroupCount, 3);
+  auto* name = h.Find<QLineEdit>("EName");
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(name, Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(h.store.Tables().GroupCount, 3);
+}
+
+void GroupEditorTest::visitingEveryGroupOnEveryPageSavesTheCoreResave() {
+  ORLU_REQUIRE_MISSIONS_QT();
+  for (const auto& file : orlu::test::MissionFiles("valid")) {
+    GroupHarness h;
+    QVERIFY2(h.Open(file), qPrintable(QString::fromStdString(file.string())));
+    for (int i = 0; i < h.store.Tables().GroupCount; ++i) {
+      h.ClickRow(i);
+      for (int tab = 0; tab < orlu::groups::kGroupTabCount; ++tab) h.notebook->setCurrentIndex(tab);
+      for (const char* order : {"sass2", "sass3", "sass1"})
+        QTest::mouseClick(h.Find<QToolButton>(order), Qt::LeftButton);
+      h.notebook->setCurrentIndex(0);
+    }
+    QCOMPARE(h.changes.ModifiedFlag(), false);
+    h.Store(h.store.CurrentGroup());
+    QVERIFY2(h.SavedBytes() == GroupHarness::CoreResave(file), qPrintable(QString::fromStdString(file.string())));
+  }
+}
+
+QTEST_MAIN(GroupEditorTest)
+#include "group_editor_widget_test.moc"

@@ -1,0 +1,204 @@
+// The Arrival, Assignments and Goals pages: what they show, what they store, and their controls.
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include "groups/assignments_page.h"
+#include "support/group_harness.h"
+
+using orlu::groups::test::GroupHarness;
+
+class GroupPagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void arrivalShowsAndStoresEveryField();
+  void mothershipNamingNoGroupIsShownAndKept();
+  void hangarOrHyperspaceMarksTheChange();
+  void secondsStepByFiveButKeepOtherValues();
+  void arrivalMinutesAbove59AreKept();
+  void departureConditionWeightFollowsTheGroup();
+  void switchingOrdersStoresTheOrderShown();
+  void aGroupChangeShowsAssignmentOneAgain();
+  void ordersKeepStoredValuesOutsideTheirRanges();
+  void goalsShowTheirTextsAndWeights();
+};
+
+void GroupPagesTest::arrivalShowsAndStoresEveryField() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  orlu::store::TGroupRecord& g = h.Group(0);
+  g.ArrivalCondition1 = 2;
+  g.ArrivalTargetType1 = 1;
+  g.ArrivalTarget1 = 2;
+  g.ArrivalAmount1 = 4;
+  g.ArrivalCondition2 = 0;
+  g.ArrivalTargetType2 = 5;
+  g.ArrivalTarget2 = 1;
+  g.ArrivalAmount2 = 9;
+  g.DepartureCondition = 10;
+  g.DepartureTargetType = 3;
+  g.DepartureTarget = 3;
+  g.DepartureAmount = 7;
+  g.ArrivalMinutes = 4;
+  g.ArrivalSeconds = 30;
+  g.ArriveByHyperspace = false;
+  g.DepartByHyperspace = true;
+  g.ArrivalMothership = 1;
+  g.DepartureMothership = 2;
+  h.ShowStore();
+  QCOMPARE(h.Button("BMod1")->Caption(), QStringLiteral("At least one"));
+  QCOMPARE(h.Button("BDet1")->Caption(), QStringLiteral("Flight Group"));
+  QCOMPARE(h.Button("BX1")->Caption(), QStringLiteral(" 2 T/F G2"));
+  QCOMPARE(h.Button("BCond1")->Caption(), QStringLiteral("Destroyed"));
+  QCOMPARE(h.Button("BX2")->Caption(), QStringLiteral("Imperial"));
+  QCOMPARE(h.Button("BMod2")->Caption(), QStringLiteral("You"));
+  QCOMPARE(h.Button("BDX")->Caption(), QStringLiteral("Starships"));
+  QCOMPARE(h.Button("BDC")->Caption(), QStringLiteral("Indifferent"));
+  QCOMPARE(h.Find<QSpinBox>("SMin")->value(), 4);
+  QCOMPARE(h.Find<QSpinBox>("SSec")->value(), 30);
+  QVERIFY(h.Find<QToolButton>("sahangar")->isChecked());
+  QVERIFY(h.Find<QToolButton>("sdhyper")->isChecked());
+  QCOMPARE(h.Button("BHarr")->Caption(), QStringLiteral(" 1 T/F G1"));
+  QCOMPARE(h.Button("BHdep")->Caption(), QStringLiteral(" 2 T/F G2"));
+
+  QVERIFY(h.Choose("BHarr", QStringLiteral(" 2 T/F G2")));
+  QCOMPARE(h.changes.ModifiedFlag(), true);
+  orlu::store::TGroupRecord expected = g;
+  expected.ArrivalMothership = 2;
+  h.Store(0);
+  QCOMPARE(h.Group(0), expected);
+}
+
+void GroupPagesTest::mothershipNamingNoGroupIsShownAndKept() {
+  GroupHarness h;
+  h.OpenGroups(5);
+  h.Group(0).ArrivalMothership = 7;
+  h.ShowStore();
+  QCOMPARE(h.Button("BHarr")->Caption(), QStringLiteral("Index out of range"));
+  h.Store(0);
+  QCOMPARE(h.Group(0).ArrivalMothership, 7);
+}
+
+void GroupPagesTest::hangarOrHyperspaceMarksTheChange() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  h.Group(0).ArriveByHyperspace = false;
+  h.ShowStore();
+  QTest::mouseClick(h.Find<QToolButton>("sahyper"), Qt::LeftButton);
+  QVERIFY(!h.Find<QToolButton>("sahangar")->isChecked());
+  QCOMPARE(h.changes.ModifiedFlag(), true);
+  h.Store(0);
+  QVERIFY(h.Group(0).ArriveByHyperspace);
+}
+
+void GroupPagesTest::secondsStepByFiveButKeepOtherValues() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  h.Group(0).ArrivalSeconds = 7;
+  h.ShowStore();
+  auto* seconds = h.Find<QSpinBox>("SSec");
+  QCOMPARE(seconds->value(), 7);
+  h.Store(0);
+  QCOMPARE(h.Group(0).ArrivalSeconds, 7);
+  seconds->setValue(0);
+  seconds->stepBy(1);
+  QCOMPARE(seconds->value(), 5);
+  seconds->stepBy(1);
+  QCOMPARE(seconds->value(), 10);
+}
+
+void GroupPagesTest::arrivalMinutesAbove59AreKept() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  h.Group(0).ArrivalMinutes = 75;  // as in Beef07.tie
+  h.Group(0).ArrivalSeconds = 75;
+  h.ShowStore();
+  QCOMPARE(h.Find<QSpinBox>("SMin")->value(), 75);
+  QCOMPARE(h.Find<QSpinBox>("SSec")->value(), 75);
+  h.Store(0);
+  QCOMPARE(h.Group(0).ArrivalMinutes, 75);
+  QCOMPARE(h.Group(0).ArrivalSeconds, 75);
+}
+
+void GroupPagesTest::departureConditionWeightFollowsTheGroup() {
+  GroupHarness h;
+  h.OpenGroups(2);
+  h.Group(0).DepartureCondition = 2;
+  h.Group(1).DepartureCondition = 0;
+  h.ShowStore();
+  QVERIFY(h.Button("BDC")->Bold());
+  h.ClickRow(1);
+  QVERIFY(!h.Button("BDC")->Bold());
+  QCOMPARE(h.Button("BDC")->Caption(), QStringLiteral("Nothing"));
+}
+
+void GroupPagesTest::switchingOrdersStoresTheOrderShown() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  auto* speed = h.Find<QSpinBox>("sspd");
+  QTest::mouseClick(h.Find<QToolButton>("sass2"), Qt::LeftButton);
+  QCOMPARE(h.editor->Assignments().CurrentOrder(), 1);
+  speed->setValue(8);
+  QVERIFY(h.Choose("Bass", QStringLiteral("Attack Escorts")));
+  QTest::mouseClick(h.Find<QToolButton>("sass3"), Qt::LeftButton);
+  QCOMPARE(h.Group(0).Orders[1].Speed, 8);
+  QCOMPARE(h.Group(0).Orders[1].Order, 8);
+  QCOMPARE(speed->value(), h.Group(0).Orders[2].Speed);
+  QTest::mouseClick(h.Find<QToolButton>("sass2"), Qt::LeftButton);
+  QCOMPARE(speed->value(), 8);
+  QCOMPARE(h.Button("Bass")->Caption(), QStringLiteral("Attack Escorts"));
+}
+
+void GroupPagesTest::aGroupChangeShowsAssignmentOneAgain() {
+  GroupHarness h;
+  h.OpenGroups(2);
+  h.Group(1).Orders[0].Order = 7;
+  QTest::mouseClick(h.Find<QToolButton>("sass3"), Qt::LeftButton);
+  h.ClickRow(1);
+  QVERIFY(h.Find<QToolButton>("sass1")->isChecked());
+  QCOMPARE(h.editor->Assignments().CurrentOrder(), 0);
+  QCOMPARE(h.Button("Bass")->Caption(), QStringLiteral("Attack Target"));
+}
+
+void GroupPagesTest::ordersKeepStoredValuesOutsideTheirRanges() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  h.Group(0).Orders[0].Speed = 12;
+  h.Group(0).Orders[0].Wait = 255;
+  h.Group(0).Orders[0].Order = 27;  // no row
+  h.ShowStore();
+  QCOMPARE(h.Find<QSpinBox>("sspd")->value(), 12);
+  QCOMPARE(h.Button("Bass")->Caption(), QStringLiteral("($1B)"));
+  const orlu::store::TGroupRecord before = h.Group(0);
+  h.Store(0);
+  QCOMPARE(h.Group(0), before);
+}
+
+void GroupPagesTest::goalsShowTheirTextsAndWeights() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  h.Group(0).PrimaryAmount = 2;
+  h.Group(0).PrimaryCondition = 2;
+  h.Group(0).SecondaryCondition = 0;
+  h.Group(0).BonusCondition = 11;
+  h.ShowStore();
+  QCOMPARE(h.Button("BModP")->Caption(), QStringLiteral("At least one"));
+  QCOMPARE(h.Button("bconp")->Caption(), QStringLiteral("Destroyed"));
+  QVERIFY(h.Button("bconp")->Bold());
+  QVERIFY(!h.Button("bcons")->Bold());
+  QCOMPARE(h.Button("bconb")->Caption(), QStringLiteral("($0B)"));
+  QVERIFY(h.Button("bconb")->Bold());
+  QVERIFY(h.Choose("bconb", QStringLiteral("Indifferent")));
+  QVERIFY(!h.Button("bconb")->Bold());
+  QVERIFY(h.Choose("bcons", QStringLiteral("Nothing")));
+  QVERIFY(!h.Button("bcons")->Bold());
+  QVERIFY(h.Choose("BModS", QStringLiteral("All but one")));
+  h.Store(0);
+  QCOMPARE(h.Group(0).BonusCondition, 10);
+  QCOMPARE(h.Group(0).SecondaryAmount, 3);
+  QCOMPARE(h.Group(0).PrimaryCondition, 2);
+}
+
+QTEST_MAIN(GroupPagesTest)
+#include "group_pages_widget_test.moc"
