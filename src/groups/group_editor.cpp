@@ -195,7 +195,7 @@ Result<void> GroupEditor::StoreGroup(int k) {
   } else if (m_waypoints.storeTable) {
     waypoints = m_waypoints.storeTable(k);
   }
-  m_goals->Store(k);
+  if (waypoints.ok()) m_goals->Store(k);  // a failed waypoint store stops before the goals
   if (m_groups->ListRefreshPending) {
     const int selected = SelectedRow();
     RelabelRow(k);
@@ -205,14 +205,21 @@ Result<void> GroupEditor::StoreGroup(int k) {
   return waypoints;
 }
 
-void GroupEditor::StoreCurrentGroup() {
-  if (auto stored = StoreGroupPages(m_shell.store.CurrentGroup()); !stored) Report(stored.error());
+bool GroupEditor::StoreCurrentGroup() {
+  if (auto stored = StoreGroupPages(m_shell.store.CurrentGroup()); !stored) {
+    Report(stored.error());
+    return false;
+  }
+  return true;
 }
 
 void GroupEditor::GLClick() {
   store::MissionStore& store = m_shell.store;
   const int current = store.CurrentGroup();
-  if (current >= 0 && current < m_list.count()) StoreCurrentGroup();
+  if (current >= 0 && current < m_list.count() && !StoreCurrentGroup()) {
+    SelectRow(current);  // the group change stops: the faulty value stays on screen
+    return;
+  }
   if (const int row = SelectedRow(); row >= 0) store.SetCurrentGroup(row);
   LoadGroupPages(store.CurrentGroup());
   if (store.CurrentGroup() >= 0 && m_notebook.currentIndex() == static_cast<int>(GroupTabIndex::General))
@@ -232,7 +239,7 @@ void GroupEditor::Report(const Error& error) {
 void GroupEditor::InsertGroup2Click() {
   if (RefuseFullTable()) return;
   store::MissionStore& store = m_shell.store;
-  if (!ControlsUnbound() && store.CurrentGroup() >= 0) StoreCurrentGroup();
+  if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
   const int k = SelectedRow();
   store.SetCurrentGroup(k);
   const int at = k >= 0 ? k : store.Tables().GroupCount;
@@ -256,7 +263,7 @@ void GroupEditor::InsertGroup2Click() {
 void GroupEditor::AddGroup1Click() {
   if (RefuseFullTable()) return;
   store::MissionStore& store = m_shell.store;
-  if (!ControlsUnbound() && store.CurrentGroup() >= 0) StoreCurrentGroup();
+  if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
   store.SetCurrentGroup(store.Tables().GroupCount);
   if (auto added = store.InsertGroupRecord(); !added) {
     Report(added.error());
@@ -332,7 +339,7 @@ void GroupEditor::GroupIdentityChosen() {
   const int selected = SelectedRow();
   m_choices->RebuildGroupPopup();
   m_groups->ListRefreshPending = true;
-  StoreCurrentGroup();
+  (void)StoreCurrentGroup();  // a failure was shown; the choice itself stays on its button
   SelectRow(selected);
 }
 
@@ -364,6 +371,10 @@ void GroupEditor::MissionOpened() {
   m_choices->RebuildSupergroupPopup();
   // The window shows every notebook after a load; the group notebook only holds groups.
   if (m_shell.store.Tables().GroupCount == 0) m_notebook.hide();
+}
+
+void GroupEditor::WindowResized() {
+  if (m_waypoints.windowResized) m_waypoints.windowResized();
 }
 
 void GroupEditor::ConnectToolbar(QAction& add, QAction& insert, QAction& remove) {

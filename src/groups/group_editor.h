@@ -57,6 +57,7 @@ struct WaypointSteps {
   std::function<void(int)> loadMap;
   std::function<Result<void>(int)> storeTable;
   std::function<Result<void>(int)> storeMap;
+  std::function<void()> windowResized;  // FormResize: the map's markers into the current group
 };
 
 class GroupEditor : public QObject, public shell::GroupPage {
@@ -74,6 +75,7 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void ShowNewMission() override;     // no group on the pages; GL empty; the notebook hidden
   void ShowOpenedMission() override;  // GL refilled, CurrentGroup 0 with no row selected, group 0 shown
   void MissionOpened() override;      // the group and supergroup choosers rebuilt
+  void WindowResized() override;      // the waypoint map's resize step
 
   // The handlers.
   void GLClick();
@@ -116,8 +118,9 @@ class GroupEditor : public QObject, public shell::GroupPage {
   [[nodiscard]] int SelectedRow() const;
   void RelabelRow(int k);
   void RefillList();
-  // Stores the pages into the current group for a command, showing a failure.
-  void StoreCurrentGroup();
+  // Stores the pages into the current group for a command, showing a failure; a command whose
+  // store failed stops, so the user's edits stay in the controls to be mended.
+  [[nodiscard]] bool StoreCurrentGroup();
   // Setcon step 4: a new craft type or IFF reaches the group and its row at once.
   void GroupIdentityChosen();
   // Copy and Paste need a group; Paste and Clear a filled clipboard.

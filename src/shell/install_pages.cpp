@@ -5,12 +5,25 @@
 
 #include "groups/group_editor.h"
 #include "shell/main_window.h"
+#include "waypoints/waypoint_pages.h"
 
 namespace orlu::shell {
 
 void TXOrlu::InstallPages() {
   auto groups = std::make_unique<groups::GroupEditor>(m_context, groups::PartsOf(*this));
   groups->ConnectToolbar(*Actions().AddGroup, *Actions().InsertGroup, *Actions().DeleteGroup);
+  // The Waypoints and Map tabs; their parent tab owns them.
+  auto* waypointTabs = new waypoints::WaypointPages(
+      m_context, NotebookPage(MainPage::Group, static_cast<int>(groups::GroupTabIndex::Waypoints)),
+      NotebookPage(MainPage::Group, static_cast<int>(groups::GroupTabIndex::Map)), m_clip,
+      [editor = groups.get()] { return !editor->ControlsUnbound(); });
+  groups->SetWaypointSteps({
+      [waypointTabs](int k) { waypointTabs->LoadTable(k); },
+      [waypointTabs](int k) { waypointTabs->LoadMap(k); },
+      [waypointTabs](int k) { return waypointTabs->StoreTable(k); },
+      [waypointTabs](int k) { return waypointTabs->StoreMap(k); },
+      [waypointTabs] { waypointTabs->WindowResized(); },
+  });
   InstallPage(MainPage::Group, std::move(groups));
 }
 

@@ -1,0 +1,143 @@
+// The waypoint map's view and transforms; see map_view.h.
+#include "waypoints/map_view.h"
+
+#include <cmath>
+#include <limits>
+
+#include "waypoints/coordinates.h"
+
+namespace orlu::waypoints {
+
+namespace {
+
+constexpr double kMin16 = std::numeric_limits<int16_t>::min();
+constexpr double kMax16 = std::numeric_limits<int16_t>::max();
+
+[[nodiscard]] bool Fits16(double value) { return value >= kMin16 && value <= kMax16; }
+
+[[nodiscard]] int16_t Clamp16(double value, bool& clamped) {
+  if (value < kMin16) {
+    clamped = true;
+    return std::numeric_limits<int16_t>::min();
+  }
+  if (value > kMax16) {
+    clamped = true;
+    return std::numeric_limits<int16_t>::max();
+  }
+  return static_cast<int16_t>(value);
+}
+
+[[nodiscard]] int16_t ZoomedPixelsPerUnit(int numerator, int denominator) {
+  return static_cast<int16_t>(kBasePixelsPerUnit * numerator / denominator);
+}
+
+}  // namespace
+
+double RoundHalfEven(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  if (fraction > 0.5) return below + 1;
+  if (fraction < 0.5) return below;
+  return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+int16_t VerticalCoordinate(const MapView& view, const store::TWaypoint& waypoint) {
+  return view.ShowsXY ? waypoint.Y : waypoint.Z;
+}
+
+void SetVerticalCoordinate(const MapView& view, store::TWaypoint& waypoint, int16_t value) {
+  (view.ShowsXY ? waypoint.Y : waypoint.Z) = value;
+}
+
+MarkerPlace GroupToMarker(const MapView& view, PlanePoint point, int height) {
+  const double s = view.PixelsPerUnit;
+  const double left = RoundHalfEven((point.X / CoordinateScale - view.OriginX) * s);
+  const double top = height - RoundHalfEven((point.V / CoordinateScale - view.OriginY) * s);
+  MarkerPlace place;
+  place.Left = Clamp16(left, place.Clamped);
+  place.Top = Clamp16(top, place.Clamped);
+  return place;
+}
+
+Result<PlanePoint> MarkerToGroup(const MapView& view, int left, int top, int height) {
+  const double s = view.PixelsPerUnit;
+  const double x = RoundHalfEven(CoordinateScale * (left / s + view.OriginX));
+  const double v = RoundHalfEven(CoordinateScale * ((height - top) / s + view.OriginY));
+  if (!Fits16(x) || !Fits16(v)) return RangeCheckError();
+  return PlanePoint{static_cast<int16_t>(x), static_cast<int16_t>(v)};
+}
+
+DisplayPoint PixelToDisplay(const MapView& view, int px, int py, int height) {
+  const double s = view.PixelsPerUnit;
+  return {px / s + view.OriginX, (height - py) / s + view.OriginY};
+}
+
+std::string PointerReadout(const MapView& view, int px, int py, int height, char decimalSeparator) {
+  const DisplayPoint point = PixelToDisplay(view, px, py, height);
+  return "X:" + FormatDisplayValue(point.X, decimalSeparator) + " Y:" + FormatDisplayValue(point.V, decimalSeparator);
+}
+
+Result<void> PanView(MapView& view, int unitsRight, int unitsUp) {
+  const int x = view.OriginX + unitsRight;
+  const int y = view.OriginY + unitsUp;
+  if (!Fits16(x) || !Fits16(y)) return RangeCheckError();
+  view.OriginX = static_cast<int16_t>(x);
+  view.OriginY = static_cast<int16_t>(y);
+  return {};
+}
+
+void CentreView(MapView& view) {
+  view.OriginX = -11;
+  view.OriginY = -8;
+  view.ZoomNumerator = 1;
+  view.ZoomDenominator = 1;
+  view.PixelsPerUnit = kBasePixelsPerUnit;
+}
+
+bool ZoomIn(MapView& view) {
+  int numerator = view.ZoomNumerator;
+  int denominator = view.ZoomDenominator;
+  if (denominator == 1) {
+    numerator *= 2;
+  } else {
+    denominator /= 2;
+  }
+  const int16_t pixels = ZoomedPixelsPerUnit(numerator, denominator);
+  if (pixels > kMaxPixelsPerUnit) return false;
+  view.ZoomNumerator = static_cast<int16_t>(numerator);
+  view.ZoomDenominator = static_cast<int16_t>(denominator);
+  view.PixelsPerUnit = pixels;
+  return true;
+}
+
+bool ZoomOut(MapView& view) {
+  int numerator = view.ZoomNumerator;
+  int denominator = view.ZoomDenominator;
+  if (numerator == 1) {
+    denominator *= 2;
+  } else {
+    numerator /= 2;
+  }
+  const int16_t pixels = ZoomedPixelsPerUnit(numerator, denominator);
+  if (pixels < kMinPixelsPerUnit) return false;
+  view.ZoomNumerator = static_cast<int16_t>(numerator);
+  view.ZoomDenominator = static_cast<int16_t>(denominator);
+  view.PixelsPerUnit = pixels;
+  return true;
+}
+
+std::vector<GridLine> VerticalGridLines(const MapView& view, int width) {
+  std::vector<GridLine> lines;
+  const int s = view.PixelsPerUnit;
+  for (int i = 0; i <= width / s; ++i) lines.push_back({i * s, i + view.OriginX});
+  return lines;
+}
+
+std::vector<GridLine> HorizontalGridLines(const MapView& view, int height) {
+  std::vector<GridLine> lines;
+  const int s = view.PixelsPerUnit;
+  for (int k = 0; k <= height / s; ++k) lines.push_back({height - k * s, k + view.OriginY});
+  return lines;
+}
+
+}  // namespace orlu::waypoints

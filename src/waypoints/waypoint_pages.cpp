@@ -1,0 +1,82 @@
+// The waypoint tabs of the Group page; see waypoint_pages.h.
+#include "waypoints/waypoint_pages.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "shell/editor_page.h"
+#include "shell/modified_state.h"
+#include "shell/user_prompts.h"
+#include "store/mission_store.h"
+#include "waypoints/waypoint_map.h"
+#include "waypoints/waypoint_table.h"
+
+namespace orlu::waypoints {
+
+namespace {
+
+void Fill(QWidget& tab, QWidget& content, int margin) {
+  auto* layout = new QVBoxLayout(&tab);
+  layout->setContentsMargins(margin, margin, margin, margin);
+  layout->addWidget(&content);
+}
+
+}  // namespace
+
+WaypointPages::WaypointPages(shell::EditorContext& context, QWidget& tableTab, QWidget& mapTab, QLabel* clip,
+                             std::function<bool()> controlsBound)
+    : QObject(&tableTab), m_context(context), m_controlsBound(std::move(controlsBound)) {
+  shell::ModifiedState& modified = context.modified;
+  m_table = new WaypointTable([&modified](bool value) { modified.SetModified(value); }, &tableTab);
+  Fill(tableTab, *m_table, 4);
+
+  QPointer<QLabel> readout(clip);
+  WaypointMapHooks hooks{
+      [&modified](bool value) { modified.SetModified(value); },
+      [readout](const QString& text) {
+        if (readout) readout->setText(text);
+      },
+      [&context](const QString& message) { context.prompts.ShowError(&context.window, message); },
+      [this] { return CurrentGroup(); },
+  };
+  m_map = new WaypointMap(std::move(hooks), &mapTab);
+  Fill(mapTab, *m_map, 0);  // the map fills its tab
+}
+
+store::TGroupRecord* WaypointPages::Group(int k) const {
+  store::MissionTables& tables = m_context.store.Tables();
+  if (k < 0 || k >= tables.GroupCount) return nullptr;
+  return &tables.GroupTable[static_cast<size_t>(k)];
+}
+
+store::TGroupRecord* WaypointPages::CurrentGroup() const { return Group(m_context.store.CurrentGroup()); }
+
+void WaypointPages::LoadTable(int k) {
+  if (const store::TGroupRecord* group = Group(k)) m_table->LoadWaypointTable(*group);
+}
+
+void WaypointPages::LoadMap(int k) {
+  if (const store::TGroupRecord* group = Group(k)) m_map->LoadWaypointMap(*group);
+}
+
+Result<void> WaypointPages::StoreTable(int k) {
+  store::TGroupRecord* group = Group(k);
+  return group != nullptr ? m_table->StoreWaypointTable(*group) : Result<void>{};
+}
+
+Result<void> WaypointPages::StoreMap(int k) {
+  store::TGroupRecord* group = Group(k);
+  return group != nullptr ? m_map->StoreWaypointMap(*group) : Result<void>{};
+}
+
+void WaypointPages::WindowResized() {
+  if (!m_controlsBound()) return;
+  store::TGroupRecord* group = CurrentGroup();
+  if (group == nullptr) return;
+  if (const Result<void> stored = m_map->StoreWaypointMap(*group); !stored.ok()) {
+    m_context.prompts.ShowError(&m_context.window, QString::fromStdString(stored.error().message));
+  }
+}
+
+}  // namespace orlu::waypoints

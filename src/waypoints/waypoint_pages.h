@@ -1,0 +1,59 @@
+// WaypointPages: the Waypoints and Map tabs of the Group page, built on the group notebook's tab
+// pages, with the load and store steps the group pages run, the map's own commands on the current
+// group, its pointer readout in PClip, and the resize step that stores the map.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "store/mission_types.h"
+#include "store/result.h"
+
+class QLabel;
+class QWidget;
+
+namespace orlu::shell {
+struct EditorContext;
+}
+
+namespace orlu::waypoints {
+
+class WaypointMap;
+class WaypointTable;
+
+class WaypointPages : public QObject {
+  Q_OBJECT
+
+ public:
+  // tableTab and mapTab are XTabGrp's "Waypoints" and "Map" pages; clip is PClip, where the map's
+  // pointer readout goes. controlsBound says whether the page controls hold the current group
+  // (ControlsUnbound false), which a resize needs before it stores the map.
+  WaypointPages(shell::EditorContext& context, QWidget& tableTab, QWidget& mapTab, QLabel* clip,
+                std::function<bool()> controlsBound);
+
+  // The steps for group k; the group pages run both loads on every load and store the view the
+  // UseMap setting chooses. Nothing happens when k names no group.
+  void LoadTable(int k);
+  void LoadMap(int k);
+  [[nodiscard]] Result<void> StoreTable(int k);
+  [[nodiscard]] Result<void> StoreMap(int k);
+  // FormResize: the markers into the current group while the controls hold it. A resize alone
+  // changes no stored coordinate.
+  void WindowResized();
+
+  [[nodiscard]] WaypointTable& Table() const { return *m_table; }
+  [[nodiscard]] WaypointMap& Map() const { return *m_map; }
+
+ private:
+  // Group k of the store, or nullptr when there is no such group.
+  [[nodiscard]] store::TGroupRecord* Group(int k) const;
+  // The group the pages show, for the map's own commands; nullptr without one.
+  [[nodiscard]] store::TGroupRecord* CurrentGroup() const;
+
+  shell::EditorContext& m_context;
+  std::function<bool()> m_controlsBound;
+  WaypointTable* m_table = nullptr;
+  WaypointMap* m_map = nullptr;
+};
+
+}  // namespace orlu::waypoints

@@ -1,0 +1,83 @@
+// WaypointTable: the "Waypoints" tab of the Group page: the string grids grid1 (start positions,
+// rendezvous, hyperspace, briefing) and grid2 (waypoints 1-8) with their heading rows "X", "Y",
+// "Z", and between them the panel PButt with the fifteen enable check boxes. The heading row is
+// each grid's header, so the grid's data row n is model row n - 1.
+//
+// A cell holds text only; the group receives it when the table is stored. Storing keeps the stored
+// value of every coordinate whose cell still holds the text it was loaded with (the display form is
+// rounded to two decimals, so converting it back would shift positions nobody edited), and the
+// stored flag of every box still in its loaded state. What the user typed or clicked is converted.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "store/mission_types.h"
+#include "store/result.h"
+#include "waypoints/waypoint_slots.h"
+
+class QCheckBox;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace orlu::waypoints {
+
+class WaypointTable : public QWidget {
+  Q_OBJECT
+
+ public:
+  // setModified is the editor's SetModified: typing into a cell and clicking a box mark the
+  // mission changed.
+  explicit WaypointTable(std::function<void(bool)> setModified, QWidget* parent = nullptr);
+
+  // Fills the grids and the boxes from the group. Counts as no edit.
+  void LoadWaypointTable(const store::TGroupRecord& group);
+  // Writes the table into the group: the coordinates slot by slot (grid1 top to bottom, then
+  // grid2), then the fifteen flags. A cell that is no number stops the store there with
+  // "'<text>' is not a valid floating point value", one out of range with "Range check error":
+  // coordinates before it keep their new values, that one, the later ones and every flag keep
+  // their previous values.
+  [[nodiscard]] Result<void> StoreWaypointTable(store::TGroupRecord& group);
+
+  // Rewrites every data cell of the grid: numbers as "%5.2f", anything else "0.0". No stored value
+  // changes and the mission is not marked changed.
+  void TidyWaypointGrid(QTableWidget& grid);
+
+  [[nodiscard]] QTableWidget& Grid1() const { return *m_grid1; }
+  [[nodiscard]] QTableWidget& Grid2() const { return *m_grid2; }
+  // The cell of a slot's coordinate (column 0 X, 1 Y, 2 Z).
+  [[nodiscard]] QTableWidgetItem& Cell(int slot, int column) const;
+  [[nodiscard]] QCheckBox& CheckBox(int slot) const { return *m_boxes[static_cast<size_t>(slot)]; }
+
+ public slots:
+  void grid1Click();
+  void grid2Click();
+  // Any of the fifteen boxes clicked.
+  void Start1Click();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildGrid(QTableWidget& grid, int dataRows);
+  // Column widths and row heights follow the font; then FitGrids.
+  void LayOutTable();
+  // Each grid three columns plus 3 pixels wide, and the boxes level with their rows.
+  void FitGrids();
+  [[nodiscard]] QTableWidget& GridOf(int slot) const;
+
+  std::function<void(bool)> m_setModified;
+  QTableWidget* m_grid1 = nullptr;
+  QTableWidget* m_grid2 = nullptr;
+  QWidget* m_buttons = nullptr;  // PButt
+  std::array<QCheckBox*, kSlotCount> m_boxes{};
+  // What the load (or the last store) left in the cells and boxes: the baseline of "edited".
+  std::array<std::array<QString, 3>, kSlotCount> m_baseText{};
+  std::array<bool, kSlotCount> m_baseEnabled{};
+  int m_rowHeight = 0;
+  bool m_filling = false;       // cells written by the program, not typed
+  bool m_movedByPress = false;  // the pressed mouse button moved the current cell and tidied
+};
+
+}  // namespace orlu::waypoints

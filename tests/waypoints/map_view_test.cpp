@@ -1,0 +1,131 @@
+// The waypoint map's transforms and view commands, from the start view the editor opens with.
+#include "waypoints/map_view.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "waypoints/coordinates.h"
+
+namespace orlu::waypoints {
+namespace {
+
+constexpr int kHeight = 312;
+
+TEST(MapTransform, StartViewPlacesTheOriginAndReadsItBack) {
+  const MapView view;
+  EXPECT_EQ(GroupToMarker(view, {0, 0}, kHeight), (MarkerPlace{220, 152, false}));
+  EXPECT_EQ(PointerReadout(view, 220, 152, kHeight, '.'), "X: 0.00 Y: 0.00");
+  EXPECT_EQ(PointerReadout(view, 0, kHeight, kHeight, ','), "X:-11,00 Y:-8,00");
+}
+
+TEST(MapTransform, SnapsAPositionToTheNearestPixelOnce) {
+  const MapView view;
+  const MarkerPlace place = GroupToMarker(view, {100, 0}, kHeight);
+  EXPECT_EQ(place.Left, 233);
+  const Result<PlanePoint> back = MarkerToGroup(view, place.Left, place.Top, kHeight);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back->X, 103);
+  EXPECT_EQ(back->V, 0);
+  EXPECT_EQ(GroupToMarker(view, {103, 0}, kHeight).Left, 233);
+}
+
+TEST(MapTransform, ConvertsADroppedMarker) {
+  const MapView view;
+  const Result<PlanePoint> dropped = MarkerToGroup(view, 97, 198, kHeight);
+  ASSERT_TRUE(dropped.ok());
+  EXPECT_EQ(*dropped, (PlanePoint{-979, -366}));  // 159.16 × -6.15 and 159.16 × -2.3
+}
+
+TEST(MapTransform, RoundsExactHalvesToEven) {
+  const double cases[][2] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c[0]), c[1]) << c[0];
+}
+
+TEST(MapTransform, ReadsTheVerticalAxisOfThePlaneShown) {
+  MapView view;
+  store::TWaypoint waypoint{10, 20, 30, true};
+  EXPECT_EQ(VerticalCoordinate(view, waypoint), 20);
+  view.ShowsXY = false;
+  EXPECT_EQ(VerticalCoordinate(view, waypoint), 30);
+  SetVerticalCoordinate(view, waypoint, -5);
+  EXPECT_EQ(waypoint, (store::TWaypoint{10, 20, -5, true}));
+}
+
+TEST(MapTransform, ClampsMarkersToSixteenBitsAndRefusesStoringPastThem) {
+  MapView view;
+  while (ZoomIn(view)) {
+  }
+  ASSERT_EQ(view.PixelsPerUnit, 640);
+  EXPECT_EQ(GroupToMarker(view, {32767, -32768}, kHeight), (MarkerPlace{32767, 32767, true}));
+  EXPECT_EQ(GroupToMarker(view, {-32768, 32767}, kHeight), (MarkerPlace{-32768, -32768, true}));
+  EXPECT_FALSE(GroupToMarker(view, {0, 0}, kHeight).Clamped);
+
+  MapView far;
+  far.PixelsPerUnit = 1;
+  far.ZoomDenominator = 16;
+  far.OriginX = 300;
+  const Result<PlanePoint> stored = MarkerToGroup(far, 10, 100, kHeight);
+  ASSERT_FALSE(stored.ok());
+  EXPECT_EQ(stored.error().message, "Range check error");
+}
+
+TEST(MapView, ZoomsBetweenOneAndSixHundredFortyPixelsPerUnit) {
+  MapView view;
+  std::vector<int> steps;
+  while (ZoomOut(view)) steps.push_back(view.PixelsPerUnit);
+  EXPECT_EQ(steps, (std::vector<int>{10, 5, 2, 1}));
+  EXPECT_EQ(view.PixelsPerUnit, 1);
+
+  steps.clear();
+  while (ZoomIn(view)) steps.push_back(view.PixelsPerUnit);
+  EXPECT_EQ(steps, (std::vector<int>{2, 5, 10, 20, 40, 80, 160, 320, 640}));
+  EXPECT_EQ(view.ZoomNumerator, 32);
+  EXPECT_EQ(view.ZoomDenominator, 1);
+  EXPECT_EQ(view.OriginX, -11);
+  EXPECT_EQ(view.OriginY, -8);
+}
+
+TEST(MapView, CentreResetsOriginAndZoomButKeepsThePlane) {
+  MapView view;
+  view.ShowsXY = false;
+  ASSERT_TRUE(ZoomIn(view));
+  ASSERT_TRUE(ZoomIn(view));
+  ASSERT_TRUE(PanView(view, 3, -2).ok());
+  EXPECT_EQ(view.PixelsPerUnit, 80);
+  CentreView(view);
+  MapView expected;
+  expected.ShowsXY = false;
+  EXPECT_EQ(view, expected);
+}
+
+TEST(MapView, PansByOneUnitUntilTheOriginWouldOverflow) {
+  MapView view;
+  ASSERT_TRUE(PanView(view, -1, 1).ok());
+  EXPECT_EQ(view.OriginX, -12);
+  EXPECT_EQ(view.OriginY, -7);
+  view.OriginX = 32767;
+  const Result<void> pan = PanView(view, 1, 0);
+  ASSERT_FALSE(pan.ok());
+  EXPECT_EQ(pan.error().message, "Range check error");
+  EXPECT_EQ(view.OriginX, 32767);
+}
+
+TEST(MapGrid, LinesPassThroughTheCoordinatesTheyAreLabelledWith) {
+  const MapView view;
+  const std::vector<GridLine> vertical = VerticalGridLines(view, 100);
+  EXPECT_EQ(vertical, (std::vector<GridLine>{{0, -11}, {20, -10}, {40, -9}, {60, -8}, {80, -7}, {100, -6}}));
+
+  const std::vector<GridLine> horizontal = HorizontalGridLines(view, kHeight);
+  ASSERT_EQ(horizontal.size(), 16u);  // 312 div 20 = 15, lines 0..15
+  EXPECT_EQ(horizontal.front(), (GridLine{312, -8}));
+  EXPECT_EQ(horizontal.back(), (GridLine{12, 7}));
+  // The zero lines cross where the marker of (0, 0) has its corner.
+  const MarkerPlace origin = GroupToMarker(view, {0, 0}, kHeight);
+  const std::vector<GridLine> wide = VerticalGridLines(view, 400);
+  EXPECT_EQ(wide[11], (GridLine{origin.Left, 0}));
+  EXPECT_EQ(horizontal[8], (GridLine{origin.Top, 0}));
+}
+
+}  // namespace
+}  // namespace orlu::waypoints

@@ -1,0 +1,277 @@
+// The Waypoints and Map tabs in the whole editor, on real missions: table and map edits reach the
+// saved file and nothing else changes, UseMap chooses the view that is stored, the map's commands
+// store it anyway, a resize stores the markers without moving any, and the help topics.
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+#include "shell/help_window.h"
+#include "shell/main_window.h"
+#include "store/mission_store.h"
+#include "support/editor_harness.h"
+#include "support/test_missions.h"
+#include "waypoints/map_markers.h"
+#include "waypoints/map_view.h"
+#include "waypoints/waypoint_map.h"
+#include "waypoints/waypoint_slots.h"
+#include "waypoints/waypoint_table.h"
+
+using orlu::shell::MainPage;
+using orlu::shell::TXOrlu;
+using orlu::store::TGroupRecord;
+using orlu::test::EditorHarness;
+using orlu::waypoints::kSlotCount;
+using orlu::waypoints::MapCanvas;
+using orlu::waypoints::WaypointMap;
+using orlu::waypoints::WaypointTable;
+
+namespace {
+
+constexpr int kWaypointsTab = 3;
+constexpr int kMapTab = 5;
+
+std::vector<uint8_t> FileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<uint8_t> CoreResave(const std::filesystem::path& file) {
+  orlu::store::MissionStore core;
+  if (!core.LoadMissionFile(file.string()).ok() || !core.BuildImage().ok()) return {};
+  const auto& image = core.Image().bytes();
+  return {image.begin(), image.begin() + core.ImageSize()};
+}
+
+orlu::store::MissionTables Reopened(const QString& path) {
+  orlu::store::MissionStore reopened;
+  if (!reopened.LoadMissionFile(path.toStdString()).ok()) return {};
+  return reopened.Tables();
+}
+
+void ClickRow(QListWidget& list, int row) {
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
+}
+
+// A shown marker of the current group with room around it to be dragged by (dx, dy) on the map.
+std::optional<int> DraggableMarker(const MapCanvas& canvas, QPoint by) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const QRect marker(canvas.MarkerPosition(slot), canvas.Marker(slot).size());
+    const QRect inner = canvas.rect().adjusted(30, 30, -30, -30);
+    if (canvas.MarkerShown(slot) && inner.contains(marker) && inner.contains(marker.translated(by))) return slot;
+  }
+  return std::nullopt;
+}
+
+// Drags the marker by `by` pixels, grabbed one pixel inside its corner; its new corner.
+QPoint Drag(MapCanvas& canvas, int slot, QPoint by) {
+  const QPoint grab = canvas.MarkerPosition(slot) + QPoint(1, 1);
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, grab);
+  QTest::mouseMove(&canvas, grab + by / 2);
+  QTest::mouseMove(&canvas, grab + by);
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, grab + by);
+  return canvas.MarkerPosition(slot);
+}
+
+struct Session {
+  EditorHarness editor;
+  QString copy;
+  TXOrlu* window = nullptr;
+  orlu::store::MissionTables original;
+
+  explicit Session(const QString& source) {
+    copy = editor.Copy(source, "EDIT.TIE");
+    original = Reopened(copy);
+    window = &editor.Started({copy});
+    window->resize(800, 600);
+  }
+  WaypointMap& map() const { return *window->findChild<WaypointMap*>(); }
+  MapCanvas& canvas() const { return map().PMap(); }
+  TGroupRecord& group(int k) { return editor.Store().Tables().GroupTable[size_t(k)]; }
+  void useMap(bool on) const { (on ? window->Actions().UseMap : window->Actions().UseTable)->trigger(); }
+  void showTab(int tab) const {
+    window->PageCommand(MainPage::Group, tab);
+    QCoreApplication::processEvents();
+  }
+  // Group k's waypoint `slot` after a drag of its marker from corner to corner, in the map's view.
+  orlu::waypoints::PlanePoint DroppedAt(QPoint corner) const {
+    return *orlu::waypoints::MarkerToGroup(map().View(), corner.x(), corner.y(), canvas().PlacedHeight());
+  }
+};
+
+}  // namespace
+
+class WaypointEditorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QLocale::setDefault(QLocale::c());
+  }
+
+  void theChosenViewsEditsReachTheFileAndNothingElse_data() {
+    QTest::addColumn<bool>("useMap");
+    QTest::newRow("table") << false;
+    QTest::newRow("map") << true;
+  }
+
+  void theChosenViewsEditsReachTheFileAndNothingElse() {
+    QFETCH(bool, useMap);
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(useMap);
+    QCOMPARE(s.window->Settings().UseMap, useMap);
+
+    s.showTab(kMapTab);
+    const std::optional<int> slot = DraggableMarker(s.canvas(), {20, -20});
+    QVERIFY2(slot.has_value(), "group 0 has no marker on the start view");
+    const QPoint corner = Drag(s.canvas(), *slot, {20, -20});
+    const orlu::waypoints::PlanePoint dropped = s.DroppedAt(corner);
+
+    // Another position's X typed into the table.
+    const int typed = *slot == 0 ? 1 : 0;
+    s.showTab(kWaypointsTab);
+    s.window->findChild<WaypointTable*>()->Cell(typed, 0).setText("1");
+    QCOMPARE(s.editor.ModifText(), QStringLiteral("Changed"));
+
+    ClickRow(s.window->GroupList(), 1);  // stores group 0
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+
+    orlu::store::MissionTables expected = s.original;
+    orlu::store::TWaypoint& start = expected.GroupTable[0].Waypoints[size_t(typed)];
+    orlu::store::TWaypoint& moved = expected.GroupTable[0].Waypoints[size_t(*slot)];
+    if (useMap) {
+      moved.X = dropped.X;
+      moved.Y = dropped.V;
+    } else {
+      start.X = 159;
+    }
+    const orlu::store::MissionTables saved = Reopened(s.copy);
+    QCOMPARE(saved.GroupCount, expected.GroupCount);
+    for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
+  }
+
+  void aFaultyCellStopsTheGroupChangeAndKeepsTheTypedText() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(false);
+    s.showTab(kWaypointsTab);
+    WaypointTable& table = *s.window->findChild<WaypointTable*>();
+    table.Cell(1, 0).setText("1");
+    table.Cell(2, 0).setText("lots");
+    ClickRow(s.window->GroupList(), 1);
+    QCOMPARE(s.editor.Prompts().Errors(), QStringList{"'lots' is not a valid floating point value"});
+    // Still on group 0, with what was typed on screen to be mended.
+    QCOMPARE(s.editor.Store().CurrentGroup(), 0);
+    QCOMPARE(s.window->GroupList().currentRow(), 0);
+    QCOMPARE(table.Cell(2, 0).text(), QStringLiteral("lots"));
+    QCOMPARE(s.group(0).Waypoints[1].X, int16_t{159});  // stored before the faulty cell
+
+    table.Cell(2, 0).setText("2");
+    ClickRow(s.window->GroupList(), 1);
+    QCOMPARE(s.editor.Store().CurrentGroup(), 1);
+    QCOMPARE(s.group(0).Waypoints[2].X, int16_t{318});
+  }
+
+  void aMapCommandStoresTheMapWhateverUseMapSays() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(false);
+    s.showTab(kMapTab);
+    const std::optional<int> slot = DraggableMarker(s.canvas(), {-20, 20});
+    QVERIFY(slot.has_value());
+    const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {-20, 20}));
+    QTest::mouseClick(s.map().findChild<QToolButton*>("BLf"), Qt::LeftButton);
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, dropped.X);
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
+    // The table still shows the old numbers; storing it with untouched cells keeps the drag.
+    ClickRow(s.window->GroupList(), 1);
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, dropped.X);
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
+  }
+
+  void resizingStoresTheMarkersWithoutMovingAny() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(false);
+    s.showTab(kMapTab);
+    const std::optional<int> slot = DraggableMarker(s.canvas(), {25, 15});
+    QVERIFY(slot.has_value());
+    const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {25, 15}));
+    for (const QSize size : {QSize(780, 520), QSize(1000, 700), QSize(820, 600)}) {
+      s.window->resize(size);
+      QTRY_COMPARE(s.window->size(), size);
+      QCoreApplication::processEvents();
+    }
+    TGroupRecord expected = s.original.GroupTable[0];
+    expected.Waypoints[size_t(*slot)].X = dropped.X;
+    expected.Waypoints[size_t(*slot)].Y = dropped.V;
+    QCOMPARE(s.group(0), expected);
+    QVERIFY(s.editor.Prompts().Errors().isEmpty());
+  }
+
+  void thePointerReadoutGoesToTheStatusBar() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.showTab(kMapTab);
+    const int height = s.canvas().PlacedHeight();
+    QTest::mouseMove(&s.canvas(), QPoint(220, height - 160));
+    QCOMPARE(s.editor.Find<QLabel>("PClip")->text(), QStringLiteral("X: 0.00 Y: 0.00"));
+  }
+
+  void everyMissionVisitedThroughBothViewsSavesAsTheCoreDoes() {
+    if (orlu::test::MissionsDir().empty()) QSKIP("no ../shared/missions beside the checkout: corpus cases skipped");
+    EditorHarness editor;
+    TXOrlu& window = editor.Started();
+    window.resize(800, 600);
+    QListWidget& list = window.GroupList();
+    auto* map = window.findChild<WaypointMap*>();
+    auto* grid1 = editor.Find<QTableWidget>("grid1");
+    auto* grid2 = editor.Find<QTableWidget>("grid2");
+    for (const auto& file : orlu::test::MissionFiles("valid")) {
+      const QString name = QString::fromStdString(file.filename().string());
+      const QString copy = editor.Copy(QString::fromStdString(file.string()), name);
+      QVERIFY2(window.OpenMission(copy), qPrintable(name));
+      for (const bool useMap : {true, false}) {
+        (useMap ? window.Actions().UseMap : window.Actions().UseTable)->trigger();
+        for (int i = 0; i < list.count(); ++i) {
+          ClickRow(list, i);
+          window.PageCommand(MainPage::Group, kWaypointsTab);
+          QTest::mouseClick(grid1->viewport(), Qt::LeftButton, {}, grid1->visualItemRect(grid1->item(2, 1)).center());
+          QTest::mouseClick(grid2->viewport(), Qt::LeftButton, {}, grid2->visualItemRect(grid2->item(5, 2)).center());
+          window.PageCommand(MainPage::Group, kMapTab);
+          for (const char* command : {"Bzo", "BLf", "BUp", "XZ", "Bzi", "Bzi", "Brt", "Bdn", "XY", "BCn"})
+            QTest::mouseClick(map->findChild<QToolButton*>(command), Qt::LeftButton);
+        }
+        window.resize(useMap ? 900 : 800, 600);
+        QCoreApplication::processEvents();
+      }
+      QVERIFY2(!window.ModifiedFlag(), qPrintable(name));
+      QCOMPARE(window.SaveMission(), orlu::shell::SaveOutcome::Saved);
+      QVERIFY2(FileBytes(copy) == CoreResave(file), qPrintable(name));
+    }
+  }
+
+  void theTabsHaveTheirHelpTopics() {
+    EditorHarness editor;
+    editor.Started();
+    for (const int context : {104, 106}) {
+      const QUrl url = orlu::shell::HelpContextUrl(context);
+      QCOMPARE(url, QUrl(QStringLiteral("qrc:/help/%1.html").arg(context)));
+      QFile page(QStringLiteral(":/help/%1.html").arg(context));
+      QVERIFY(page.open(QIODevice::ReadOnly));
+      QVERIFY(page.readAll().contains("<h1>"));
+    }
+  }
+};
+
+QTEST_MAIN(WaypointEditorTest)
+#include "waypoint_editor_test.moc"

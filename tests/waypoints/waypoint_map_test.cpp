@@ -1,0 +1,304 @@
+// The waypoint map: marker places, dragging, the popup of enable flags, the readout, and the view
+// commands leaving every position the user did not drag exactly as stored.
+#include "waypoints/waypoint_map.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <string>
+#include <vector>
+
+#include "waypoints/map_markers.h"
+#include "waypoints/map_view.h"
+#include "waypoints/waypoint_slots.h"
+
+using orlu::store::TGroupRecord;
+using orlu::store::TWaypoint;
+using orlu::waypoints::kSlotCount;
+using orlu::waypoints::MapCanvas;
+using orlu::waypoints::WaypointMap;
+using orlu::waypoints::WaypointSlot;
+
+namespace {
+
+constexpr int kMapWidth = 440;
+constexpr int kMapHeight = 312;
+
+TGroupRecord SpreadGroup() {
+  TGroupRecord group;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    // 100 would snap to 103 if its marker were converted back; every slot sits near such a value.
+    group.Waypoints[size_t(slot)] =
+        TWaypoint{int16_t(100 + 97 * slot - 700), int16_t(-301 + 61 * slot), int16_t(55 - 83 * slot), true};
+  }
+  return group;
+}
+
+// A map on screen with a 440 × 312 image, the group it shows, and what it reported.
+struct MapEditor {
+  TGroupRecord group = SpreadGroup();
+  bool hasGroup = true;
+  bool modified = false;
+  QString pointer;
+  std::vector<QString> errors;
+  WaypointMap map{{
+      [this](bool value) { modified = value; },
+      [this](const QString& text) { pointer = text; },
+      [this](const QString& message) { errors.push_back(message); },
+      [this] { return hasGroup ? &group : nullptr; },
+  }};
+
+  MapEditor() {
+    map.PMap().setFixedSize(kMapWidth, kMapHeight);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    QCOMPARE(map.PMap().height(), kMapHeight);
+    map.LoadWaypointMap(group);
+  }
+  MapCanvas& canvas() const { return map.PMap(); }
+  QToolButton& button(const char* name) const { return *map.findChild<QToolButton*>(name); }
+  QWidget& marker(const char* name) const { return *map.findChild<QWidget*>(name); }
+
+  void drag(QPoint from, const std::vector<QPoint>& path, QPoint to) {
+    QTest::mousePress(&canvas(), Qt::LeftButton, {}, from);
+    for (QPoint point : path) QTest::mouseMove(&canvas(), point);
+    QTest::mouseMove(&canvas(), to);
+    QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, to);
+  }
+};
+
+}  // namespace
+
+class WaypointMapTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QLocale::setDefault(QLocale::c()); }
+
+  void buildsTheControlsOfTheDesign() {
+    MapEditor editor;
+    QCOMPARE(editor.map.findChild<QLabel*>("PX")->text(), QString("X"));
+    QCOMPARE(editor.map.findChild<QLabel*>("PY")->text(), QString("Y"));
+    QCOMPARE(editor.button("XY").text(), QString("X-Y"));
+    QVERIFY(editor.button("XY").isChecked());
+    QCOMPARE(editor.button("XZ").text(), QString("X-Z"));
+    QCOMPARE(editor.button("BCn").toolTip(), QString("Center map on origin and reset zoom to normal"));
+    QCOMPARE(editor.button("Bzi").toolTip(), QString("Zoom In"));
+    QCOMPARE(editor.button("Bzo").toolTip(), QString("Zoom Out"));
+    for (const char* name : {"BLf", "BUp", "Bdn", "Brt"}) QVERIFY(!editor.button(name).toolTip().isEmpty());
+    const QList<QAction*> items = editor.map.popway().actions();
+    QCOMPARE(items.size(), kSlotCount);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      QCOMPARE(items[slot]->text(), QString::fromLatin1(WaypointSlot[size_t(slot)].MenuText));
+      QVERIFY(items[slot]->isCheckable());
+    }
+    const QSize sizes[] = {{18, 12}, {12, 12}, {24, 12}, {32, 12}, {24, 12}};
+    const int markerSlots[] = {0, 4, 12, 13, 14};
+    for (int i = 0; i < 5; ++i) {
+      const QImage picture = orlu::waypoints::MarkerPicture(markerSlots[i]);
+      QCOMPARE(picture.size(), sizes[i]);
+      QCOMPARE(editor.marker(WaypointSlot[size_t(markerSlots[i])].MarkerName).size(), sizes[i]);
+      // The corner triangle, 3 + 2 + 1 pixels, yellow on the briefing marker and red elsewhere.
+      const QRgb corner = markerSlots[i] == 14 ? qRgb(255, 255, 0) : qRgb(255, 0, 0);
+      for (QPoint p : {QPoint(0, 0), QPoint(2, 0), QPoint(1, 1), QPoint(0, 2)}) QCOMPARE(picture.pixel(p), corner);
+      QVERIFY(picture.pixel(3, 0) != corner);
+      QVERIFY(picture.pixel(2, 1) != corner);
+    }
+  }
+
+  void placesMarkersByTheStartViewAndReadsThePointer() {
+    MapEditor editor;
+    editor.group.Waypoints[4] = {0, 0, 0, true};
+    editor.group.Waypoints[5] = {0, 0, 0, false};
+    editor.map.LoadWaypointMap(editor.group);
+    QCOMPARE(editor.marker("w1").pos(), QPoint(220, 152));
+    QVERIFY(editor.marker("w1").isVisible());
+    QVERIFY(!editor.marker("w2").isVisible());
+    QCOMPARE(editor.canvas().MarkerPosition(5), QPoint(220, 152));  // disabled markers keep a place
+    QVERIFY(!editor.map.PopwayItem(5).isChecked());
+    QVERIFY(editor.map.PopwayItem(4).isChecked());
+    QTest::mouseMove(&editor.canvas(), QPoint(220, 152));
+    QCOMPARE(editor.pointer, QString("X: 0.00 Y: 0.00"));
+    QVERIFY(!editor.modified);
+  }
+
+  void readsThePointerTheSameOverEveryMarkerAsOverTheBareMap() {
+    MapEditor editor;
+    TGroupRecord hidden = editor.group;
+    for (TWaypoint& waypoint : hidden.Waypoints) waypoint.Enabled = false;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      editor.map.LoadWaypointMap(editor.group);
+      const QPoint pixel = editor.canvas().MarkerPosition(slot) + QPoint(2, 3);
+      QVERIFY(editor.canvas().MarkerShown(slot));
+      QTest::mouseMove(&editor.canvas(), pixel);
+      const QString overMarker = editor.pointer;
+      editor.map.LoadWaypointMap(hidden);
+      QTest::mouseMove(&editor.canvas(), QPoint(1, 1));  // a move to where the pointer is sends nothing
+      editor.pointer.clear();
+      QTest::mouseMove(&editor.canvas(), pixel);
+      QCOMPARE(editor.pointer, overMarker);
+      const orlu::waypoints::MapView view;
+      QCOMPARE(overMarker,
+               QString::fromStdString(orlu::waypoints::PointerReadout(view, pixel.x(), pixel.y(), kMapHeight, '.')));
+    }
+  }
+
+  void dragMovesTheMarkerWithThePointerAndStoresOnlyThatPosition() {
+    MapEditor editor;
+    const TGroupRecord original = editor.group;
+    const QPoint corner = editor.canvas().MarkerPosition(4);
+    editor.drag(corner + QPoint(3, 2), {QPoint(150, 180)}, QPoint(100, 200));
+    QCOMPARE(editor.marker("w1").pos(), QPoint(97, 198));
+    QVERIFY(editor.modified);
+    QCOMPARE(editor.pointer, QString::fromStdString(orlu::waypoints::PointerReadout({}, 100, 200, kMapHeight, '.')));
+    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
+    TGroupRecord expected = original;
+    expected.Waypoints[4].X = -979;  // 159.16 × (97 / 20 − 11)
+    expected.Waypoints[4].Y = -366;  // 159.16 × ((312 − 198) / 20 − 8)
+    QCOMPARE(editor.group, expected);
+  }
+
+  void aDragEndingOutsideTheMapKeepsTheLastPlaceAndMarksNothing() {
+    MapEditor editor;
+    const QPoint corner = editor.canvas().MarkerPosition(0);
+    editor.drag(corner + QPoint(1, 1), {QPoint(60, 60)}, QPoint(kMapWidth + 40, 50));
+    QCOMPARE(editor.canvas().MarkerPosition(0), QPoint(59, 59));
+    QVERIFY(!editor.modified);
+    // A press and release without moving is no drag at all.
+    const TGroupRecord before = editor.group;
+    const QPoint w8 = editor.canvas().MarkerPosition(11);
+    editor.drag(w8 + QPoint(1, 1), {}, w8 + QPoint(2, 1));
+    QCOMPARE(editor.canvas().MarkerPosition(11), w8);
+    QVERIFY(!editor.modified);
+  }
+
+  void viewCommandsAndResizingKeepUntouchedPositions() {
+    MapEditor editor;
+    const TGroupRecord original = editor.group;
+    const char* commands[] = {"BLf", "Brt", "BUp", "Bdn", "Bzi", "Bzi", "Bzo",
+                              "Bzo", "Bzo", "Bzo", "Bzo", "Bzo", "BCn", "Bzi"};
+    for (const char* name : commands) {
+      editor.button(name).click();
+      QCOMPARE(editor.group, original);
+    }
+    QTest::mouseClick(&editor.button("XZ"), Qt::LeftButton);
+    QVERIFY(!editor.map.View().ShowsXY);
+    QCOMPARE(editor.map.findChild<QLabel*>("PY")->text(), QString("Z"));
+    QTest::mouseClick(&editor.button("XY"), Qt::LeftButton);
+    QVERIFY(editor.map.View().ShowsXY);
+    editor.map.PMap().setFixedSize(kMapWidth + 50, kMapHeight - 70);
+    QTRY_COMPARE(editor.canvas().PlacedHeight(), kMapHeight - 70);
+    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
+    QCOMPARE(editor.group, original);
+    QVERIFY(!editor.modified);
+    QVERIFY(editor.errors.empty());
+  }
+
+  void aDraggedMarkerKeepsItsPositionThroughAResize() {
+    MapEditor resized;
+    MapEditor still;
+    for (MapEditor* editor : {&resized, &still}) {
+      const QPoint corner = editor->canvas().MarkerPosition(13);
+      editor->drag(corner + QPoint(4, 4), {QPoint(200, 100)}, QPoint(180, 90));
+    }
+    resized.map.PMap().setFixedSize(kMapWidth, kMapHeight + 100);
+    QTRY_COMPARE(resized.canvas().PlacedHeight(), kMapHeight + 100);
+    QCOMPARE(resized.canvas().MarkerPosition(13), still.canvas().MarkerPosition(13) + QPoint(0, 100));
+    QVERIFY(resized.map.StoreWaypointMap(resized.group).ok());
+    QVERIFY(still.map.StoreWaypointMap(still.group).ok());
+    QCOMPARE(resized.group, still.group);
+  }
+
+  void theXZViewMovesZAndLeavesY() {
+    MapEditor editor;
+    editor.group.Waypoints[7] = {0, 1000, 0, true};
+    editor.map.LoadWaypointMap(editor.group);
+    QTest::mouseClick(&editor.button("XZ"), Qt::LeftButton);
+    QCOMPARE(editor.marker("w4").pos(), QPoint(220, 152));  // Z = 0, not Y = 1000
+    const TGroupRecord original = editor.group;
+    editor.drag(QPoint(221, 153), {QPoint(240, 120)}, QPoint(241, 113));  // 2 units up, 1 right
+    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
+    TGroupRecord expected = original;
+    expected.Waypoints[7].X = 159;  // 159.16 × 1
+    expected.Waypoints[7].Z = 318;  // 159.16 × 2
+    QCOMPARE(editor.group, expected);
+  }
+
+  void popwaySwitchesAPositionOffAndOnAgain() {
+    MapEditor editor;
+    const QPoint place = editor.canvas().MarkerPosition(6);
+    QAction* waypoint3 = editor.map.popway().actions()[6];
+    QCOMPARE(waypoint3->text(), QString("Waypoint 3"));
+    waypoint3->trigger();
+    QVERIFY(!editor.marker("w3").isVisible());
+    QVERIFY(!editor.group.Waypoints[6].Enabled);
+    QVERIFY(editor.modified);
+    TGroupRecord expected = SpreadGroup();
+    expected.Waypoints[6].Enabled = false;
+    QCOMPARE(editor.group, expected);
+    waypoint3->trigger();
+    QVERIFY(editor.marker("w3").isVisible());
+    QCOMPARE(editor.marker("w3").pos(), place);
+    QVERIFY(editor.group.Waypoints[6].Enabled);
+  }
+
+  void theRightButtonOpensPopwayOnTheBackgroundOnly() {
+    MapEditor editor;
+    QTest::mousePress(&editor.canvas(), Qt::RightButton, {}, QPoint(2, 2));
+    QTRY_VERIFY(editor.map.popway().isVisible());
+    editor.map.popway().close();
+    QTest::mouseRelease(&editor.canvas(), Qt::RightButton, {}, QPoint(2, 2));
+    const QPoint corner = editor.canvas().MarkerPosition(12);
+    QTest::mousePress(&editor.canvas(), Qt::RightButton, {}, corner + QPoint(1, 1));
+    QVERIFY(!editor.map.popway().isVisible());
+    QTest::mouseRelease(&editor.canvas(), Qt::RightButton, {}, corner + QPoint(1, 1));
+  }
+
+  void markersBeyondSixteenBitPixelsSitAtTheEdgeAndKeepTheirCoordinates() {
+    MapEditor editor;
+    editor.group.Waypoints[0] = {32767, -32768, 0, true};
+    editor.group.Waypoints[1] = {-32768, 32767, 0, true};
+    const TGroupRecord original = editor.group;
+    editor.map.LoadWaypointMap(editor.group);
+    for (int i = 0; i < 8; ++i) editor.button("Bzi").click();
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(640));
+    QCOMPARE(editor.canvas().MarkerPosition(0), QPoint(32767, 32767));
+    QCOMPARE(editor.canvas().MarkerPosition(1), QPoint(-32768, -32768));
+    editor.button("Brt").click();
+    QCOMPARE(editor.group, original);
+  }
+
+  void aDragOutOfTheStoredRangeStopsTheNextCommand() {
+    MapEditor editor;
+    for (int i = 0; i < 4; ++i) editor.button("Bzo").click();
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(1));
+    for (int i = 0; i < 211; ++i) editor.button("Brt").click();  // the left edge at 200 units
+    editor.group.Waypoints[3] = {32767, 0, 0, true};
+    editor.map.LoadWaypointMap(editor.group);
+    const TGroupRecord before = editor.group;
+    const QPoint corner = editor.canvas().MarkerPosition(3);
+    QCOMPARE(corner.x(), 6);
+    editor.drag(corner + QPoint(1, 1), {corner + QPoint(20, 1)}, corner + QPoint(31, 1));
+    editor.button("BLf").click();
+    QCOMPARE(editor.errors, std::vector<QString>{"Range check error"});
+    QCOMPARE(editor.map.View().OriginX, int16_t(200));
+    QCOMPARE(editor.group, before);
+  }
+
+  void commandsWithoutAGroupOnlyChangeTheView() {
+    MapEditor editor;
+    editor.hasGroup = false;
+    editor.button("Bzi").click();
+    editor.button("BLf").click();
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(40));
+    QCOMPARE(editor.map.View().OriginX, int16_t(-12));
+    QCOMPARE(editor.group, SpreadGroup());
+    QVERIFY(editor.errors.empty());
+  }
+};
+
+QTEST_MAIN(WaypointMapTest)
+#include "waypoint_map_test.moc"
