@@ -1,3 +1,4 @@
+// The dump, resave, apply and new commands of orlu-mission.
 #include "commands.h"
 
 #include "mission_json.h"

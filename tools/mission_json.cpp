@@ -1,3 +1,4 @@
+// The decoded tables as JSON and back, through one list of keys, and the Latin-1 text mapping.
 #include "mission_json.h"
 
 #include <algorithm>
@@ -379,21 +380,22 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   MissionTables& t = store.Tables();
 
   // Groups and messages grow and shrink at the end, as Add and Delete do, so every kept record's
-  // image bytes stay with it.
+  // image bytes stay with it. Removals come first: an image near its capacity then has room for
+  // the additions without losing its last bytes.
   const int currentGroup = store.CurrentGroup();
-  while (t.GroupCount < from.GroupCount) {
-    store.SetCurrentGroup(t.GroupCount);
-    if (auto inserted = store.InsertGroupRecord(); !inserted) return inserted;
-  }
   for (int last = t.GroupCount - 1; last >= from.GroupCount; --last) {
     store.SetCurrentGroup(last);
     store.DeleteGroupRecord();
   }
-  store.SetCurrentGroup(std::min(currentGroup, from.GroupCount - 1));
+  for (int last = t.MessageCount - 1; last >= from.MessageCount; --last) store.DeleteMessageRecord(last);
+  while (t.GroupCount < from.GroupCount) {
+    store.SetCurrentGroup(t.GroupCount);
+    if (auto inserted = store.InsertGroupRecord(); !inserted) return inserted;
+  }
   while (t.MessageCount < from.MessageCount) {
     if (auto inserted = store.InsertMessageRecord(t.MessageCount); !inserted) return inserted;
   }
-  for (int last = t.MessageCount - 1; last >= from.MessageCount; --last) store.DeleteMessageRecord(last);
+  store.SetCurrentGroup(std::min(currentGroup, from.GroupCount - 1));
   if (t.GroupCount != from.GroupCount || t.MessageCount != from.MessageCount) return RangeCheckError();
 
   std::copy_n(from.GroupTable.begin(), from.GroupCount, t.GroupTable.begin());

@@ -41,15 +41,16 @@ GoalsPage::GoalsPage(GroupContext& context, QWidget* parent) : GroupTab(context,
     panel->setObjectName(QString::fromLatin1(r.panel));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* row = new QHBoxLayout(panel);
-    row->addWidget(new LabelPanel(QString::fromLatin1(r.label), tr(r.text), panel));
+    // Stretch rather than the label's text decides the widths, so the three rows line up.
+    row->addWidget(new LabelPanel(QString::fromLatin1(r.label), tr(r.text), panel), 1);
     auto* amount = new ChoiceButton(QString::fromLatin1(r.amount), panel);
     auto* condition = new ChoiceButton(QString::fromLatin1(r.condition), panel);
     m_context.choices.Attach(*amount, [this, amount] { BModPClick(*amount); });
     m_context.choices.Attach(*condition, [this, condition] { BConPClick(*condition); });
     AddControl(*amount);
     AddControl(*condition);
-    row->addWidget(amount, 1);
-    row->addWidget(condition, 1);
+    row->addWidget(amount, 2);
+    row->addWidget(condition, 2);
     m_amounts[i] = amount;
     m_conditions[i] = condition;
     column->addWidget(panel);

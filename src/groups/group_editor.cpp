@@ -167,7 +167,12 @@ int GroupEditor::SelectedRow() const {
 }
 
 void GroupEditor::RelabelRow(int k) {
-  if (QListWidgetItem* row = m_list.item(k)) row->setText(Latin1(vocabulary::GroupLabel(m_shell.store.Tables(), k)));
+  QListWidgetItem* row = m_list.item(k);
+  if (!row) return;
+  row->setText(Latin1(vocabulary::GroupLabel(m_shell.store.Tables(), k)));
+  // The row's colour comes from the group's IFF, which a new IFF changes without changing the text
+  // (and an unchanged text repaints nothing).
+  m_list.update(m_list.model()->index(k, 0));
 }
 
 void GroupEditor::RefillList() {
@@ -254,7 +259,9 @@ void GroupEditor::InsertGroup2Click() {
   if (store.CurrentGroup() == -1) store.SetCurrentGroup(0);
   SelectRow(store.CurrentGroup());
   LoadGroupPages(store.CurrentGroup());
-  SetControlsUnbound(true);
+  // The pages now show the current group, so the next Insert or Add stores them first; left
+  // unbound, edits made to the inserted group would be dropped by that command.
+  SetControlsUnbound(false);
   if (store.Tables().GroupCount == 1) m_notebook.show();
   UpdateCommands();
   m_changes->SetModified(true);

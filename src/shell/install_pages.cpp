@@ -25,6 +25,9 @@ void TXOrlu::InstallPages() {
       [waypointTabs] { waypointTabs->WindowResized(); },
   });
   InstallPage(MainPage::Group, std::move(groups));
+  // Check Mission needs its Errors Found dialog, which is not built yet: its menu item and toolbar
+  // button stay visible but disabled rather than doing nothing when used.
+  Actions().CheckMission1->setEnabled(false);
 }
 
 }  // namespace orlu::shell

@@ -362,7 +362,8 @@ void TXOrlu::BuildPages() {
       colours.setColor(QPalette::Base, QColor(0, 0, 0x80));
       colours.setColor(QPalette::Text, Qt::white);
       m_gl->setPalette(colours);
-      pageLayout->addWidget(m_gl);
+      // Left-aligned, so that the list keeps its place while the group notebook is hidden.
+      pageLayout->addWidget(m_gl, 0, Qt::AlignLeft);
     }
     pageLayout->addWidget(notebook, 1);
     m_xnote->addWidget(page);
@@ -424,7 +425,10 @@ QWidget& TXOrlu::NotebookPage(MainPage page, int index) const { return *Notebook
 QListWidget& TXOrlu::GroupList() const { return *m_gl; }
 
 HelpWindow& TXOrlu::Help() {
-  if (m_help == nullptr) m_help = new HelpWindow(this);
+  if (!m_help) {
+    m_help = std::make_unique<HelpWindow>();
+    m_help->setWindowIcon(windowIcon());
+  }
   return *m_help;
 }
 
@@ -495,7 +499,7 @@ bool TXOrlu::FormCloseQuery() {
 void TXOrlu::FormClose() {
   WriteCloseSettings(m_settingsFile, m_settings);
   if (const Result<void> written = m_settingsFile.Write(m_settingsPath); !written) ShowError(written.error());
-  if (m_help != nullptr) m_help->close();
+  if (m_help) m_help->close();
 }
 
 void TXOrlu::Exit1Click() { close(); }

@@ -195,7 +195,9 @@ class TXOrlu : public QMainWindow {
   QLabel* m_modif = nullptr;       // modif
   TOptions* m_options = nullptr;
   TAboutBox* m_about = nullptr;
-  HelpWindow* m_help = nullptr;  // created at the first help request
+  // Created at the first help request. A window of its own rather than the main window's child,
+  // so that a dialog modal to the main window (Options) does not block the help it opens.
+  std::unique_ptr<HelpWindow> m_help;
 };
 
 }  // namespace orlu::shell

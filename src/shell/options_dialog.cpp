@@ -29,7 +29,8 @@ TOptions::TOptions(EditorSettings& settings, UserPrompts& prompts, std::function
   setObjectName(QStringLiteral("Options"));
   setWindowTitle(QStringLiteral("Orlu Options"));
   setFont(OwnFont(QStringLiteral("MS Sans Serif"), 11, true, QFont::SansSerif));
-  // Modal to the main window only, so that the help its Help button opens can be read meanwhile.
+  // Modal to the main window only, so that the help window its Help button opens (a window of its
+  // own) can be used meanwhile.
   setWindowModality(Qt::WindowModal);
 
   auto* bevel = new QFrame(this);

@@ -221,7 +221,13 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (m_grabbed < 0) return;
   const QPoint pixel = event->position().toPoint();
-  if (m_dragging && rect().contains(pixel)) PMapDragDrop(pixel);
+  if (m_dragging && rect().contains(pixel)) {
+    PMapDragDrop(pixel);
+  } else if (m_dragging) {
+    // Not dropped on the map: the marker goes back, so no move reaches the group unmarked.
+    MoveMarker(m_grabbed, m_beforeDrag.Left, m_beforeDrag.Top);
+    m_markers[static_cast<size_t>(m_grabbed)].Dragged = m_beforeDrag.Dragged;
+  }
   m_grabbed = -1;
   m_dragging = false;
 }
@@ -229,6 +235,7 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void MapCanvas::s1MouseDown(int slot, QPoint pixel) {
   const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
   m_grabbed = slot;
+  m_beforeDrag = marker;
   m_dragging = false;
   m_pressPixel = pixel;
   m_grabOffset = pixel - QPoint(marker.Left, marker.Top);

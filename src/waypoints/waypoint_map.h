@@ -102,6 +102,7 @@ class MapCanvas : public QWidget {
   QLabel* m_py = nullptr;  // PY
   int m_placedHeight = 0;
   int m_grabbed = -1;  // the marker under the pressed button, or -1
+  MarkerState m_beforeDrag;  // the grabbed marker as it was, for a drag that is not dropped on the map
   bool m_dragging = false;
   QPoint m_pressPixel;
   QPoint m_grabOffset;  // GrabOffset: where inside the marker the button went down

@@ -7,7 +7,10 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 #include <string>
@@ -38,6 +41,51 @@ constexpr int kButtonsGap = 2;  // PButt stands 2 pixels right of grid1
 [[nodiscard]] int16_t& Coordinate(store::TWaypoint& waypoint, int column) {
   return column == 0 ? waypoint.X : column == 1 ? waypoint.Y : waypoint.Z;
 }
+
+// The in-place editor writes every keystroke into its cell, so the cell always holds what the user
+// typed: a save or a group change stores text still being typed, and typing marks the mission
+// changed at once (an editor left open would otherwise be saved without it, and closing the window
+// would not ask). Escape puts back the text the cell had when editing began or the program last
+// wrote into it.
+class CellEditDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      auto* self = const_cast<CellEditDelegate*>(this);
+      connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+    }
+    return editor;
+  }
+
+  // Runs when editing begins and whenever the program rewrites the cell (a reload) while it is open.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    // The cell took its text from this editor: setting it again would move the cursor to the end.
+    if (line != nullptr && line->text() == index.data(Qt::EditRole).toString()) return;
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (line != nullptr) line->setProperty(kTextBeforeEdit, line->text());
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* line = qobject_cast<QLineEdit*>(object);
+    if (line != nullptr && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      const QString before = line->property(kTextBeforeEdit).toString();
+      if (line->text() != before) {
+        line->setText(before);
+        emit commitData(line);
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+ private:
+  static constexpr const char* kTextBeforeEdit = "textBeforeEdit";
+};
 
 }  // namespace
 
@@ -112,6 +160,7 @@ void WaypointTable::BuildGrid(QTableWidget& grid, int dataRows) {
   grid.setWordWrap(false);
   grid.setTextElideMode(Qt::ElideNone);
   grid.setSelectionMode(QAbstractItemView::SingleSelection);
+  grid.setItemDelegate(new CellEditDelegate(&grid));
   grid.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   QPalette palette = grid.palette();

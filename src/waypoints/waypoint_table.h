@@ -3,10 +3,11 @@
 // "Z", and between them the panel PButt with the fifteen enable check boxes. The heading row is
 // each grid's header, so the grid's data row n is model row n - 1.
 //
-// A cell holds text only; the group receives it when the table is stored. Storing keeps the stored
-// value of every coordinate whose cell still holds the text it was loaded with (the display form is
-// rounded to two decimals, so converting it back would shift positions nobody edited), and the
-// stored flag of every box still in its loaded state. What the user typed or clicked is converted.
+// A cell holds text only, while it is being edited the text typed so far; the group receives it
+// when the table is stored. Storing keeps the stored value of every coordinate whose cell still
+// holds the text it was loaded with (the display form is rounded to two decimals, so converting it
+// back would shift positions nobody edited), and the stored flag of every box still in its loaded
+// state. What the user typed or clicked is converted.
 #pragma once
 
 #include <QWidget>

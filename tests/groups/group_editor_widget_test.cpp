@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -20,6 +21,26 @@
 using orlu::groups::test::GroupHarness;
 namespace L = orlu::store::layout;
 
+namespace {
+
+// Collects what a widget repaints.
+class PaintSpy : public QObject {
+ public:
+  explicit PaintSpy(QWidget& widget) { widget.installEventFilter(this); }
+  [[nodiscard]] const QRegion& Painted() const { return m_painted; }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) m_painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+
+ private:
+  QRegion m_painted;
+};
+
+}  // namespace
+
 class GroupEditorTest : public QObject {
   Q_OBJECT
 
@@ -27,6 +48,7 @@ class GroupEditorTest : public QObject {
   void switchingGroupsStoresTheOldAndLoadsTheNew();
   void insertWithoutASelectedRowAppendsAndShowsGroupZero();
   void insertAtARowRenumbersTheReferences();
+  void editsOfAnInsertedGroupSurviveTheNextInsertOrAdd();
   void deleteRenumbersTheReferencesAndSelectsTheNextGroup();
   void deletingTheLastGroupLeavesNoGroup();
   void insertAndAddAtFiftyOneGroupsReportAndChangeNothing();
@@ -35,6 +57,7 @@ class GroupEditorTest : public QObject {
   void copyAndPasteNeedAGroup();
   void aPastedGroupSavesAsTheCopiedGroupsBytes();
   void listRowsAreDrawnInTheIffColoursOnNavy();
+  void aNewIffRepaintsTheGroupsRow();
   void groupChooserOffersTheGroupsOfIffZeroToFour();
   void groupShortcutsRunOutsideTextFields();
   void visitingEveryGroupOnEveryPageSavesTheCoreResave();
@@ -75,7 +98,7 @@ void GroupEditorTest::insertWithoutASelectedRowAppendsAndShowsGroupZero() {
   QCOMPARE(h.store.CurrentGroup(), 0);
   QCOMPARE(h.list->currentRow(), 0);
   QCOMPARE(h.list->count(), 4);
-  QVERIFY(h.editor->ControlsUnbound());
+  QVERIFY(!h.editor->ControlsUnbound());  // the pages show group 0
   QCOMPARE(h.changes.ModifiedFlag(), true);
 }
 
@@ -113,6 +136,26 @@ void GroupEditorTest::insertAtARowRenumbersTheReferences() {
   QCOMPARE(h.list->item(5)->text(), QStringLiteral(" 5 T/F G4"));
   QCOMPARE(h.Find<QLineEdit>("EName")->text(), QStringLiteral("New Group"));
   QCOMPARE(h.changes.ModifiedFlag(), true);
+}
+
+void GroupEditorTest::editsOfAnInsertedGroupSurviveTheNextInsertOrAdd() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  auto* waves = h.Find<QSpinBox>("SWav");
+  h.ClickRow(1);
+  h.editor->InsertGroup2Click();  // a new group 1, shown on the pages
+  waves->setValue(3);
+  h.editor->AddGroup1Click();
+  QCOMPARE(h.Group(1).Name, std::string("New Group"));
+  QCOMPARE(h.Group(1).Waves, 3);
+
+  h.ClickRow(0);
+  h.editor->InsertGroup2Click();  // a new group 0, its row selected
+  waves->setValue(5);
+  h.editor->InsertGroup2Click();  // at the same row: the edited group moves to 1
+  QCOMPARE(h.Group(1).Waves, 5);
+  QCOMPARE(h.Group(0).Waves, 0);
+  QCOMPARE(h.Group(3).Waves, 3);
 }
 
 void GroupEditorTest::deleteRenumbersTheReferencesAndSelectsTheNextGroup() {
@@ -284,6 +327,20 @@ void GroupEditorTest::listRowsAreDrawnInTheIffColoursOnNavy() {
     }
     QCOMPARE(image.pixelColor(rect.right(), rect.top()), orlu::groups::GroupRowDelegate::kNavy);
   }
+}
+
+void GroupEditorTest::aNewIffRepaintsTheGroupsRow() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.ClickRow(2);
+  QCOMPARE(h.Group(2).Iff, 1);
+  // Nothing else repaints the list: the label stays " 2 T/F G2".
+  QApplication::processEvents();
+  PaintSpy spy(*h.list->viewport());
+  QVERIFY(h.Choose("Biff", QStringLiteral("Rebel")));
+  QApplication::processEvents();
+  QCOMPARE(h.list->item(2)->text(), QStringLiteral(" 2 T/F G2"));
+  QVERIFY(spy.Painted().intersects(h.list->visualItemRect(h.list->item(2))));
 }
 
 void GroupEditorTest::groupChooserOffersTheGroupsOfIffZeroToFour() {

@@ -1,4 +1,5 @@
 // The Arrival, Assignments and Goals pages: what they show, what they store, and their controls.
+#include <QApplication>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +23,7 @@ class GroupPagesTest : public QObject {
   void aGroupChangeShowsAssignmentOneAgain();
   void ordersKeepStoredValuesOutsideTheirRanges();
   void goalsShowTheirTextsAndWeights();
+  void goalRowsLineUp();
 };
 
 void GroupPagesTest::arrivalShowsAndStoresEveryField() {
@@ -198,6 +200,19 @@ void GroupPagesTest::goalsShowTheirTextsAndWeights() {
   QCOMPARE(h.Group(0).BonusCondition, 10);
   QCOMPARE(h.Group(0).SecondaryAmount, 3);
   QCOMPARE(h.Group(0).PrimaryCondition, 2);
+}
+
+void GroupPagesTest::goalRowsLineUp() {
+  GroupHarness h;
+  h.OpenGroups(1);
+  h.notebook->setCurrentIndex(static_cast<int>(orlu::groups::GroupTabIndex::Goals));
+  QApplication::processEvents();
+  // Primary, Secondary and Bonus have labels of different widths; their buttons still line up.
+  const char* columns[][3] = {{"BModP", "BModS", "BModB"}, {"bconp", "bcons", "bconb"}};
+  for (const auto& column : columns) {
+    const int x = h.Button(column[0])->mapTo(&h.window, QPoint(0, 0)).x();
+    for (const char* other : {column[1], column[2]}) QCOMPARE(h.Button(other)->mapTo(&h.window, QPoint(0, 0)).x(), x);
+  }
 }
 
 QTEST_MAIN(GroupPagesTest)

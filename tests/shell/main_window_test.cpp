@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +13,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -90,6 +93,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
     QVERIFY(!action->associatedObjects().isEmpty());
+  }
+
+  void CheckMissionIsOfferedDisabledUntilItsDialogExists() {
+    EditorHarness editor;
+    editor.Create();
+    QVERIFY(!editor.Find<QAction>("CheckMission1")->isEnabled());
+    const auto* button = editor.Find<QWidget>("SBCheck");
+    QVERIFY(button != nullptr);
+    QVERIFY(!button->isEnabled());
   }
 
   void TheMenuBarHoldsTheFourMenus() {
@@ -240,6 +252,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(list->minimumWidth(), listWidth);
   }
 
+  void TheGroupListKeepsItsPlaceWhileTheGroupNotebookIsHidden() {
+    EditorHarness editor;
+    editor.Started();  // a new mission: no groups, the notebook hidden
+    QVERIFY(editor.Find<QTabWidget>("XTabGrp")->isHidden());
+    auto* list = editor.Find<QListWidget>("GL");
+    list->parentWidget()->layout()->activate();
+    QCOMPARE(list->x(), list->parentWidget()->layout()->contentsMargins().left());
+  }
+
   void CtrlXCutsInATextFieldAndExitsElsewhere() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
@@ -305,6 +326,33 @@ class MainWindowTest : public QObject {
     if (!anchor.isEmpty()) QVERIFY(html.contains("<a name=\"" + anchor.toUtf8() + "\">"));
     for (const QByteArray& link : {QByteArray("XShell.html"), QByteArray("pages.html"), QByteArray("XTutorial.html")})
       if (html.contains("href=\"" + link)) QVERIFY(QFile::exists(":/help/" + link));
+  }
+
+  // Every link of every help page, the pages the subsystems ship included, opens a page of the
+  // resources at a section that page has.
+  void EveryHelpLinkLeadsToAPage() {
+    EditorHarness editor;
+    editor.Create();
+    const QStringList pages = QDir(":/help").entryList({"*.html"}, QDir::Files);
+    QVERIFY(pages.contains("XContents.html") && pages.contains("101.html"));
+    const QRegularExpression href("href=\"([^\"]*)\"");
+    for (const QString& page : pages) {
+      QFile file(":/help/" + page);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QString html = QString::fromUtf8(file.readAll());
+      for (auto match = href.globalMatch(html); match.hasNext();) {
+        const QString link = match.next().captured(1);
+        if (link.startsWith("http")) continue;
+        const qsizetype hash = link.indexOf('#');
+        const QString target = hash < 0 ? link : link.left(hash);
+        QFile linked(":/help/" + (target.isEmpty() ? page : target));
+        QVERIFY2(linked.open(QIODevice::ReadOnly), qPrintable(page + " links to " + link));
+        if (hash >= 0) {
+          const QByteArray anchor = "<a name=\"" + link.mid(hash + 1).toUtf8() + "\">";
+          QVERIFY2(linked.readAll().contains(anchor), qPrintable(page + " links to " + link));
+        }
+      }
+    }
   }
 
   void UnknownHelpTopicsResolveToNothing() {
@@ -384,6 +432,33 @@ class MainWindowTest : public QObject {
     QVERIFY(autoLoad);
     QCOMPARE(sample, QString("Arial 10"));
     QCOMPARE(sampleFamily, QString("Arial"));
+  }
+
+  // The Options dialog's Help button opens help the user can read and move about in while the
+  // dialog stays open.
+  void HelpFromTheOptionsDialogWorksWhileItIsOpen() {
+    EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    QUrl shown, afterClick;
+    editor.Prompts().AnswerModal([&](QDialog& dialog) {
+      QTimer::singleShot(0, &dialog, [&] {
+        dialog.findChild<QPushButton*>("HelpBtn")->click();
+        orlu::shell::HelpWindow& help = window.Help();
+        shown = help.Source();
+        if (QTest::qWaitForWindowExposed(&help)) {
+          // Through the window system, which holds back input from windows a dialog blocks.
+          const auto* contents = help.findChild<QPushButton*>("HelpContents");
+          QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {},
+                            contents->mapTo(&help, contents->rect().center()));
+          afterClick = help.Source();
+        }
+        dialog.reject();
+      });
+      return dialog.exec();
+    });
+    window.Options1Click();
+    QCOMPARE(shown, orlu::shell::HelpTopicUrl("XShell#options"));
+    QCOMPARE(afterClick, orlu::shell::HelpTopicUrl("XContents"));
   }
 
   void OptionsOkTakesTheChoices() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +202,49 @@ TEST_F(OrluMission, ExtraGroupsAndMessagesAreAppendedAndMissingOnesRemovedFromTh
   EXPECT_EQ(emptied.ImageSize(), static_cast<int>(resaved.size()) - 292 - 90);
 }
 
+TEST(OrluMissionFullImage, RemovedRecordsMakeRoomBeforeNewOnesAreAdded) {
+  // 20 messages and long question texts bring the mission to within 292 bytes of the image's
+  // capacity, with bytes kept after the last question text. Two messages fewer and one group more
+  // still fit; adding the group before removing the messages would push those bytes off the image.
+  test::TempDir dir;
+  store::MissionStore mission;
+  mission.NewMission();
+  for (int m = 0; m < 20; ++m) ASSERT_TRUE(mission.InsertMessageRecord(m).ok());
+  const std::vector<uint8_t> tail = {0x7E, 0x01, 0xFE, 0x02};
+  const int size = 32001 - 200;
+  store::MissionTables& t = mission.Tables();
+  for (std::string& text : t.QuestionTexts) {
+    const int room = size - static_cast<int>(tail.size()) - mission.ComputeMissionSize();
+    text += std::string(static_cast<size_t>(std::min(room, 4000 - static_cast<int>(text.size()))), 'q');
+  }
+  ASSERT_TRUE(mission.BuildImage().ok());
+  const auto& image = mission.Image().bytes();
+  std::vector<uint8_t> bytes(image.begin(), image.begin() + mission.ImageSize());
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(size));
+  test::WriteBytes(dir / "in.tie", bytes);
+
+  const Outcome dumped = Invoke(RunDump, {(dir / "in.tie").string()});
+  ASSERT_EQ(dumped.status, kExitOk);
+  Json json = Json::parse(dumped.out);
+  json["Messages"].erase(19);
+  json["Messages"].erase(18);
+  store::MissionStore oneGroup;
+  oneGroup.NewMission();
+  ASSERT_TRUE(oneGroup.InsertGroupRecord().ok());
+  json["Groups"].push_back(MissionToJson(oneGroup.Tables())["Groups"][0]);
+  WriteText(dir / "edit.json", json.dump(2));
+  const Outcome applied =
+      Invoke(RunApply, {(dir / "in.tie").string(), (dir / "edit.json").string(), (dir / "out.tie").string()});
+  ASSERT_EQ(applied.status, kExitOk) << applied.err;
+
+  const std::vector<uint8_t> written = test::ReadBytes(dir / "out.tie");
+  ASSERT_EQ(written.size(), bytes.size() - 2 * 90 + 292);
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), written.end() - static_cast<std::ptrdiff_t>(tail.size())));
+  // The goal sets, the briefing and the texts follow the 18 kept messages as the input held them.
+  EXPECT_TRUE(std::equal(bytes.begin() + 458 + 20 * 90, bytes.end(), written.begin() + 458 + 292 + 18 * 90));
+}
+
 TEST_F(OrluMission, TextCountsFollowTheTextsNotTheJson) {
   Json json = DumpOf(In());
   json["BriefingTags"][4] = "Convoy";
@@ -323,8 +367,14 @@ TEST_F(OrluMission, ProgramExitsWithTheStatusOfTheOutcome) {
   for (const char* help : {"--help", "-h"}) {
     const ProgramRun run = RunProgram(help);
     EXPECT_EQ(run.status, 0);
-    for (const char* command : {"\n  dump ", "\n  resave ", "\n  apply ", "\n  new "})
-      EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    const std::vector<std::string> commands = {"dump", "resave", "apply", "new", "check"};
+    for (const std::string& command : commands)
+      EXPECT_NE(run.out.find("\n  " + command + " "), std::string::npos) << command;
+    // One line for each command after the heading.
+    const size_t listed = run.out.find("commands:\n");
+    ASSERT_NE(listed, std::string::npos);
+    const std::string list = run.out.substr(listed);
+    EXPECT_EQ(static_cast<size_t>(std::count(list.begin(), list.end(), '\n')), 1 + commands.size());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -179,6 +180,28 @@ class WaypointEditorTest : public QObject {
     ClickRow(s.window->GroupList(), 1);
     QCOMPARE(s.editor.Store().CurrentGroup(), 1);
     QCOMPARE(s.group(0).Waypoints[2].X, int16_t{318});
+  }
+
+  void aSaveWhileACellIsBeingTypedInSavesTheTypedText() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(false);
+    s.showTab(kWaypointsTab);
+    QTableWidget& grid1 = *s.editor.Find<QTableWidget>("grid1");
+    QTableWidgetItem& cell = s.window->findChild<WaypointTable*>()->Cell(2, 1);  // start 3 Y
+    grid1.setCurrentItem(&cell);
+    grid1.editItem(&cell);
+    auto* line = grid1.viewport()->findChild<QLineEdit*>();
+    QVERIFY(line != nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, "-2");
+    QCOMPARE(s.editor.ModifText(), QStringLiteral("Changed"));
+    QVERIFY(line->isVisible());  // the editor is still open when the save comes
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    orlu::store::MissionTables expected = s.original;
+    expected.GroupTable[0].Waypoints[2].Y = -318;
+    const orlu::store::MissionTables saved = Reopened(s.copy);
+    for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
   }
 
   void aMapCommandStoresTheMapWhateverUseMapSays() {

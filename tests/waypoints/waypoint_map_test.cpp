@@ -161,12 +161,15 @@ class WaypointMapTest : public QObject {
     QCOMPARE(editor.group, expected);
   }
 
-  void aDragEndingOutsideTheMapKeepsTheLastPlaceAndMarksNothing() {
+  void aDragEndingOutsideTheMapPutsTheMarkerBackAndMarksNothing() {
     MapEditor editor;
+    const TGroupRecord original = editor.group;
     const QPoint corner = editor.canvas().MarkerPosition(0);
     editor.drag(corner + QPoint(1, 1), {QPoint(60, 60)}, QPoint(kMapWidth + 40, 50));
-    QCOMPARE(editor.canvas().MarkerPosition(0), QPoint(59, 59));
+    QCOMPARE(editor.canvas().MarkerPosition(0), corner);
     QVERIFY(!editor.modified);
+    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
+    QCOMPARE(editor.group, original);
     // A press and release without moving is no drag at all.
     const TGroupRecord before = editor.group;
     const QPoint w8 = editor.canvas().MarkerPosition(11);

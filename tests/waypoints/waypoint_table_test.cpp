@@ -181,6 +181,80 @@ class WaypointTableTest : public QObject {
     QCOMPARE(group, expected);
   }
 
+  void textStillBeingTypedIsInTheCell() {
+    // A save or a group change can come while the cell's editor is open (a toolbar button, F2):
+    // the cell already holds what was typed, and typing has marked the mission changed.
+    Editor editor;
+    editor.table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.table));
+    TGroupRecord group = OddGroup();
+    const TGroupRecord original = group;
+    editor.table.LoadWaypointTable(group);
+    QTableWidget& grid2 = editor.table.Grid2();
+    QTableWidgetItem& cell = editor.table.Cell(7, 0);  // waypoint 4 X
+    grid2.setCurrentItem(&cell);
+    grid2.editItem(&cell);
+    auto* line = grid2.viewport()->findChild<QLineEdit*>();
+    QVERIFY(line != nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, "12");
+    QVERIFY(editor.modified);
+    QCOMPARE(cell.text(), QString("12"));
+    // Typing in the middle keeps the cursor where it is.
+    line->setCursorPosition(1);
+    QTest::keyClicks(line, "50");
+    QCOMPARE(line->text(), QString("1502"));
+    QCOMPARE(cell.text(), QString("1502"));
+    line->setText("2");  // not typed: only keystrokes reach the cell
+    QCOMPARE(cell.text(), QString("1502"));
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, "3");
+    QCOMPARE(cell.text(), QString("3"));
+    QVERIFY(grid2.viewport()->findChild<QLineEdit*>()->isVisible());
+    QVERIFY(editor.table.StoreWaypointTable(group).ok());
+    TGroupRecord expected = original;
+    expected.Waypoints[7].X = 477;
+    QCOMPARE(group, expected);
+
+    // Escape gives the cell back the text it had when editing began.
+    QTableWidgetItem& other = editor.table.Cell(8, 1);  // waypoint 5 Y
+    const QString before = other.text();
+    grid2.setCurrentItem(&other);
+    grid2.editItem(&other);
+    QCoreApplication::processEvents();
+    line = nullptr;
+    for (auto* candidate : grid2.viewport()->findChildren<QLineEdit*>()) {
+      if (candidate->isVisible()) line = candidate;
+    }
+    QVERIFY(line != nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, "9");
+    QCOMPARE(other.text(), QString("9"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(other.text(), before);
+    QVERIFY(editor.table.StoreWaypointTable(group).ok());
+    QCOMPARE(group, expected);
+
+    // A load while the editor is open shows the loaded text in it, and Escape keeps that text.
+    grid2.editItem(&other);
+    QCoreApplication::processEvents();
+    for (auto* candidate : grid2.viewport()->findChildren<QLineEdit*>()) {
+      if (candidate->isVisible()) line = candidate;
+    }
+    QTest::keyClicks(line, "8");
+    TGroupRecord next = OddGroup();
+    next.Waypoints[8].Y = 1600;
+    editor.table.LoadWaypointTable(next);
+    QCOMPARE(line->text(), QString("10.05"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(other.text(), QString("10.05"));
+    const TGroupRecord loaded = next;
+    QVERIFY(editor.table.StoreWaypointTable(next).ok());
+    QCOMPARE(next, loaded);
+  }
+
   void aWordStopsTheStoreUntilTheGridIsClicked() {
     Editor editor;
     const TGroupRecord original = OddGroup();
