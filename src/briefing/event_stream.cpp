@@ -19,6 +19,10 @@ int StreamSize(std::span<const TBriefingEvent> events) {
   return size;
 }
 
+bool WritableEvent(const TBriefingEvent& event) {
+  return event.Time <= 32767 && event.Code <= 32767 && event.Time != bl::kEndTime;
+}
+
 bool SameEvents(std::span<const TBriefingEvent> a, std::span<const TBriefingEvent> b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TBriefingEvent& x, const TBriefingEvent& y) {
     if (x.Time != y.Time || x.Code != y.Code) return false;
@@ -61,7 +65,7 @@ Result<int> DecodeEvents(const store::TMissionImage& image, EventTable& events) 
 Result<void> EncodeEvents(store::TMissionImage& image, std::span<const TBriefingEvent> events, uint16_t runningTime) {
   if (StreamSize(events) > bl::kStreamSize) return RangeCheckError();
   for (const auto& e : events)
-    if (e.Time > 32767 || e.Code > 32767) return RangeCheckError();
+    if (!WritableEvent(e)) return RangeCheckError();
   if (runningTime > 32767) return RangeCheckError();
   // Bounds of the whole block first, so that a failure writes nothing.
   if (auto last = image.GetByte(bl::kSize - 1); !last) return last.error();

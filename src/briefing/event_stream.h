@@ -22,6 +22,10 @@ using EventTable = std::array<TBriefingEvent, store::layout::briefing::kMaxEvent
 // Bytes the events and the end marker occupy.
 [[nodiscard]] int StreamSize(std::span<const TBriefingEvent> events);
 
+// An event the stream can carry: time and code in 0-32767, and a time other than 9999, which a
+// reader takes for the end marker (the event and every one after it would be lost on the next load).
+[[nodiscard]] bool WritableEvent(const TBriefingEvent& event);
+
 // Two event lists are the same when their times, codes and the parameters the codes take agree.
 [[nodiscard]] bool SameEvents(std::span<const TBriefingEvent> a, std::span<const TBriefingEvent> b);
 
@@ -31,8 +35,8 @@ using EventTable = std::array<TBriefingEvent, store::layout::briefing::kMaxEvent
 [[nodiscard]] Result<int> DecodeEvents(const store::TMissionImage& image, EventTable& events);
 
 // Writes RunningTime at block offset 0, the events from offset 10, the end marker and zero bytes
-// through offset 809. Fails with "Range check error", writing nothing, when a time or code passes
-// 32767 or the stream with its end marker passes the 800-byte area.
+// through offset 809. Fails with "Range check error", writing nothing, when an event is not
+// writable or the stream with its end marker passes the 800-byte area.
 [[nodiscard]] Result<void> EncodeEvents(store::TMissionImage& image, std::span<const TBriefingEvent> events,
                                         uint16_t runningTime);
 

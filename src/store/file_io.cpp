@@ -70,6 +70,8 @@ Result<void> WriteFileAtomically(const std::string& path, std::span<const uint8_
     const fs::path resolved = fs::weakly_canonical(target, ec);
     if (!ec) target = resolved;
   }
+  // A rename would replace a file its owner made read-only; refuse it as writing in place would.
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return SystemError(errno);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
 

@@ -15,6 +15,7 @@ namespace orlu::store {
 
 // Writes the bytes to a temporary file in the target's folder, flushes it and renames it over the
 // target, so that a failure leaves the previous file exactly as it was and no temporary file behind.
+// An existing target the user may not write is refused with the system's text, as writing it would be.
 [[nodiscard]] Result<void> WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace orlu::store

@@ -251,7 +251,9 @@ void ShiftImage(TMissionImage::Bytes& bytes, int from, int end, int distance) {
   const int to = from + distance;
   const int count = std::min(end, L::kImageCapacity - distance) - from;
   if (count > 0) std::memmove(bytes.data() + to, bytes.data() + from, static_cast<size_t>(count));
-  if (distance < 0) std::fill(bytes.begin() + std::max(from, end + distance), bytes.begin() + end, uint8_t{0});
+  // Everything from the moved bytes' new end on is left behind, including removed bytes below
+  // `from` that a short move did not cover.
+  if (distance < 0) std::fill(bytes.begin() + (end + distance), bytes.begin() + end, uint8_t{0});
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ using GroupBytes = std::array<uint8_t, layout::group::kSize>;
 
 class MissionStore {
  public:
-  MissionStore();  // a zero image, no groups, CurrentGroup -1, the global goal sets OR
+  MissionStore();  // a new mission built over a zero image (NewMission), CurrentGroup -1
 
   [[nodiscard]] MissionTables& Tables() { return *m_tables; }
   [[nodiscard]] const MissionTables& Tables() const { return *m_tables; }

@@ -1,8 +1,10 @@
 // Writing: the decoded tables back into the image, changing only what the edits changed.
 //
 // Every field is compared with what the image's bytes for it decode to at that moment and written
-// only when they differ, in the order the fields are laid out. Unchanged fields and every byte no
-// field covers keep the bytes of the file as loaded.
+// only when they differ, in a fixed order (header counts, groups, messages, completion texts, goal
+// sets, faction names, texts, briefing; within a record by offset), so that a text filling its
+// field, whose zero byte lands on the next field, has that field written after it. Unchanged fields
+// and every byte no field covers keep the bytes of the file as loaded.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -247,7 +249,7 @@ Result<void> MissionStore::BuildImage() {
   if (eventsChanged) {
     if (briefing::StreamSize(events) > L::briefing::kStreamSize) return RangeCheckError();
     for (const auto& e : events)
-      if (e.Time > 32767 || e.Code > 32767) return RangeCheckError();
+      if (!briefing::WritableEvent(e)) return RangeCheckError();
     auto held = m_image.GetWord(L::briefing::kRunningTime);
     const int heldValue = held ? *held : 0;
     if (events.empty()) {

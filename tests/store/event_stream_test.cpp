@@ -81,6 +81,12 @@ TEST(EventStream, StreamsThatBreakTheLimitsAreRefused) {
   EXPECT_FALSE(EncodeEvents(image, tooMany, 0).ok());
   EXPECT_EQ(image.bytes()[10], 0);  // nothing written
   EXPECT_FALSE(EncodeEvents(image, std::vector<TBriefingEvent>{{.Time = 32768, .Code = 3}}, 0).ok());
+  // A time of 9999 would read back as the end marker, losing that event and all after it.
+  const std::vector<TBriefingEvent> atEndTime = {{.Time = 9999, .Code = 3}, {.Time = 10000, .Code = 8}};
+  EXPECT_FALSE(WritableEvent(atEndTime[0]));
+  EXPECT_TRUE(WritableEvent(atEndTime[1]));
+  EXPECT_EQ(EncodeEvents(image, atEndTime, 0).error().message, "Range check error");
+  EXPECT_EQ(image.bytes()[10], 0);
 }
 
 }  // namespace

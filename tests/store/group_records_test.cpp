@@ -1,6 +1,8 @@
 // Inserting, deleting, copying and pasting flight-group records, and message records.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "store/mission_store.h"
 
 namespace orlu::store {
@@ -109,6 +111,47 @@ TEST(GroupRecords, MessagesInsertAndDeleteWithTheImageAligned) {
     for (const auto& q : store.Tables().QuestionTexts) sum += static_cast<int>(q.size());
     return sum;
   }());
+}
+
+TEST(GroupRecords, DeletingFromAShortFileLeavesZerosWhereTheFileEnded) {
+  // One group and one message, the file cut right after the briefing's end marker.
+  MissionStore built = MissionOfGroups(1);
+  ASSERT_TRUE(built.InsertMessageRecord(0).ok());
+  for (auto& w : built.Tables().GroupTable[0].Waypoints) w.X = 0x1111;
+  ASSERT_TRUE(built.BuildImage().ok());
+  const auto& image = built.Image().bytes();
+  const int streamEnd = 458 + 292 + 90 + 84 + 14;
+  const std::vector<uint8_t> cut(image.begin(), image.begin() + streamEnd);
+
+  struct Case {
+    const char* what;
+    std::function<void(MissionStore&)> remove;
+    int removedFrom;
+    int removedSize;
+  };
+  const std::vector<Case> cases = {
+      {"group",
+       [](MissionStore& s) {
+         s.SetCurrentGroup(0);
+         s.DeleteGroupRecord();
+       },
+       458, 292},
+      {"message", [](MissionStore& s) { s.DeleteMessageRecord(0); }, 458 + 292, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(cut, "short.tie").ok());
+    c.remove(store);
+    ASSERT_TRUE(store.BuildImage().ok());
+    std::vector<uint8_t> expected = cut;
+    expected.erase(expected.begin() + c.removedFrom, expected.begin() + c.removedFrom + c.removedSize);
+    expected[c.removedSize == 292 ? 2 : 4] = 0;  // the count word
+    expected.resize(1520 + (c.removedSize == 292 ? 90 : 292), 0);
+    const auto& saved = store.Image().bytes();
+    ASSERT_EQ(store.ImageSize(), static_cast<int>(expected.size()));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), saved.begin()));
+  }
 }
 
 }  // namespace

@@ -82,11 +82,36 @@ TEST(MissionLoadFailures, RefusedFilesLeaveThePreviousMissionInPlace) {
 TEST(MissionLoadFailures, AMissingFileReportsTheSystemText) {
   test::TempDir dir;
   MissionStore store;
+  const std::vector<uint8_t> previous = SmallMission();
+  ASSERT_TRUE(store.LoadMissionBytes(previous, "previous.tie").ok());
   auto loaded = store.LoadMissionFile((dir / "absent.tie").string());
   ASSERT_FALSE(loaded.ok());
   EXPECT_EQ(loaded.error().message, "No such file or directory");
-  EXPECT_EQ(store.MissionFileName(), "[untitled]");
+  EXPECT_EQ(store.MissionFileName(), "previous.tie");
+  EXPECT_EQ(Bytes(store), previous);
   EXPECT_EQ(store.LoadMissionFile(dir.path().string()).error().message, "Is a directory");
+}
+
+TEST(MissionLoadFailures, AFileOf32001BytesLoadsAndOneOf32002IsRefused) {
+  test::TempDir dir;
+  std::vector<uint8_t> largest = SmallMission();
+  largest.resize(32001, 0x5A);  // bytes after the last question text are the file's too
+  test::WriteBytes(dir / "largest.tie", largest);
+  std::vector<uint8_t> larger = largest;
+  larger.push_back(0);
+  test::WriteBytes(dir / "larger.tie", larger);
+
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionFile((dir / "largest.tie").string()).ok());
+  EXPECT_EQ(store.ImageSize(), 32001);
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(Bytes(store), largest);
+
+  auto loaded = store.LoadMissionFile((dir / "larger.tie").string());
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error().message, "Range check error");
+  EXPECT_EQ(store.MissionFileName(), (dir / "largest.tie").string());
+  EXPECT_EQ(Bytes(store), largest);
 }
 
 TEST(MissionLoadFailures, AShortFileReadsZerosNotThePreviousMission) {
@@ -170,6 +195,16 @@ TEST_F(AtomicSave, AReadOnlyFolderLeavesTheOldFile) {
   m_store.SetMissionFileName(m_file);
   auto saved = m_store.SaveMissionFile();
   std::filesystem::permissions(m_dir.path(), std::filesystem::perms::owner_all);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().message, "Permission denied");
+  ExpectOldFileAlone();
+}
+
+TEST_F(AtomicSave, AReadOnlyFileIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  std::filesystem::permissions(m_file, std::filesystem::perms::owner_read);
+  m_store.SetMissionFileName(m_file);
+  auto saved = m_store.SaveMissionFile();
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error().message, "Permission denied");
   ExpectOldFileAlone();

@@ -300,6 +300,7 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
          for (int i = 0; i < 67; ++i) t.BriefingEvents[static_cast<size_t>(i)] = {.Time = 1, .Code = 20};
        }},
       {"name too long", [](MissionTables& t) { t.GroupTable[0].Name = std::string(25, 'n'); }},
+      {"an event at the end marker's time 9999", [](MissionTables& t) { t.BriefingEvents[0].Time = 9999; }},
   };
   for (const auto& [what, edit] : cases) {
     SCOPED_TRACE(what);
@@ -312,6 +313,136 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
     EXPECT_EQ(built.error().message, "Range check error");
     EXPECT_EQ(Bytes(store), original);
   }
+}
+
+// Every decoded table of `a` reads back from `b`, as far as the counts go.
+void ExpectSameMission(const MissionTables& a, const MissionTables& b) {
+  ASSERT_EQ(a.GroupCount, b.GroupCount);
+  ASSERT_EQ(a.MessageCount, b.MessageCount);
+  for (int i = 0; i < a.GroupCount; ++i)
+    EXPECT_EQ(a.GroupTable[static_cast<size_t>(i)], b.GroupTable[static_cast<size_t>(i)]) << "group " << i;
+  for (int j = 0; j < a.MessageCount; ++j)
+    EXPECT_EQ(a.MessageTable[static_cast<size_t>(j)], b.MessageTable[static_cast<size_t>(j)]) << "message " << j;
+  EXPECT_EQ(a.GlobalGoalTriggers, b.GlobalGoalTriggers);
+  EXPECT_EQ(a.GlobalGoalAnd, b.GlobalGoalAnd);
+  EXPECT_EQ(a.CompletionTexts, b.CompletionTexts);
+  EXPECT_EQ(a.FactionNames, b.FactionNames);
+  EXPECT_EQ(a.BriefingTags, b.BriefingTags);
+  EXPECT_EQ(a.BriefingStrings, b.BriefingStrings);
+  EXPECT_EQ(a.QuestionTexts, b.QuestionTexts);
+  ASSERT_EQ(a.EventCount, b.EventCount);
+  for (int e = 0; e < a.EventCount; ++e)
+    EXPECT_EQ(a.BriefingEvents[static_cast<size_t>(e)], b.BriefingEvents[static_cast<size_t>(e)]) << "event " << e;
+}
+
+TEST(MissionWriter, TextBytesAbove127SurviveEveryKindOfText) {
+  std::string high;
+  for (int c = 128; c < 256; ++c) high.push_back(static_cast<char>(c));
+  MissionStore store;
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
+  ASSERT_TRUE(store.InsertMessageRecord(0).ok());
+  MissionTables& t = store.Tables();
+  t.GroupTable[0].Name = high.substr(0, 24);
+  t.GroupTable[0].Cargo = high.substr(24, 12);
+  t.GroupTable[0].SpecialCargo = high.substr(116, 12);
+  t.MessageTable[0].Text = high.substr(40, 63);
+  t.CompletionTexts[5] = high.substr(64, 64);
+  t.FactionNames[2] = high.substr(0, 12);
+  t.BriefingTags[31] = high.substr(96, 32);
+  t.BriefingStrings[0] = high;
+  t.QuestionTexts[19] = high + high;
+  ASSERT_TRUE(store.BuildImage().ok());
+  const std::vector<uint8_t> saved = Bytes(store);
+
+  MissionStore read;
+  ASSERT_TRUE(read.LoadMissionBytes(saved, "high.tie").ok());
+  ExpectSameMission(store.Tables(), read.Tables());
+  // An edit of another field leaves them alone; an edited text with such bytes is written as it is.
+  read.Tables().GroupTable[0].Waves = 2;
+  ASSERT_TRUE(read.BuildImage().ok());
+  EXPECT_EQ(Diff(saved, Bytes(read)), std::vector<int>{458 + 64});
+  read.Tables().BriefingTags[31] = high.substr(0, 5);
+  ASSERT_TRUE(read.BuildImage().ok());
+  MissionStore again;
+  ASSERT_TRUE(again.LoadMissionBytes(Bytes(read), "high.tie").ok());
+  ExpectSameMission(read.Tables(), again.Tables());
+}
+
+TEST(MissionWriter, ChangedCountsReadBackAsTheTables) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "counts.tie").ok());
+  store.SetCurrentGroup(0);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
+  store.SetCurrentGroup(store.Tables().GroupCount);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
+  store.DeleteMessageRecord(0);
+  ASSERT_TRUE(store.InsertMessageRecord(1).ok());
+  ASSERT_TRUE(store.InsertMessageRecord(0).ok());
+  MissionTables& t = store.Tables();
+  t.GroupTable[0].Name = "Inserted";
+  t.GroupTable[4].CraftType = 12;
+  t.MessageTable[2].Text = "Appended";
+  t.MessageTable[1].Condition2 = 4;
+  t.GlobalGoalTriggers[2][0].Condition = 3;
+  t.BriefingStrings[1] = "More";
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto saved = Bytes(store);
+
+  MissionStore read;
+  ASSERT_TRUE(read.LoadMissionBytes(saved, "counts.tie").ok());
+  ExpectSameMission(store.Tables(), read.Tables());
+  // Each section's uninterpreted bytes went with it: the old group 0, now 1, and the goal sets.
+  EXPECT_EQ(saved[458 + 292 + 61], 0xB0);
+  const int goals = 458 + 292 * 5 + 90 * 3;
+  const int oldGoals = 458 + 292 * 3 + 180;
+  EXPECT_TRUE(std::equal(saved.begin() + goals + 8, saved.begin() + goals + 25, original.begin() + oldGoals + 8));
+  EXPECT_EQ(std::vector<uint8_t>(saved.end() - 3, saved.end()), (std::vector<uint8_t>{0xFA, 0xFB, 0xFC}));
+}
+
+// A mission `missing` bytes short of the 32001-byte limit, its size mostly in question texts.
+std::vector<uint8_t> MissionNearTheLimit(int missing) {
+  MissionStore store;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(store.InsertGroupRecord().ok());
+  MissionTables& t = store.Tables();
+  for (int q = 0; q < 7; ++q) t.QuestionTexts[static_cast<size_t>(q)] = std::string(4095, static_cast<char>('a' + q));
+  for (int q = 7; q < 20; ++q) t.QuestionTexts[static_cast<size_t>(q)].clear();
+  t.QuestionTexts[7] = std::string(static_cast<size_t>(32001 - missing - store.ComputeMissionSize()), 'h');
+  EXPECT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(store.ImageSize(), 32001 - missing);
+  return Bytes(store);
+}
+
+TEST(MissionWriter, AnInsertionPastTheSizeLimitCannotBeSavedUntilThereIsRoom) {
+  const std::vector<uint8_t> original = MissionNearTheLimit(100);
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "full.tie").ok());
+  store.SetCurrentGroup(2);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
+  EXPECT_EQ(store.ComputeMissionSize(), 32001 - 100 + 292);
+  const auto& image = store.Image().bytes();
+  const std::vector<uint8_t> shifted(image.begin(), image.end());
+  auto built = store.BuildImage();
+  ASSERT_FALSE(built.ok());
+  EXPECT_EQ(built.error().message, "Range check error");
+  EXPECT_TRUE(std::equal(shifted.begin(), shifted.end(), image.begin()));
+
+  // Deleting the group again gives the mission back byte for byte.
+  MissionStore undone;
+  ASSERT_TRUE(undone.LoadMissionBytes(original, "full.tie").ok());
+  undone.SetCurrentGroup(2);
+  ASSERT_TRUE(undone.InsertGroupRecord().ok());
+  undone.DeleteGroupRecord();
+  ASSERT_TRUE(undone.BuildImage().ok());
+  EXPECT_EQ(Bytes(undone), original);
+
+  // Making room keeps every text, including those the insertion pushed past the image's end.
+  store.Tables().QuestionTexts[0].resize(3800);
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(store.ImageSize(), 32001 - 100 + 292 - 295);
+  MissionStore read;
+  ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "full.tie").ok());
+  ExpectSameMission(store.Tables(), read.Tables());
 }
 
 TEST(MissionWriter, OneEditOfARealMissionChangesOnlyItsByte) {
