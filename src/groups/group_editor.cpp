@@ -194,12 +194,15 @@ Result<void> GroupEditor::StoreGroup(int k) {
   m_general->Store(k);
   m_arrival->Store(k);
   m_assignments->Store(k);
+  // Each waypoint view stores only what the user edited in it, so both are stored and no edit made
+  // in the view UseMap does not choose is dropped; the chosen view goes last and wins where both
+  // changed the same waypoint.
+  const bool useMap = m_shell.settings.UseMap;
+  const auto& other = useMap ? m_waypoints.storeTable : m_waypoints.storeMap;
+  const auto& chosen = useMap ? m_waypoints.storeMap : m_waypoints.storeTable;
   Result<void> waypoints;
-  if (m_shell.settings.UseMap) {
-    if (m_waypoints.storeMap) waypoints = m_waypoints.storeMap(k);
-  } else if (m_waypoints.storeTable) {
-    waypoints = m_waypoints.storeTable(k);
-  }
+  if (other) waypoints = other(k);
+  if (waypoints.ok() && chosen) waypoints = chosen(k);
   if (waypoints.ok()) m_goals->Store(k);  // a failed waypoint store stops before the goals
   if (m_groups->ListRefreshPending) {
     const int selected = SelectedRow();

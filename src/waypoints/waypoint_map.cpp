@@ -96,6 +96,8 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
     marker.Dragged = false;
     MoveMarker(slot, place.Left, place.Top);
+    marker.PlacedLeft = marker.Left;
+    marker.PlacedTop = marker.Top;
     marker.Widget->setVisible(waypoint.Enabled);
   }
   m_grabbed = -1;
@@ -111,6 +113,8 @@ Result<void> MapCanvas::ReadMarkers(store::TGroupRecord& group) {
     store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
     waypoint.X = point->X;
     SetVerticalCoordinate(m_view, waypoint, point->V);
+    marker.PlacedLeft = marker.Left;
+    marker.PlacedTop = marker.Top;
     marker.Dragged = false;
   }
   return {};
@@ -186,8 +190,9 @@ void MapCanvas::resizeEvent(QResizeEvent* event) {
   m_placedHeight = height();
   if (shift != 0) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-      const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
+      MarkerState& marker = m_markers[static_cast<size_t>(slot)];
       MoveMarker(slot, marker.Left, marker.Top + shift);
+      marker.PlacedTop = Clamp16(marker.PlacedTop + shift);
     }
   }
   LayOutLabels();
@@ -246,7 +251,7 @@ void MapCanvas::PMapDragOver(QPoint pixel) {
   MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
   if (corner == QPoint(marker.Left, marker.Top)) return;
   MoveMarker(m_grabbed, corner.x(), corner.y());
-  marker.Dragged = true;
+  marker.Dragged = marker.Left != marker.PlacedLeft || marker.Top != marker.PlacedTop;
 }
 
 void MapCanvas::PMapDragDrop(QPoint pixel) {

@@ -82,6 +82,9 @@ class MapCanvas : public QWidget {
     MapMarker* Widget = nullptr;
     int16_t Left = 0;
     int16_t Top = 0;
+    // Where the group's position puts the marker: a marker dropped back there has not moved.
+    int16_t PlacedLeft = 0;
+    int16_t PlacedTop = 0;
     bool Dragged = false;
   };
 

@@ -118,13 +118,14 @@ class WaypointEditorTest : public QObject {
     QLocale::setDefault(QLocale::c());
   }
 
-  void theChosenViewsEditsReachTheFileAndNothingElse_data() {
+  void editsInBothViewsReachTheFileAndNothingElse_data() {
     QTest::addColumn<bool>("useMap");
     QTest::newRow("table") << false;
     QTest::newRow("map") << true;
   }
 
-  void theChosenViewsEditsReachTheFileAndNothingElse() {
+  // Whichever view UseMap chooses, an edit made in the other view is not dropped.
+  void editsInBothViewsReachTheFileAndNothingElse() {
     QFETCH(bool, useMap);
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
@@ -143,21 +144,38 @@ class WaypointEditorTest : public QObject {
     s.window->findChild<WaypointTable*>()->Cell(typed, 0).setText("1");
     QCOMPARE(s.editor.ModifText(), QStringLiteral("Changed"));
 
-    ClickRow(s.window->GroupList(), 1);  // stores group 0
     QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
 
     orlu::store::MissionTables expected = s.original;
     orlu::store::TWaypoint& start = expected.GroupTable[0].Waypoints[size_t(typed)];
     orlu::store::TWaypoint& moved = expected.GroupTable[0].Waypoints[size_t(*slot)];
-    if (useMap) {
-      moved.X = dropped.X;
-      moved.Y = dropped.V;
-    } else {
-      start.X = 159;
-    }
+    moved.X = dropped.X;
+    moved.Y = dropped.V;
+    start.X = 159;
     const orlu::store::MissionTables saved = Reopened(s.copy);
     QCOMPARE(saved.GroupCount, expected.GroupCount);
     for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
+  }
+
+  void theChosenViewWinsWhereBothChangedOneWaypoint_data() {
+    QTest::addColumn<bool>("useMap");
+    QTest::newRow("table") << false;
+    QTest::newRow("map") << true;
+  }
+
+  void theChosenViewWinsWhereBothChangedOneWaypoint() {
+    QFETCH(bool, useMap);
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(useMap);
+    s.showTab(kMapTab);
+    const std::optional<int> slot = DraggableMarker(s.canvas(), {20, -20});
+    QVERIFY(slot.has_value());
+    const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {20, -20}));
+    s.showTab(kWaypointsTab);
+    s.window->findChild<WaypointTable*>()->Cell(*slot, 0).setText("1");
+    ClickRow(s.window->GroupList(), 1);  // stores group 0
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, useMap ? dropped.X : int16_t{159});
   }
 
   void aFaultyCellStopsTheGroupChangeAndKeepsTheTypedText() {
