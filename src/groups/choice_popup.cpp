@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "checker/mission_check.h"
 #include "groups/captions.h"
 #include "groups/change_tracker.h"
 #include "groups/choice_button.h"
@@ -310,7 +311,9 @@ void ChoicePopup::SetCond(QAction& item) {
 
 void ChoicePopup::SetAss(QAction& item) {
   TakeItem(item);
-  if (m_button && m_button == m_orderButton && m_repeat && IsBoardingOrder(m_button->Code())) m_repeat->setValue(1);
+  if (m_button && m_button == m_orderButton && m_repeat &&
+      checker::IsBoardingOrder(static_cast<uint8_t>(m_button->Code())))
+    m_repeat->setValue(1);
 }
 
 void ChoicePopup::setgrp(QAction& item) { TakeItem(item); }

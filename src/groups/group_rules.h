@@ -19,12 +19,6 @@ inline constexpr int kShipTypeTarget = 2;  // TargetTypeTable's "Ship Type"
   return (craft >= 5 && craft <= 9) || craft == 12 || craft == 16;
 }
 
-// Deliver, seize, exchange, capture, destroy, pick up, "Just Board ($1f)" and repair: choosing
-// one of them as a group's order sets its repeat count to 1.
-[[nodiscard]] constexpr bool IsBoardingOrder(int order) {
-  return (order >= 12 && order <= 17) || order == 31 || order == 32;
-}
-
 // "Nothing" and "Indifferent" show in normal weight, every other condition in bold.
 [[nodiscard]] constexpr bool IsPlainCondition(int condition) { return condition == 0 || condition == 10; }
 

@@ -2,8 +2,6 @@
 #include "shell/settings_file.h"
 
 #include <ini.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -11,8 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <system_error>
+
+#include "store/file_io.h"
 
 namespace orlu::shell {
 namespace {
@@ -115,30 +116,10 @@ Result<void> SettingsFile::Write(const std::filesystem::path& path) const {
     std::filesystem::create_directories(folder, ec);
     if (ec) return FileError("Cannot create file", path, ec.value());
   }
-  std::string temp = path.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return FileError("Cannot create file", path, errno);
   const std::string text = Text();
-  size_t written = 0;
-  int error = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    written += static_cast<size_t>(n);
-  }
-  // mkstemp creates the file readable by its owner only; a settings file is an ordinary file.
-  if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return FileError("Cannot create file", path, error);
-  }
+  auto written =
+      store::WriteFileAtomically(path.string(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (!written) return Error{"Cannot create file \"" + path.string() + "\". " + written.error().message};
   return {};
 }
 

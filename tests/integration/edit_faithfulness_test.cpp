@@ -27,6 +27,7 @@
 #include <random>
 #include <vector>
 
+#include "checker/mission_check.h"
 #include "groups/choice_button.h"
 #include "groups/group_clipboard.h"
 #include "groups/group_rules.h"
@@ -514,7 +515,7 @@ const std::vector<Edit>& Edits() {
             [](Session& s, orlu::store::TGroupOrder& o) {
               if (const std::optional<int> code = s.ChooseAny("Bass")) {
                 o.Order = uint8_t(*code);
-                if (orlu::groups::IsBoardingOrder(*code)) o.Repeat = 1;
+                if (orlu::checker::IsBoardingOrder(static_cast<uint8_t>(*code))) o.Repeat = 1;
               }
             }),
       Order("choose an order's target type",
