@@ -6,10 +6,10 @@ ORLU_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Everything the build, the tests, the sanitizer and fuzzing builds, the benchmark and the editor's
 # smoke test (which starts its own X server) need on Debian 12.
 ORLU_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libinih-dev
+  nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xdotool xauth
 )

@@ -1,16 +1,15 @@
-// SettingsFile: parsing with inih, lookups, and the atomic write.
+// SettingsFile: the line reader, lookups, and the atomic write.
 #include "shell/settings_file.h"
 
-#include <ini.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <span>
-#include <sstream>
 #include <system_error>
 
 #include "store/file_io.h"
@@ -27,20 +26,32 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 Error FileError(const char* what, const std::filesystem::path& path, int error) {
   return Error{std::string(what) + " \"" + path.string() + "\". " + std::strerror(error)};
 }
 
-// Debian's inih takes its options at run time. The file format has no continuation lines and no
-// comments after a value ("c:\a ;b" is a folder name), and a path may be longer than inih's default
-// line of 200 characters, so the line buffer lives on the heap and grows.
-void ConfigureInih() {
-  ini_allow_multiline = false;
-  ini_allow_inline_comments = false;
-  ini_use_stack = false;
-  ini_allow_realloc = true;
-  ini_max_line = 1 << 16;
-}
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  [[nodiscard]] int get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
 
 }  // namespace
 
@@ -76,35 +87,73 @@ std::optional<int> ParseSettingsInteger(std::string_view text) {
   return static_cast<int>(magnitude);
 }
 
-SettingsFile SettingsFile::Parse(const std::string& text) {
+SettingsFile SettingsFile::Parse(std::string_view text) {
   SettingsFile file;
-  ConfigureInih();
-  const auto handler = [](void* user, const char* section, const char* name, const char* value) -> int {
-    static_cast<SettingsFile*>(user)->Add(section, name, value);
-    return 1;
-  };
-  // The return value only names the first line inih skipped; skipped lines are not an error here.
-  (void)ini_parse_string(text.c_str(), handler, &file);
+  Section* current = nullptr;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view raw = text.substr(start, end - start);
+    std::string_view meaning = raw;
+    // A byte-order mark some editors put first is not part of the first key or section name.
+    if (start == 0 && meaning.starts_with("\xEF\xBB\xBF")) meaning.remove_prefix(3);
+    start = end + 1;
+
+    meaning = Trim(meaning);
+    if (meaning.starts_with('[')) {
+      if (const size_t close = meaning.find(']'); close != std::string_view::npos) {
+        current =
+            &file.m_sections.emplace_back(Section{std::string(meaning.substr(1, close - 1)), std::string(raw), {}});
+        continue;
+      }
+    }
+    if (current == nullptr) current = &file.m_sections.emplace_back();
+    Line line{std::string(raw), {}, {}};
+    if (!meaning.starts_with(';') && !meaning.starts_with('#')) {
+      if (const size_t equals = meaning.find('='); equals != std::string_view::npos) {
+        line.Key = Trim(meaning.substr(0, equals));
+        if (!line.Key.empty()) line.Value = Trim(meaning.substr(equals + 1));
+      }
+    }
+    current->Lines.push_back(std::move(line));
+  }
   return file;
 }
 
 Result<SettingsFile> SettingsFile::Read(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return SettingsFile{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return FileError("Cannot open file", path, errno);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return FileError("Cannot read file", path, errno);
-  return Parse(text.str());
+  // Non-blocking open, so that a FIFO without a writer reads as empty instead of hanging.
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return SettingsFile{};
+    return FileError("Cannot open file", path, errno);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return FileError("Cannot open file", path, errno);
+  if (S_ISDIR(info.st_mode)) return FileError("Cannot open file", path, EISDIR);
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+
+  std::string text;
+  if (S_ISREG(info.st_mode)) text.reserve(static_cast<size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FileError("Cannot read file", path, errno);
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return Parse(text);
 }
 
 std::string SettingsFile::Text() const {
   std::string text;
   for (const Section& section : m_sections) {
-    if (!text.empty()) text += '\n';
-    if (!section.Name.empty() || &section != &m_sections.front()) text += "[" + section.Name + "]\n";
-    for (const Entry& entry : section.Entries) text += entry.Key + "=" + entry.Value + "\n";
+    if (!section.Header.empty()) text.append(section.Header).push_back('\n');
+    for (const Line& line : section.Lines) text.append(line.Text).push_back('\n');
   }
   return text;
 }
@@ -123,29 +172,21 @@ Result<void> SettingsFile::Write(const std::filesystem::path& path) const {
   return {};
 }
 
-SettingsFile::Section* SettingsFile::FindSection(std::string_view name) {
-  for (Section& section : m_sections)
-    if (SameName(section.Name, name)) return &section;
+const SettingsFile::Line* SettingsFile::FindKey(std::string_view section, std::string_view key) const {
+  for (const Section& candidate : m_sections) {
+    if (!SameName(candidate.Name, section)) continue;
+    for (const Line& line : candidate.Lines)
+      if (!line.Key.empty() && SameName(line.Key, key)) return &line;
+  }
   return nullptr;
 }
 
-const SettingsFile::Section* SettingsFile::FindSection(std::string_view name) const {
-  for (const Section& section : m_sections)
-    if (SameName(section.Name, name)) return &section;
-  return nullptr;
-}
-
-void SettingsFile::Add(std::string_view section, std::string_view key, std::string_view value) {
-  Section* target = FindSection(section);
-  if (target == nullptr) target = &m_sections.emplace_back(Section{std::string(section), {}});
-  target->Entries.push_back(Entry{std::string(key), std::string(value)});
+SettingsFile::Line* SettingsFile::FindKey(std::string_view section, std::string_view key) {
+  return const_cast<Line*>(std::as_const(*this).FindKey(section, key));
 }
 
 std::optional<std::string> SettingsFile::Value(std::string_view section, std::string_view key) const {
-  const Section* found = FindSection(section);
-  if (found == nullptr) return std::nullopt;
-  for (const Entry& entry : found->Entries)
-    if (SameName(entry.Key, key)) return entry.Value;
+  if (const Line* line = FindKey(section, key)) return line->Value;
   return std::nullopt;
 }
 
@@ -165,15 +206,30 @@ bool SettingsFile::ReadBool(std::string_view section, std::string_view key, bool
 }
 
 void SettingsFile::WriteString(std::string_view section, std::string_view key, const std::string& value) {
-  Section* target = FindSection(section);
-  if (target == nullptr) target = &m_sections.emplace_back(Section{std::string(section), {}});
-  for (Entry& entry : target->Entries) {
-    if (SameName(entry.Key, key)) {
-      entry.Value = value;
-      return;
-    }
+  if (Line* line = FindKey(section, key)) {
+    // The key keeps its spelling and the line its "\r", if it had one.
+    const bool crlf = line->Text.ends_with('\r');
+    line->Value = value;
+    line->Text = line->Key + "=" + value + (crlf ? "\r" : "");
+    return;
   }
-  target->Entries.push_back(Entry{std::string(key), value});
+  Line added{std::string(key) + "=" + value, std::string(key), value};
+  for (Section& candidate : m_sections) {
+    if (!SameName(candidate.Name, section)) continue;
+    auto last = candidate.Lines.end();
+    while (last != candidate.Lines.begin() && Trim(std::prev(last)->Text).empty()) --last;
+    candidate.Lines.insert(last, std::move(added));
+    return;
+  }
+  // A new section, set off from the one before by a blank line.
+  if (!m_sections.empty()) {
+    Section& previous = m_sections.back();
+    const bool endsBlank = previous.Lines.empty() ? previous.Header.empty() : Trim(previous.Lines.back().Text).empty();
+    if (!endsBlank) previous.Lines.push_back(Line{});
+  }
+  const bool leading = section.empty() && m_sections.empty();
+  m_sections.push_back(
+      Section{std::string(section), leading ? std::string() : "[" + std::string(section) + "]", {std::move(added)}});
 }
 
 void SettingsFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -182,6 +238,13 @@ void SettingsFile::WriteInteger(std::string_view section, std::string_view key, 
 
 void SettingsFile::WriteBool(std::string_view section, std::string_view key, bool value) {
   WriteString(section, key, value ? "1" : "0");
+}
+
+void SettingsFile::Remove(std::string_view section, std::string_view key) {
+  for (Section& candidate : m_sections) {
+    if (!SameName(candidate.Name, section)) continue;
+    std::erase_if(candidate.Lines, [key](const Line& line) { return !line.Key.empty() && SameName(line.Key, key); });
+  }
 }
 
 }  // namespace orlu::shell

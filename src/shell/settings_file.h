@@ -1,10 +1,13 @@
 // SettingsFile: the editor's sectioned key/value settings file (ORLU.INI) held in memory.
 //
-// Values are plain text exactly as written: "c:\missions\tie" reads back as typed, with no escapes.
-// Sections and keys match without regard to letter case, as they always have in this file format.
-// Every section and key read, known to the program or not, is written back in its place; keys the
-// program sets for the first time go to the end of their section. No Qt here: the shell's typed
-// settings (editor_settings.h) sit on top.
+// The format is "key=value" lines under "[section]" lines. A key line splits at its first "=";
+// key and value lose the blanks around them, nothing else: "c:\missions\tie" reads back as typed,
+// with no escapes, and ":" is text like any other. Sections and keys match without regard to
+// letter case, as they always have in this file format. Every line is kept as read (comments,
+// blank lines, lines that mean nothing here, NUL bytes, lines of any length) and written back
+// unchanged unless the program sets or removes its key; keys the program sets for the first time
+// go to the end of their section. No Qt here: the shell's typed settings (editor_settings.h) sit
+// on top.
 #pragma once
 
 #include <filesystem>
@@ -24,19 +27,25 @@ namespace orlu::shell {
 
 class SettingsFile {
  public:
-  struct Entry {
+  // One line of the file, without its "\n" (a "\r" before it stays part of Text).
+  struct Line {
+    std::string Text;  // written back as it stands
+    // For a "key=value" line, the trimmed key and value; Key is empty for any other line.
     std::string Key;
     std::string Value;
   };
   struct Section {
     std::string Name;
-    std::vector<Entry> Entries;
+    // The "[section]" line as read; empty only for the lines before the first section, which
+    // belong to the section named "".
+    std::string Header;
+    std::vector<Line> Lines;
   };
 
-  // Lines that are neither a "[section]", a "key=value" pair nor a ';' or '#' comment are skipped;
-  // comments are not kept. Text before the first section belongs to the section named "".
-  [[nodiscard]] static SettingsFile Parse(const std::string& text);
-  // A file that does not exist reads as an empty document; one that cannot be read is an error.
+  // Linear in the length of the text: one pass, no lookups while parsing.
+  [[nodiscard]] static SettingsFile Parse(std::string_view text);
+  // A file that does not exist reads as an empty document; one that exists but cannot be read
+  // (no permission, a folder) is an error naming it.
   [[nodiscard]] static Result<SettingsFile> Read(const std::filesystem::path& path);
 
   [[nodiscard]] std::string Text() const;
@@ -44,7 +53,7 @@ class SettingsFile {
   // never leaves half a settings file.
   [[nodiscard]] Result<void> Write(const std::filesystem::path& path) const;
 
-  // The first value of the key in the first section of that name.
+  // The first value of the key in the sections of that name, in file order.
   [[nodiscard]] std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                        const std::string& defaultValue) const;
@@ -53,16 +62,19 @@ class SettingsFile {
   // True for any number other than 0.
   [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
+  // Sets the first line of the key; without one, adds it after the last non-blank line of the
+  // first section of that name, or in a new section at the end.
   void WriteString(std::string_view section, std::string_view key, const std::string& value);
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
+  // Removes every line of the key from the sections of that name.
+  void Remove(std::string_view section, std::string_view key);
 
   [[nodiscard]] const std::vector<Section>& Sections() const { return m_sections; }
 
  private:
-  Section* FindSection(std::string_view name);
-  [[nodiscard]] const Section* FindSection(std::string_view name) const;
-  void Add(std::string_view section, std::string_view key, std::string_view value);  // parsing: appends
+  Line* FindKey(std::string_view section, std::string_view key);
+  [[nodiscard]] const Line* FindKey(std::string_view section, std::string_view key) const;
 
   std::vector<Section> m_sections;
 };

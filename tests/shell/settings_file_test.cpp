@@ -111,6 +111,95 @@ class SettingsFileTest : public QObject {
                                       "[Files]\nDefault=/m/B1M1FM.TIE\n"));
   }
 
+  void KeysSplitAtTheFirstEqualsSignOnly_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("a colon is text") << QByteArray("C:\\MISSIONS\\A.TIE=1") << QByteArray("C:\\MISSIONS\\A.TIE")
+                                     << QByteArray("1");
+    QTest::newRow("a second equals sign is value") << QByteArray("Key=a=b") << QByteArray("Key") << QByteArray("a=b");
+    QTest::newRow("colon in the value") << QByteArray("Default=c:\\x.tie") << QByteArray("Default")
+                                        << QByteArray("c:\\x.tie");
+    QTest::newRow("blanks around both") << QByteArray(" \tKey \t= value \t") << QByteArray("Key")
+                                        << QByteArray("value");
+    QTest::newRow("line ending in CR") << QByteArray("Key=value\r") << QByteArray("Key") << QByteArray("value");
+  }
+
+  void KeysSplitAtTheFirstEqualsSignOnly() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    const SettingsFile file = SettingsFile::Parse("[S]\n" + line.toStdString() + "\n");
+    QCOMPARE(file.Value("S", key.toStdString()), std::optional<std::string>(value.toStdString()));
+  }
+
+  void EveryLineIsWrittenBackAsRead() {
+    // Only the line of the key the program sets changes; everything else comes back byte for byte.
+    const std::string longValue(100 * 1024, 'v');  // longer than any line buffer of 64 KiB
+    const std::string before = std::string("text before any section\n; a comment\n# another\n\n") +
+                               "[Options]\r\nUseMap=1\r\nC:\\MISSIONS\\A.TIE=1\n" + "no equals sign here\n" +
+                               "[unterminated\n" + "Long=" + longValue + "\n" + std::string("Nul=a\0b\n", 8) +
+                               "  Indented = kept as typed  \n" + "[Zeta]\nA=b\n";
+    SettingsFile file = SettingsFile::Parse(before);
+    QCOMPARE(file.Text(), before);
+    QCOMPARE(file.ReadString("Options", "Long", ""), longValue);
+    QCOMPARE(file.ReadString("Options", "Nul", ""), std::string("a\0b", 3));
+    QCOMPARE(file.ReadString("Zeta", "A", ""), std::string("b"));  // nothing after the NUL byte is lost
+    file.WriteBool("Options", "UseMap", false);
+    std::string after = before;
+    after.replace(after.find("UseMap=1"), 8, "UseMap=0");
+    QCOMPARE(file.Text(), after);
+  }
+
+  void AFileWithoutAFinalLineEndKeepsItsLastLine() {
+    const SettingsFile file = SettingsFile::Parse("[S]\nA=1\nB=2");
+    QCOMPARE(file.ReadInteger("S", "B", 0), 2);
+    QCOMPARE(file.Text(), std::string("[S]\nA=1\nB=2\n"));
+  }
+
+  void ManySectionsAllRead() {
+    // The reader is one pass: a file of many sections reads in time linear in its length.
+    constexpr int kSections = 200000;
+    std::string text;
+    for (int i = 0; i < kSections; ++i) text += "[S" + std::to_string(i) + "]\nK=" + std::to_string(i) + "\n";
+    const SettingsFile file = SettingsFile::Parse(text);
+    QCOMPARE(file.Sections().size(), size_t{kSections});
+    QCOMPARE(file.ReadInteger("S199999", "K", -1), kSections - 1);
+    QCOMPARE(file.Text(), text);
+  }
+
+  void KeysOfRepeatedSectionsAreFound() {
+    SettingsFile file = SettingsFile::Parse("[A]\nx=1\n[B]\ny=2\n[a]\nz=3\nx=4\n");
+    QCOMPARE(file.ReadInteger("A", "z", 0), 3);
+    QCOMPARE(file.ReadInteger("A", "x", 0), 1);  // the first one
+    file.Remove("A", "X");
+    QCOMPARE(file.Text(), std::string("[A]\n[B]\ny=2\n[a]\nz=3\n"));
+    QVERIFY(!file.Value("A", "x"));
+  }
+
+  void AFolderIsNotASettingsFile() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("ORLU.INI"));
+    const std::filesystem::path path = folder.filePath("ORLU.INI").toStdString();
+    const auto read = SettingsFile::Read(path);
+    QVERIFY(!read.ok());
+    QVERIFY2(read.error().message.find(path.string()) != std::string::npos, read.error().message.c_str());
+  }
+
+  void AFileReadsAsWritten() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("ORLU.INI");
+    static constexpr char kText[] = "[Options]\nA=1\0\n\n[Recent]\nFile1=/m/A.TIE\n";
+    const QByteArray text(kText, sizeof kText - 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const auto read = SettingsFile::Read(path.toStdString());
+    QVERIFY(read.ok());
+    QCOMPARE(QByteArray::fromStdString(read->Text()), text);
+  }
+
   void ReadingAMissingFileGivesAnEmptyDocument() {
     QTemporaryDir folder;
     const auto read = SettingsFile::Read(folder.filePath("absent/ORLU.INI").toStdString());
