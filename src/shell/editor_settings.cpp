@@ -46,4 +46,27 @@ void WriteDefaultMission(SettingsFile& file, const std::string& missionFile) {
   file.WriteString(key::kFiles, key::kDefault, missionFile);
 }
 
+namespace {
+std::string RecentKey(int index) { return "File" + std::to_string(index + 1); }
+}  // namespace
+
+std::vector<std::string> ReadRecentFiles(const SettingsFile& file) {
+  std::vector<std::string> files;
+  for (int i = 0; i < kRecentFileCount; ++i) {
+    std::string name = file.ReadString(key::kRecent, RecentKey(i), "");
+    if (!name.empty()) files.push_back(std::move(name));
+  }
+  return files;
+}
+
+void WriteRecentFiles(SettingsFile& file, const std::vector<std::string>& files) {
+  for (int i = 0; i < kRecentFileCount; ++i) {
+    if (i < static_cast<int>(files.size())) {
+      file.WriteString(key::kRecent, RecentKey(i), files[i]);
+    } else {
+      file.Remove(key::kRecent, RecentKey(i));
+    }
+  }
+}
+
 }  // namespace orlu::shell

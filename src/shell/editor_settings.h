@@ -1,10 +1,13 @@
 // The editor's program settings and their keys in ORLU.INI: section, key, type and default of each,
 // read at the moments the window needs them and written back at close (the mission of Files/Default
-// at once). No Qt here; main_window.cpp turns the font into a QFont.
+// and the recent files at once). Each write sets these keys in the file as it is on disk at that
+// moment, so keys the program does not own survive. No Qt here; main_window.cpp turns the font
+// into a QFont.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/settings_file.h"
 
@@ -25,7 +28,11 @@ inline constexpr std::string_view kFontStrikeOut = "FontStrikeOut";
 inline constexpr std::string_view kFontColor = "FontColor";
 inline constexpr std::string_view kFiles = "Files";
 inline constexpr std::string_view kDefault = "Default";
+inline constexpr std::string_view kRecent = "Recent";  // File1...File8
 }  // namespace settings_key
+
+// How many missions the File menu offers to reopen.
+inline constexpr int kRecentFileCount = 8;
 
 // Font sizes outside this range are not a font anyone can use; they read as the default size.
 inline constexpr int kMinFontSize = 1;
@@ -71,5 +78,11 @@ void ReadActivationSettings(const SettingsFile& file, EditorSettings& settings);
 void WriteCloseSettings(SettingsFile& file, const EditorSettings& settings);
 // Files/Default, written after every successful load and Save As.
 void WriteDefaultMission(SettingsFile& file, const std::string& missionFile);
+
+// Recent/File1...File8, most recent first; keys missing or empty are skipped.
+[[nodiscard]] std::vector<std::string> ReadRecentFiles(const SettingsFile& file);
+// Sets File1... to the files (at most kRecentFileCount) and removes the keys past them, so a
+// cleared list leaves no key behind. Written with the other keys at every write.
+void WriteRecentFiles(SettingsFile& file, const std::vector<std::string>& files);
 
 }  // namespace orlu::shell

@@ -29,9 +29,11 @@
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
+#include "shell/mission_drop.h"
 #include "shell/mission_files.h"
 #include "shell/options_dialog.h"
 #include "shell/program_icon.h"
+#include "shell/recent_files.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
@@ -164,9 +166,12 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   if (Result<SettingsFile> read = SettingsFile::Read(m_settingsPath)) {
     m_settingsFile = std::move(*read);
   } else {
-    m_settingsReadError = QString::fromStdString(read.error().message);
+    // Writing it would replace keys this program could not see: it stays as it is.
+    m_settingsReadError = QString::fromStdString(read.error().message) + QStringLiteral(". Settings are not saved.");
+    m_settingsWritable = false;
   }
   m_settings.MissionDir = ReadMissionDir(m_settingsFile);
+  m_recent->Read(m_settingsFile);
   for (QTabWidget* notebook : m_notebooks) notebook->setCurrentIndex(0);
   m_xnote->setCurrentIndex(0);
   m_xtab->hide();
@@ -183,6 +188,15 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   }
 
   InstallPages();
+
+  new MissionDrop(*this, [this](const DroppedMission& dropped) {
+    if (OpenChosenMission(dropped.fileName) != OpenOutcome::Opened || dropped.others == 0) return;
+    const QString name = QFileInfo(dropped.fileName).fileName();
+    SetStatus(
+        dropped.others == 1
+            ? QStringLiteral("Loaded %1. The other dropped file was not opened.").arg(name)
+            : QStringLiteral("Loaded %1. The %2 other dropped files were not opened.").arg(name).arg(dropped.others));
+  });
 
   m_options = new TOptions(
       m_settings, m_prompts, [this] { Help().ShowTopic(QStringLiteral("XShell#options")); }, this);
@@ -287,6 +301,11 @@ void TXOrlu::BuildMenus() {
   file->addAction(m_actions.Open1);
   file->addAction(m_actions.Save1);
   file->addAction(m_actions.SaveAs1);
+  file->addSeparator();
+  m_recent = new RecentFiles(*file, this);
+  connect(m_recent, &RecentFiles::openRequested, this, [this](const QString& fileName) {
+    if (OpenChosenMission(fileName) == OpenOutcome::Failed) m_recent->Remove(fileName);
+  });
   file->addSeparator();
   file->addAction(m_actions.Exit1);
 
@@ -449,7 +468,10 @@ void TXOrlu::FormActivate() {
   m_activated = true;
 
   m_xnote->setCurrentIndex(m_xtab->currentIndex());
-  if (!m_settingsReadError.isEmpty()) m_prompts.ShowError(this, m_settingsReadError);
+  if (!m_settingsReadError.isEmpty()) {
+    m_prompts.ShowError(this, m_settingsReadError);
+    m_settingsProblemShown = true;
+  }
   ReadActivationSettings(m_settingsFile, m_settings);
   ShowWaypointMode();
   ApplyEditorFont();
@@ -497,8 +519,10 @@ bool TXOrlu::FormCloseQuery() {
 }
 
 void TXOrlu::FormClose() {
-  WriteCloseSettings(m_settingsFile, m_settings);
-  if (const Result<void> written = m_settingsFile.Write(m_settingsPath); !written) ShowError(written.error());
+  UpdateSettingsFile([this](SettingsFile& file) {
+    WriteCloseSettings(file, m_settings);
+    m_recent->Write(file);
+  });
   if (m_help) m_help->close();
 }
 
@@ -559,8 +583,25 @@ void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, QString::
 QString TXOrlu::MissionFileNameText() const { return FromFileName(m_store.MissionFileName()); }
 
 void TXOrlu::RecordDefaultMission(const QString& fileName) {
-  WriteDefaultMission(m_settingsFile, ToFileName(fileName));
-  if (const Result<void> written = m_settingsFile.Write(m_settingsPath); !written) ShowError(written.error());
+  UpdateSettingsFile([this, &fileName](SettingsFile& file) {
+    WriteDefaultMission(file, ToFileName(fileName));
+    m_recent->Write(file);
+  });
+}
+
+void TXOrlu::UpdateSettingsFile(const std::function<void(SettingsFile&)>& setOwnKeys) {
+  if (!m_settingsWritable) return;
+  Result<SettingsFile> current = SettingsFile::Read(m_settingsPath);
+  if (!current) {
+    if (!m_settingsProblemShown)
+      m_prompts.ShowError(
+          this, QString::fromStdString(current.error().message) + QStringLiteral(". Settings are not saved."));
+    m_settingsProblemShown = true;
+    return;
+  }
+  setOwnKeys(*current);
+  if (const Result<void> written = current->Write(m_settingsPath); !written) ShowError(written.error());
+  m_settingsFile = std::move(*current);
 }
 
 // --- File commands ---
@@ -622,8 +663,15 @@ bool TXOrlu::OpenMission(const QString& fileName) {
   m_settings.MissionDir = ToFileName(QFileInfo(fileName).absolutePath());
   for (const auto& page : m_pages)
     if (page) page->MissionOpened();
+  m_recent->Add(fileName);
   RecordDefaultMission(fileName);
   return true;
+}
+
+OpenOutcome TXOrlu::OpenChosenMission(const QString& fileName) {
+  SetStatus(QStringLiteral("Loading Misssion"));
+  if (!SaveChangesFirst()) return OpenOutcome::Kept;
+  return OpenMission(fileName) ? OpenOutcome::Opened : OpenOutcome::Failed;
 }
 
 void TXOrlu::Save1Click() { SaveMission(); }
@@ -650,6 +698,7 @@ SaveOutcome TXOrlu::SaveMission() {
   }
   SetStatus(QStringLiteral("Saved %1.").arg(name));
   SetModified(false);
+  m_recent->Add(name);
   return SaveOutcome::Saved;
 }
 

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "shell/editor_page.h"
@@ -38,6 +39,7 @@ class QToolBar;
 namespace orlu::shell {
 
 class HelpWindow;
+class RecentFiles;
 class TAboutBox;
 class TOptions;
 class UserPrompts;
@@ -46,6 +48,12 @@ enum class SaveOutcome {
   Saved,
   Cancelled,  // the Save As dialog was cancelled, or overwriting an existing file was refused
   Failed,     // storing the pages or writing the file failed; the error has been shown
+};
+
+enum class OpenOutcome {
+  Opened,
+  Kept,    // the question about unsaved changes stopped it; the mission shown stays
+  Failed,  // the load failed; the error has been shown
 };
 
 // What the program was started with.
@@ -115,6 +123,9 @@ class TXOrlu : public QMainWindow {
   // OpenMission: loads F and shows it on every page; false when the load failed (the error has
   // been shown and nothing else changed).
   bool OpenMission(const QString& fileName);
+  // Open with the file already chosen (a recent file, a dropped file): the question about unsaved
+  // changes as Open asks it, then OpenMission.
+  OpenOutcome OpenChosenMission(const QString& fileName);
   // SaveMission: stores the pages and writes the file; Save As for an untitled mission.
   SaveOutcome SaveMission();
   // Save As, with its outcome.
@@ -166,6 +177,10 @@ class TXOrlu : public QMainWindow {
   void SetStatus(const QString& text);
   void ShowError(const Error& error);
   void RecordDefaultMission(const QString& fileName);
+  // Sets this program's keys in the settings file as it is on disk now and writes it back, so that
+  // keys added by hand or by another running Orlu survive. A file that exists but cannot be read
+  // is never written; that is said once.
+  void UpdateSettingsFile(const std::function<void(SettingsFile&)>& setOwnKeys);
   [[nodiscard]] QString MissionFileNameText() const;
 
   store::MissionStore& m_store;
@@ -177,7 +192,9 @@ class TXOrlu : public QMainWindow {
 
   std::filesystem::path m_settingsPath;
   SettingsFile m_settingsFile;
-  QString m_settingsReadError;  // shown at the first activation, when the window is on screen
+  QString m_settingsReadError;     // shown at the first activation, when the window is on screen
+  bool m_settingsWritable = true;  // false once the file could not be read at creation
+  bool m_settingsProblemShown = false;
   QStringList m_arguments;
   bool m_activated = false;
   bool m_activationQueued = false;
@@ -190,9 +207,10 @@ class TXOrlu : public QMainWindow {
   QTabBar* m_xtab = nullptr;          // XTab
   QListWidget* m_gl = nullptr;        // GL
   std::array<QTabWidget*, kMainPageCount> m_notebooks{};
-  QLabel* m_statusLine = nullptr;  // StatusLine
-  QLabel* m_clip = nullptr;        // PClip
-  QLabel* m_modif = nullptr;       // modif
+  QLabel* m_statusLine = nullptr;   // StatusLine
+  QLabel* m_clip = nullptr;         // PClip
+  QLabel* m_modif = nullptr;        // modif
+  RecentFiles* m_recent = nullptr;  // in the File menu
   TOptions* m_options = nullptr;
   TAboutBox* m_about = nullptr;
   // Created at the first help request. A window of its own rather than the main window's child,

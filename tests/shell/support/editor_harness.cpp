@@ -60,6 +60,15 @@ QString EditorHarness::Copy(const QString& source, const QString& name) const {
   return target;
 }
 
+QString EditorHarness::NewMissionFile(const QString& name) const {
+  const QString target = Path(name);
+  store::MissionStore mission;
+  mission.SetMissionFileName(QFile::encodeName(target).toStdString());
+  if (const Result<void> saved = mission.SaveMissionFile(); !saved)
+    qFatal("cannot save a new mission as %s: %s", qPrintable(target), saved.error().message.c_str());
+  return target;
+}
+
 QString EditorHarness::StatusText() const { return Find<QLabel>(QStringLiteral("StatusLine"))->text(); }
 
 QString EditorHarness::ModifText() const { return Find<QLabel>(QStringLiteral("modif"))->text(); }

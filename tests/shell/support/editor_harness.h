@@ -46,6 +46,8 @@ class EditorHarness {
   [[nodiscard]] QString Path(const QString& name) const;
   // Copies a file into the temporary folder under `name` and returns the copy's path.
   [[nodiscard]] QString Copy(const QString& source, const QString& name) const;
+  // A new, empty mission saved in the temporary folder under `name`; its path. Needs no corpus.
+  [[nodiscard]] QString NewMissionFile(const QString& name) const;
 
   // Controls of the window by object name.
   template <class T>
