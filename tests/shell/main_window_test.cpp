@@ -448,7 +448,8 @@ class MainWindowTest : public QObject {
         if (QTest::qWaitForWindowExposed(&help)) {
           // Through the window system, which holds back input from windows a dialog blocks.
           const auto* contents = help.findChild<QPushButton*>("HelpContents");
-          QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, contents->mapTo(&help, contents->rect().center()));
+          QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {},
+                            contents->mapTo(&help, contents->rect().center()));
           afterClick = help.Source();
         }
         dialog.reject();
