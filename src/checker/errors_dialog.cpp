@@ -19,6 +19,7 @@
 #include "groups/group_editor.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
+#include "shell/latin1.h"
 #include "shell/main_window.h"
 #include "shell/modified_state.h"
 #include "shell/program_icon.h"
@@ -102,7 +103,7 @@ void TErrD::FormActivate() {
   m_errL->clear();
   const int height = std::max(kLineHeight, m_errL->fontMetrics().height());
   for (const TCheckError& error : m_errors) {
-    auto* line = new QListWidgetItem(QString::fromStdString(ErrorTexts(error)), m_errL);
+    auto* line = new QListWidgetItem(shell::Latin1(ErrorTexts(error)), m_errL);
     line->setSizeHint(QSize(0, height));
   }
   m_errL->setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -155,7 +156,7 @@ void CheckMission::CheckMission1Click() {
   shell::EditorContext& context = m_window.Context();
   // The check must see what the pages show, edits not yet stored included.
   if (const Result<void> stored = m_window.StorePages(); !stored) {
-    context.prompts.ShowError(&m_window, QString::fromStdString(stored.error().message));
+    context.prompts.ShowError(&m_window, shell::Latin1(stored.error().message));
     return;
   }
   m_errors = MissionCheck(context.store.Tables());
