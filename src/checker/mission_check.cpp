@@ -75,27 +75,44 @@ CheckErrors MissionCheck(const store::MissionTables& tables) {
   return errors;
 }
 
-void CorrectError(store::MissionTables& tables, const TCheckError& error) {
-  if (error.First >= GroupsOf(tables)) return;
+bool CorrectError(store::MissionTables& tables, const TCheckError& error) {
+  if (error.First >= GroupsOf(tables)) return false;
   store::TGroupRecord& group = tables.GroupTable[error.First];
+  const auto set = [](uint8_t& field, uint8_t value) {
+    const bool changed = field != value;
+    field = value;
+    return changed;
+  };
   switch (error.Code) {
     case kMultiplePlayers:
-      group.PlayerCraft = 0;
-      break;
+      return set(group.PlayerCraft, 0);
     case kNoPlayer:
-      group.PlayerCraft = 1;
-      break;
+      return set(group.PlayerCraft, 1);
     case kBoardingRepeat:
-      if (error.Second < group.Orders.size()) group.Orders[error.Second].Repeat = 1;
-      break;
-    case kSameStartPoint:
-      if (error.Second < kStartPositionCount) {
-        int16_t& x = group.Waypoints[error.Second].X;
-        if (x <= std::numeric_limits<int16_t>::max() - kStartPointShift) x = static_cast<int16_t>(x + kStartPointShift);
-      }
-      break;
+      return error.Second < group.Orders.size() && set(group.Orders[error.Second].Repeat, 1);
+    case kSameStartPoint: {
+      if (error.Second >= kStartPositionCount) return false;
+      int16_t& x = group.Waypoints[error.Second].X;
+      if (x > std::numeric_limits<int16_t>::max() - kStartPointShift) return false;
+      x = static_cast<int16_t>(x + kStartPointShift);
+      return true;
+    }
     default:
-      break;
+      return false;
+  }
+}
+
+std::optional<ErrorPlace> PlaceOfError(const TCheckError& error) {
+  switch (error.Code) {
+    case kMultiplePlayers:
+    case kNoPlayer:
+      return ErrorPlace{error.First, ErrorPage::General, 0};
+    case kBoardingRepeat:
+      return ErrorPlace{error.First, ErrorPage::Assignments, error.Second};
+    case kSameStartPoint:
+      return ErrorPlace{error.First, ErrorPage::Waypoints, error.Second};
+    default:
+      return std::nullopt;
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,21 @@ using CheckErrors = std::vector<TCheckError>;
 // order, then errors 4 by the later group, the earlier group and the start position.
 [[nodiscard]] CheckErrors MissionCheck(const store::MissionTables& tables);
 
-// Applies the correction of one error. An error naming a group or slot that does not exist, and a
-// start point shift that would pass the largest coordinate, change nothing.
-void CorrectError(store::MissionTables& tables, const TCheckError& error);
+// Applies the correction of one error; true when it changed a value. An error naming a group or
+// slot that does not exist, and a start point shift that would pass the largest coordinate, change
+// nothing; so does clearing a player group that is no longer one.
+bool CorrectError(store::MissionTables& tables, const TCheckError& error);
+
+// Where the user mends an error by hand: the group, its page, and on that page the order (0-2) or
+// the start position (0-3); Slot is 0 on the General page, where the "Personal:" number is.
+enum class ErrorPage { General, Assignments, Waypoints };
+struct ErrorPlace {
+  int Group = 0;
+  ErrorPage Page = ErrorPage::General;
+  int Slot = 0;
+  bool operator==(const ErrorPlace&) const = default;
+};
+// Nothing for a code the check never produces.
+[[nodiscard]] std::optional<ErrorPlace> PlaceOfError(const TCheckError& error);
 
 }  // namespace orlu::checker

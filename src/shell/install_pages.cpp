@@ -1,8 +1,10 @@
 // TXOrlu::InstallPages: the one place where the page subsystems are wired into the main window.
 // Each main page gets its EditorPage here, built on the window's notebook pages and the shared
 // EditorContext.
+#include <QAction>
 #include <memory>
 
+#include "checker/errors_dialog.h"
 #include "groups/group_editor.h"
 #include "shell/main_window.h"
 #include "waypoints/waypoint_pages.h"
@@ -25,9 +27,10 @@ void TXOrlu::InstallPages() {
       [waypointTabs] { waypointTabs->WindowResized(); },
   });
   InstallPage(MainPage::Group, std::move(groups));
-  // Check Mission needs its Errors Found dialog, which is not built yet: its menu item and toolbar
-  // button stay visible but disabled rather than doing nothing when used.
-  Actions().CheckMission1->setEnabled(false);
+  // Check Mission (menu, F10, SBCheck); the window owns the command, which builds its dialog at
+  // the first check.
+  auto* check = new checker::CheckMission(*this);
+  connect(Actions().CheckMission1, &QAction::triggered, check, &checker::CheckMission::CheckMission1Click);
 }
 
 }  // namespace orlu::shell

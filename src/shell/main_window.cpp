@@ -26,9 +26,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "groups/choice_popup.h"
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
+#include "shell/latin1.h"
 #include "shell/mission_drop.h"
 #include "shell/mission_files.h"
 #include "shell/options_dialog.h"
@@ -149,7 +151,8 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_store(store),
       m_vocabulary(vocabulary),
       m_prompts(prompts),
-      m_context{store, vocabulary, m_settings, m_modified, prompts, *this},
+      m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, m_modified)),
+      m_context{store, vocabulary, m_settings, m_modified, prompts, *this, *m_choices},
       m_settingsPath(std::move(start.settingsFile)),
       m_arguments(std::move(start.arguments)) {
   InitShellResources();
@@ -167,7 +170,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
     m_settingsFile = std::move(*read);
   } else {
     // Writing it would replace keys this program could not see: it stays as it is.
-    m_settingsReadError = QString::fromStdString(read.error().message) + QStringLiteral(". Settings are not saved.");
+    m_settingsReadError = Latin1(read.error().message) + QStringLiteral(". Settings are not saved.");
     m_settingsWritable = false;
   }
   m_settings.MissionDir = ReadMissionDir(m_settingsFile);
@@ -578,7 +581,7 @@ void TXOrlu::ShowWaypointMode() {
 
 void TXOrlu::SetStatus(const QString& text) { m_statusLine->setText(text); }
 
-void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, QString::fromStdString(error.message)); }
+void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, Latin1(error.message)); }
 
 QString TXOrlu::MissionFileNameText() const { return FromFileName(m_store.MissionFileName()); }
 
@@ -595,7 +598,7 @@ void TXOrlu::UpdateSettingsFile(const std::function<void(SettingsFile&)>& setOwn
   if (!current) {
     if (!m_settingsProblemShown)
       m_prompts.ShowError(
-          this, QString::fromStdString(current.error().message) + QStringLiteral(". Settings are not saved."));
+          this, Latin1(current.error().message) + QStringLiteral(". Settings are not saved."));
     m_settingsProblemShown = true;
     return;
   }

@@ -161,8 +161,9 @@ TEST(ErrorTexts, FormatsEachCodeWithItsNumbers) {
 TEST(CorrectError, ClearsALaterPlayerGroup) {
   auto tables = Mission({Group(1), Group(), Group(), Group(2)});
   const auto before = *tables;
-  CorrectError(*tables, {1, 3, 0});
+  EXPECT_TRUE(CorrectError(*tables, {1, 3, 0}));
   EXPECT_EQ(tables->GroupTable[3].PlayerCraft, 0);
+  EXPECT_FALSE(CorrectError(*tables, {1, 3, 0})) << "a second time it changes nothing";
   tables->GroupTable[3].PlayerCraft = 2;
   EXPECT_EQ(tables->GroupTable, before.GroupTable) << "only PlayerCraft of group 3 changes";
 }
@@ -171,8 +172,9 @@ TEST(CorrectError, MakesGroupZeroThePlayersWhenNoneIs) {
   auto tables = Mission({Group(), Group()});
   const CheckErrors errors = MissionCheck(*tables);
   ASSERT_EQ(errors, (CheckErrors{{2, 0, 0}}));
-  CorrectError(*tables, errors.front());
+  EXPECT_TRUE(CorrectError(*tables, errors.front()));
   EXPECT_EQ(tables->GroupTable[0].PlayerCraft, 1);
+  EXPECT_FALSE(CorrectError(*tables, errors.front()));
   EXPECT_EQ(tables->GroupTable[1].PlayerCraft, 0);
   EXPECT_EQ(MissionCheck(*tables), CheckErrors{});
 }
@@ -181,7 +183,7 @@ TEST(CorrectError, ChangesNothingWithoutAGroupToActOn) {
   auto tables = Mission({Group(), Group(1)});
   tables->GroupCount = 0;
   const auto before = tables->GroupTable;
-  CorrectError(*tables, {2, 0, 0});
+  EXPECT_FALSE(CorrectError(*tables, {2, 0, 0}));
   EXPECT_EQ(tables->GroupTable, before);
   EXPECT_EQ(tables->GroupCount, 0);
 
@@ -190,7 +192,7 @@ TEST(CorrectError, ChangesNothingWithoutAGroupToActOn) {
   for (const TCheckError error : {TCheckError{1, 2, 0}, TCheckError{3, 1, 3}, TCheckError{4, 1, 4},
                                   TCheckError{4, 2, 0}, TCheckError{0, 1, 0}, TCheckError{9, 0, 0}}) {
     SCOPED_TRACE(ErrorTexts(error));
-    CorrectError(*tables, error);
+    EXPECT_FALSE(CorrectError(*tables, error));
     EXPECT_EQ(tables->GroupTable, before);
   }
 }
@@ -201,8 +203,9 @@ TEST(CorrectError, GivesABoardingOrderOneRepeat) {
   ASSERT_EQ(errors, (CheckErrors{{3, 1, 2}}));
   auto expected = tables->GroupTable;
   expected[1].Orders[2].Repeat = 1;
-  CorrectError(*tables, errors.front());
+  EXPECT_TRUE(CorrectError(*tables, errors.front()));
   EXPECT_EQ(tables->GroupTable, expected);
+  EXPECT_FALSE(CorrectError(*tables, errors.front()));
   EXPECT_EQ(MissionCheck(*tables), CheckErrors{});
 }
 
@@ -211,11 +214,11 @@ TEST(CorrectError, MovesAStartPositionAlongXEachTime) {
       Mission({WithStart(Group(1), 0, kShared), WithStart(Group(), 0, kShared), WithStart(Group(), 0, kShared)});
   auto expected = tables->GroupTable;
 
-  CorrectError(*tables, {4, 2, 0});
+  EXPECT_TRUE(CorrectError(*tables, {4, 2, 0}));
   expected[2].Waypoints[0].X = kShared.X + 79;
   EXPECT_EQ(tables->GroupTable, expected) << "only X of group 2's start position 1 moves";
 
-  CorrectError(*tables, {4, 2, 0});
+  EXPECT_TRUE(CorrectError(*tables, {4, 2, 0}));
   expected[2].Waypoints[0].X = kShared.X + 158;
   EXPECT_EQ(tables->GroupTable, expected);
 }
@@ -235,9 +238,9 @@ TEST(CorrectError, StopsAStartPositionShortOfTheLargestX) {
     TWaypoint start = kShared;
     start.X = c.x;
     auto tables = Mission({WithStart(Group(1), 1, start), WithStart(Group(), 1, start)});
-    CorrectError(*tables, {4, 1, 1});
+    EXPECT_EQ(CorrectError(*tables, {4, 1, 1}), c.once != c.x);
     EXPECT_EQ(tables->GroupTable[1].Waypoints[1].X, c.once);
-    CorrectError(*tables, {4, 1, 1});
+    EXPECT_EQ(CorrectError(*tables, {4, 1, 1}), c.twice != c.once);
     EXPECT_EQ(tables->GroupTable[1].Waypoints[1].X, c.twice);
     EXPECT_EQ(tables->GroupTable[0].Waypoints[1].X, c.x);
   }
@@ -252,6 +255,26 @@ TEST(CorrectError, EveryCorrectionOfACheckAppliedOnceClearsIt) {
   EXPECT_EQ(MissionCheck(*tables), CheckErrors{});
   EXPECT_EQ(tables->GroupTable[1].Waypoints[0].X, kShared.X + 79);
   EXPECT_EQ(tables->GroupTable[2].Waypoints[0].X, kShared.X + 158);
+}
+
+// Where each error is mended by hand: the group it names, on the page and at the slot of its field.
+TEST(PlaceOfError, NamesThePageWhereTheFieldIs) {
+  struct Case {
+    TCheckError error;
+    std::optional<ErrorPlace> place;
+  };
+  const Case cases[] = {
+      {{1, 3, 0}, ErrorPlace{3, ErrorPage::General, 0}},
+      {{2, 0, 0}, ErrorPlace{0, ErrorPage::General, 0}},
+      {{3, 5, 2}, ErrorPlace{5, ErrorPage::Assignments, 2}},
+      {{4, 7, 3}, ErrorPlace{7, ErrorPage::Waypoints, 3}},
+      {{0, 1, 1}, std::nullopt},
+      {{5, 1, 1}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.error.Code));
+    EXPECT_EQ(PlaceOfError(c.error), c.place);
+  }
 }
 
 }  // namespace

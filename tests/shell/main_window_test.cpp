@@ -95,13 +95,13 @@ class MainWindowTest : public QObject {
     QVERIFY(!action->associatedObjects().isEmpty());
   }
 
-  void CheckMissionIsOfferedDisabledUntilItsDialogExists() {
+  void CheckMissionIsEnabledInTheMenuAndTheToolbar() {
     EditorHarness editor;
     editor.Create();
-    QVERIFY(!editor.Find<QAction>("CheckMission1")->isEnabled());
+    QVERIFY(editor.Find<QAction>("CheckMission1")->isEnabled());
     const auto* button = editor.Find<QWidget>("SBCheck");
     QVERIFY(button != nullptr);
-    QVERIFY(!button->isEnabled());
+    QVERIFY(button->isEnabled());
   }
 
   void TheMenuBarHoldsTheFourMenus() {
@@ -295,6 +295,9 @@ class MainWindowTest : public QObject {
     QTest::newRow("XShell#options") << "XShell#options"
                                     << "XShell.html"
                                     << "options";
+    QTest::newRow("XCheck#dialog") << "XCheck#dialog"
+                                   << "XCheck.html"
+                                   << "dialog";
     for (const int context : {2, 101, 102, 103, 104, 105, 106, 3, 201, 202, 203, 4, 301, 302, 303, 304}) {
       const QString number = QString::number(context);
       QTest::newRow(qPrintable("context " + number)) << number << ""
@@ -448,8 +451,7 @@ class MainWindowTest : public QObject {
         if (QTest::qWaitForWindowExposed(&help)) {
           // Through the window system, which holds back input from windows a dialog blocks.
           const auto* contents = help.findChild<QPushButton*>("HelpContents");
-          QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {},
-                            contents->mapTo(&help, contents->rect().center()));
+          QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, contents->mapTo(&help, contents->rect().center()));
           afterClick = help.Source();
         }
         dialog.reject();

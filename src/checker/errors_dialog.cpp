@@ -1,0 +1,222 @@
+// TErrD and the Check Mission command.
+#include "checker/errors_dialog.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "groups/group_editor.h"
+#include "shell/editor_font.h"
+#include "shell/help_window.h"
+#include "shell/latin1.h"
+#include "shell/main_window.h"
+#include "shell/modified_state.h"
+#include "shell/program_icon.h"
+#include "shell/user_prompts.h"
+#include "store/mission_store.h"
+
+// Resources of a static library must be registered by name, from outside any namespace.
+static void InitCheckerResources() { Q_INIT_RESOURCE(checker); }
+
+namespace orlu::checker {
+namespace {
+
+constexpr int kClientWidth = 505;
+constexpr int kClientHeight = 241;
+constexpr int kListWidth = 417;
+constexpr int kLineHeight = 13;
+
+constexpr const char* kCaption = "Check Mission";
+constexpr const char* kNothingFound = "No common errors found";
+
+groups::GroupTabIndex TabOf(ErrorPage page) {
+  switch (page) {
+    case ErrorPage::General:
+      return groups::GroupTabIndex::General;
+    case ErrorPage::Assignments:
+      return groups::GroupTabIndex::Assignments;
+    case ErrorPage::Waypoints:
+      return groups::GroupTabIndex::Waypoints;
+  }
+  return groups::GroupTabIndex::General;
+}
+
+}  // namespace
+
+TErrD::TErrD(const CheckErrors& errors, store::MissionStore& store, shell::ModifiedState& modified,
+             std::function<void()> showHelp, QWidget* parent)
+    : QDialog(parent), m_errors(errors), m_store(store), m_modified(modified) {
+  setObjectName(QStringLiteral("ErrD"));
+  setWindowTitle(QStringLiteral("Errors Found"));
+  setFont(shell::OwnFont(QStringLiteral("MS Sans Serif"), 11, true, QFont::SansSerif));
+  // Modal to the main window only, so that the help window its Help button opens can be used.
+  setWindowModality(Qt::WindowModal);
+
+  m_errL = new QListWidget(this);
+  m_errL->setObjectName(QStringLiteral("ErrL"));
+  m_errL->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_errL->setUniformItemSizes(true);
+  m_errL->setFixedWidth(kListWidth);
+  m_errL->installEventFilter(this);
+
+  auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("OKBtn"));
+  ok->setDefault(true);
+  auto* correct = new QPushButton(shell::ToolbarIcon(shell::ToolbarPicture::Check), QStringLiteral("Correct"), this);
+  correct->setObjectName(QStringLiteral("CorrectBtn"));
+  auto* help = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("HelpBtn"));
+
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(correct);
+  buttons->addWidget(help);
+  buttons->addStretch(1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(m_errL);
+  layout->addLayout(buttons, 1);
+  setFixedSize(kClientWidth, kClientHeight);
+
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  f1->setObjectName(QStringLiteral("ErrDHelpKey"));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(correct, &QPushButton::clicked, this, &TErrD::CorrectBtnClick);
+  connect(help, &QPushButton::clicked, this, showHelp);
+  connect(f1, &QShortcut::activated, this, showHelp);
+  connect(m_errL, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { GoToLine(m_errL->row(item)); });
+}
+
+void TErrD::FormActivate() {
+  m_chosen.reset();
+  m_errL->clear();
+  const int height = std::max(kLineHeight, m_errL->fontMetrics().height());
+  for (const TCheckError& error : m_errors) {
+    auto* line = new QListWidgetItem(shell::Latin1(ErrorTexts(error)), m_errL);
+    line->setSizeHint(QSize(0, height));
+  }
+  m_errL->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+  m_errL->setFocus(Qt::OtherFocusReason);
+}
+
+void TErrD::CorrectBtnClick() {
+  bool changed = false;
+  const int lines = std::min(m_errL->count(), static_cast<int>(m_errors.size()));
+  for (int i = 0; i < lines; ++i) {
+    if (m_errL->item(i)->isSelected())
+      changed = CorrectError(m_store.Tables(), m_errors[static_cast<size_t>(i)]) || changed;
+  }
+  // Corrections are edits like any other: the mission must not close without the question.
+  if (changed) m_modified.SetModified(true);
+}
+
+void TErrD::GoToLine(int line) {
+  if (line < 0 || line >= static_cast<int>(m_errors.size())) return;
+  m_chosen = m_errors[static_cast<size_t>(line)];
+  accept();
+}
+
+bool TErrD::eventFilter(QObject* watched, QEvent* event) {
+  // Return on a line goes to its error; the list would otherwise pass it on to the OK button.
+  if (watched == m_errL && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_errL->currentRow() >= 0) {
+      GoToLine(m_errL->currentRow());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TErrD::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  move(frame.topLeft());
+}
+
+CheckMission::CheckMission(shell::TXOrlu& window) : QObject(&window), m_window(window) { InitCheckerResources(); }
+
+CheckMission::~CheckMission() = default;
+
+void CheckMission::CheckMission1Click() {
+  shell::EditorContext& context = m_window.Context();
+  // The check must see what the pages show, edits not yet stored included.
+  if (const Result<void> stored = m_window.StorePages(); !stored) {
+    context.prompts.ShowError(&m_window, shell::Latin1(stored.error().message));
+    return;
+  }
+  m_errors = MissionCheck(context.store.Tables());
+
+  std::optional<TCheckError> chosen;
+  if (m_errors.empty()) {
+    QMessageBox box(QMessageBox::Information, QLatin1String(kCaption), QLatin1String(kNothingFound), QMessageBox::Ok,
+                    &m_window);
+    box.setObjectName(QStringLiteral("CheckMissionBox"));
+    context.prompts.RunModal(box);
+  } else {
+    if (!m_dialog) {
+      m_dialog = new TErrD(
+          m_errors, context.store, context.modified,
+          [this] { m_window.Help().ShowTopic(QLatin1String(kCheckHelpTopic)); }, &m_window);
+    }
+    m_dialog->FormActivate();
+    context.prompts.RunModal(*m_dialog);
+    chosen = m_dialog->ChosenError();
+  }
+
+  // Corrections went into the tables behind the pages, the current group's included.
+  if (shell::EditorPage* page = m_window.Page(shell::MainPage::Group)) page->LoadPage();
+  if (chosen) ShowErrorPlace(*chosen);
+}
+
+void CheckMission::ShowErrorPlace(const TCheckError& error) {
+  const std::optional<ErrorPlace> place = PlaceOfError(error);
+  store::MissionStore& store = m_window.Context().store;
+  if (!place || place->Group >= store.Tables().GroupCount) return;
+
+  m_window.PageCommand(shell::MainPage::Group, static_cast<int>(TabOf(place->Page)));
+  // Choosing the row as the user does stores the group shown and shows the named one.
+  QListWidget& list = m_window.GroupList();
+  const QListWidgetItem* row = list.item(place->Group);
+  if (!row->isSelected() || list.currentRow() != place->Group) list.setCurrentRow(place->Group);
+  if (store.CurrentGroup() != place->Group) return;  // the group shown could not be stored; its error was shown
+
+  switch (place->Page) {
+    case ErrorPage::General:
+      if (auto* personal = m_window.findChild<QAbstractSpinBox*>(QStringLiteral("Sper"))) {
+        personal->setFocus(Qt::OtherFocusReason);
+        personal->selectAll();
+      }
+      break;
+    case ErrorPage::Assignments:
+      if (auto* order = m_window.findChild<QAbstractButton*>(QStringLiteral("sass%1").arg(place->Slot + 1)))
+        order->click();
+      if (auto* repeat = m_window.findChild<QAbstractSpinBox*>(QStringLiteral("srep"))) {
+        repeat->setFocus(Qt::OtherFocusReason);
+        repeat->selectAll();
+      }
+      break;
+    case ErrorPage::Waypoints:
+      if (auto* grid = m_window.findChild<QTableWidget*>(QStringLiteral("grid1"))) {
+        grid->setCurrentCell(place->Slot, 0);
+        grid->setFocus(Qt::OtherFocusReason);
+      }
+      break;
+  }
+}
+
+}  // namespace orlu::checker
