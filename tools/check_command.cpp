@@ -33,7 +33,7 @@ int CheckFiles(const std::vector<std::string>& files, std::ostream& out) {
     // The store holds two full images; keep it off the stack.
     auto store = std::make_unique<store::MissionStore>();
     if (auto loaded = store->LoadMissionFile(file); !loaded) {
-      out << file << ": " << loaded.error().message << '\n';
+      out << file << ": " << loaded.error().Text() << '\n';
       status = kFailed;
       continue;
     }
@@ -45,7 +45,7 @@ int CheckFiles(const std::vector<std::string>& files, std::ostream& out) {
 int CorrectFile(const std::string& in, const std::string& outFile, std::ostream& out, std::ostream& err) {
   auto store = std::make_unique<store::MissionStore>();
   if (auto loaded = store->LoadMissionFile(in); !loaded) {
-    out << in << ": " << loaded.error().message << '\n';
+    out << in << ": " << loaded.error().Text() << '\n';
     return kFailed;
   }
   // Each error is corrected once, as found before any correction.
@@ -53,7 +53,7 @@ int CorrectFile(const std::string& in, const std::string& outFile, std::ostream&
   for (const auto& error : errors) checker::CorrectError(store->Tables(), error);
   store->SetMissionFileName(outFile);
   if (auto saved = store->SaveMissionFile(); !saved) {
-    err << outFile << ": " << saved.error().message << '\n';
+    err << outFile << ": " << saved.error().Text() << '\n';
     return kFailed;
   }
   return kOk;

@@ -112,9 +112,9 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] TOptions& Options() const { return *m_options; }
   [[nodiscard]] TAboutBox& AboutBox() const { return *m_about; }
 
-  // OpenMission: loads F and shows it on every page; false when the load failed (the error has
+  // OpenMission: loads F and shows it on every page; the load's error when it failed (the error has
   // been shown and nothing else changed).
-  bool OpenMission(const QString& fileName);
+  Result<void> OpenMission(const QString& fileName);
   // SaveMission: stores the pages and writes the file; Save As for an untitled mission.
   SaveOutcome SaveMission();
   // Save As, with its outcome.

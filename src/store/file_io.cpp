@@ -43,7 +43,10 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxSi
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return SystemError(errno);
   if (S_ISDIR(info.st_mode)) return SystemError(EISDIR);
-  if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > maxSize) return RangeCheckError();
+  if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > maxSize) {
+    return RangeCheckError("the file holds " + GroupedNumber(info.st_size) + " bytes (at most " +
+                           GroupedNumber(static_cast<int64_t>(maxSize)) + ")");
+  }
 
   std::vector<uint8_t> bytes(maxSize + 1);
   size_t filled = 0;
@@ -56,7 +59,9 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxSi
     if (n == 0) break;
     filled += static_cast<size_t>(n);
   }
-  if (filled > maxSize) return RangeCheckError();  // a file that grew, or a pipe
+  // A file that grew while it was read, or a pipe.
+  if (filled > maxSize)
+    return RangeCheckError("the file holds more than " + GroupedNumber(static_cast<int64_t>(maxSize)) + " bytes");
   bytes.resize(filled);
   return bytes;
 }

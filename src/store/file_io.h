@@ -10,7 +10,8 @@
 
 namespace orlu::store {
 
-// Reads the whole file. A file longer than maxSize is refused with "Range check error".
+// Reads the whole file. A file longer than maxSize is refused with "Range check error", its
+// length in the detail.
 [[nodiscard]] Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxSize);
 
 // Writes the bytes to a temporary file in the target's folder, flushes it and renames it over the
