@@ -29,9 +29,11 @@ checker::CheckErrors Report(const std::string& name, const store::MissionTables&
 
 int CheckFiles(const std::vector<std::string>& files, std::ostream& out) {
   int status = kOk;
+  // One store for every file: a new one builds a whole empty mission first. A failed load leaves
+  // the previous mission, which is then not looked at. The store holds two full images; keep it
+  // off the stack.
+  auto store = std::make_unique<store::MissionStore>();
   for (const auto& file : files) {
-    // The store holds two full images; keep it off the stack.
-    auto store = std::make_unique<store::MissionStore>();
     if (auto loaded = store->LoadMissionFile(file); !loaded) {
       out << file << ": " << loaded.error().Text() << '\n';
       status = kFailed;
