@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kMaxJsonSize = 64u << 20;
 
 int Fail(std::ostream& err, const Error& error) {
-  err << error.message << '\n';
+  err << error.Text() << '\n';
   return kExitFailure;
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <csignal>
 
 #include "shell/dialog_prompts.h"
 #include "shell/main_window.h"
@@ -23,6 +24,9 @@ void DescribeCommandLine(QCommandLineParser& parser) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A save beyond the file-size limit then fails with an error the user is shown, and leaves the
+  // previous file and no temporary file, instead of ending the editor with the mission unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   QCoreApplication::setApplicationName(QStringLiteral("orlu"));
   QCoreApplication::setApplicationVersion(QLatin1String(orlu::shell::kProgramVersion));
 

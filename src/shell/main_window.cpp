@@ -487,8 +487,14 @@ void TXOrlu::FormActivate() {
   } else if (m_settings.Autoload) {
     startFile = FromFileName(ReadDefaultMission(m_settingsFile));
   }
-  // A start-up file that cannot be read leaves no mission to keep, so the editor starts a new one.
-  if (startFile.isEmpty() || !QFileInfo(startFile).isFile() || !OpenMission(startFile)) New1Click();
+  // A start-up file that cannot be read leaves no mission to keep, so the editor starts a new one,
+  // and the status line says why the file did not load rather than that it is loading.
+  if (startFile.isEmpty() || !QFileInfo(startFile).isFile()) {
+    New1Click();
+  } else if (const Result<void> opened = OpenMission(startFile); !opened) {
+    New1Click();
+    SetStatus(QString::fromStdString(opened.error().Text()));
+  }
 
   m_gl->setFixedWidth(QFontMetrics(m_gl->font()).horizontalAdvance(QLatin1String(kWidestGroupLabel)) +
                       kGroupListMargin);
@@ -581,7 +587,7 @@ void TXOrlu::ShowWaypointMode() {
 
 void TXOrlu::SetStatus(const QString& text) { m_statusLine->setText(text); }
 
-void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, Latin1(error.message)); }
+void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, Latin1(error.Text())); }
 
 QString TXOrlu::MissionFileNameText() const { return FromFileName(m_store.MissionFileName()); }
 
@@ -645,14 +651,14 @@ void TXOrlu::Open1Click() {
     SetStatus(QStringLiteral("Load Cancelled."));
     return;
   }
-  OpenMission(*chosen);
+  (void)OpenMission(*chosen);  // a failure has been shown
 }
 
-bool TXOrlu::OpenMission(const QString& fileName) {
+Result<void> TXOrlu::OpenMission(const QString& fileName) {
   SetStatus(QStringLiteral("Loading Mission %1...").arg(fileName));
-  if (const Result<void> loaded = m_store.LoadMissionFile(ToFileName(fileName)); !loaded) {
+  if (Result<void> loaded = m_store.LoadMissionFile(ToFileName(fileName)); !loaded) {
     ShowError(loaded.error());
-    return false;
+    return loaded;
   }
   m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
   setWindowTitle(QLatin1String(kMissionCaptionPrefix) + QFileInfo(fileName).fileName());
@@ -668,7 +674,7 @@ bool TXOrlu::OpenMission(const QString& fileName) {
     if (page) page->MissionOpened();
   m_recent->Add(fileName);
   RecordDefaultMission(fileName);
-  return true;
+  return {};
 }
 
 OpenOutcome TXOrlu::OpenChosenMission(const QString& fileName) {

@@ -124,9 +124,9 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] TOptions& Options() const { return *m_options; }
   [[nodiscard]] TAboutBox& AboutBox() const { return *m_about; }
 
-  // OpenMission: loads F and shows it on every page; false when the load failed (the error has
+  // OpenMission: loads F and shows it on every page; the load's error when it failed (the error has
   // been shown and nothing else changed).
-  bool OpenMission(const QString& fileName);
+  Result<void> OpenMission(const QString& fileName);
   // Open with the file already chosen (a recent file, a dropped file): the question about unsaved
   // changes as Open asks it, then OpenMission.
   OpenOutcome OpenChosenMission(const QString& fileName);

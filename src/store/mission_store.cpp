@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "briefing/event_stream.h"
@@ -142,6 +143,17 @@ TGoalTrigger ReadGoalTrigger(FieldReader& in, int offset) {
   return t;
 }
 
+// Why counted text `index`, whose length word is at text-area offset `at`, cannot be read.
+std::string CountedTextFault(const TMissionImage& image, int index, uint16_t at) {
+  const std::string text = "text " + std::to_string(index);
+  auto length = image.GetWord(at);
+  if (!length) return text + " starts past byte " + GroupedNumber(L::kLastIndex);
+  const auto claimed = static_cast<uint16_t>(*length);
+  if (claimed > L::kQuestionCapacity)
+    return text + " claims " + GroupedNumber(claimed) + " bytes (at most " + GroupedNumber(L::kQuestionCapacity) + ")";
+  return text + " of " + GroupedNumber(claimed) + " bytes runs past byte " + GroupedNumber(L::kLastIndex);
+}
+
 }  // namespace
 
 std::string DecodedCountedText(int index, std::string raw) {
@@ -162,22 +174,33 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   const int16_t groups = in.Word(L::header::kGroupCount);
   const int16_t messages = in.Word(L::header::kMessageCount);
   if (in.failed()) return in.result();
-  if (groups < 0 || groups > L::kMaxGroups || messages < 0 || messages > L::kMaxMessages) return RangeCheckError();
+  if (groups < 0 || groups > L::kMaxGroups)
+    return RangeCheckError("the file claims " + GroupedNumber(groups) + " flight groups (at most 51)");
+  if (messages < 0 || messages > L::kMaxMessages)
+    return RangeCheckError("the file claims " + GroupedNumber(messages) + " messages (at most 20)");
   t.GroupCount = groups;
   t.MessageCount = static_cast<uint8_t>(messages);
   const int n = groups;
   const int m = messages;
 
   in.Base(L::header::kFactionNames);
-  for (int k = 0; k < 3; ++k) t.FactionNames[static_cast<size_t>(k)] = in.Text(L::header::kFactionStride * k, L::kFactionCapacity);
+  for (int k = 0; k < 3; ++k)
+    t.FactionNames[static_cast<size_t>(k)] = in.Text(L::header::kFactionStride * k, L::kFactionCapacity);
 
+  // Where a field that cannot be read lies, for the reason of the refusal.
+  auto past = [&](const std::string& section) {
+    return in.result().error().Within(section + " runs past byte " + GroupedNumber(L::kLastIndex));
+  };
+  if (in.failed()) return past("the faction names");
   for (int i = 0; i < n; ++i) {
     in.Base(L::GroupStart(i));
     ReadGroup(in, t.GroupTable[static_cast<size_t>(i)]);
+    if (in.failed()) return past("flight group " + std::to_string(i));
   }
   for (int j = 0; j < m; ++j) {
     in.Base(L::MessageStart(n, j));
     ReadMessage(in, t.MessageTable[static_cast<size_t>(j)]);
+    if (in.failed()) return past("message " + std::to_string(j));
   }
   for (int k = 0; k < L::goalset::kSetCount; ++k) {
     in.Base(L::GoalSetStart(n, m, k));
@@ -185,18 +208,20 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
     t.GlobalGoalTriggers[static_cast<size_t>(k)][1] = ReadGoalTrigger(in, L::goalset::kTrigger2);
     t.GlobalGoalAnd[static_cast<size_t>(k)] = in.Byte(L::goalset::kAndFlag) == 0;
   }
+  if (in.failed()) return past("the global goals");
   in.Base(L::header::kCompletionTexts);
   for (int k = 0; k < 6; ++k)
     t.CompletionTexts[static_cast<size_t>(k)] = in.Text(L::header::kCompletionStride * k, L::kCompletionCapacity);
-  if (in.failed()) return in.result();
+  if (in.failed()) return past("the completion texts");
 
   in.Base(L::TextAreaStart(n, m));
   image.TextCursor = 0;
   t.TagCount = t.StringCount = 0;
   t.QuestionCount.fill(0);
   for (int i = 0; i < L::kTextCount; ++i) {
+    const uint16_t at = image.TextCursor;
     std::string text = DecodedCountedText(i, in.Counted());
-    if (in.failed()) return in.result();
+    if (in.failed()) return in.result().error().Within(CountedTextFault(image, i, at));
     if (i < L::kTagCount) {
       t.TagCount += text.empty() ? 0 : 1;
       t.BriefingTags[static_cast<size_t>(i)] = std::move(text);
@@ -219,20 +244,34 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
 
 MissionStore::MissionStore() : m_tables(std::make_unique<MissionTables>()) { NewMission(); }
 
+namespace {
+
+// A load failure names the file (without its folder, as the caption does) before the reason.
+Error LoadError(const Error& error, const std::string& fileName) {
+  const std::string name = std::filesystem::path(fileName).filename().string();
+  return name.empty() ? error : error.Within(name);
+}
+
+}  // namespace
+
 Result<void> MissionStore::LoadMissionFile(const std::string& fileName) {
   auto bytes = ReadWholeFile(fileName, L::kImageCapacity);
-  if (!bytes) return bytes.error();
+  if (!bytes) return LoadError(bytes.error(), fileName);
   return LoadMissionBytes(*bytes, fileName);
 }
 
 Result<void> MissionStore::LoadMissionBytes(std::span<const uint8_t> bytes, const std::string& fileName) {
-  if (bytes.size() > static_cast<size_t>(L::kImageCapacity)) return RangeCheckError();
+  if (bytes.size() > static_cast<size_t>(L::kImageCapacity)) {
+    const Error tooLarge = RangeCheckError("the file holds " + GroupedNumber(static_cast<int64_t>(bytes.size())) +
+                                           " bytes (at most " + GroupedNumber(L::kImageCapacity) + ")");
+    return LoadError(tooLarge, fileName);
+  }
   // Read into a zero-filled second buffer and fresh tables; the current mission is replaced
   // only once the whole file has decoded.
   m_scratch.Clear();
   std::copy(bytes.begin(), bytes.end(), m_scratch.bytes().begin());
   auto fresh = std::make_unique<MissionTables>();
-  if (auto parsed = ParseMission(m_scratch, *fresh); !parsed) return parsed;
+  if (auto parsed = ParseMission(m_scratch, *fresh); !parsed) return LoadError(parsed.error(), fileName);
   std::swap(m_image, m_scratch);
   m_tables = std::move(fresh);
   m_imageSize = static_cast<int>(bytes.size());

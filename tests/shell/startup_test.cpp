@@ -174,11 +174,12 @@ class StartupTest : public QObject {
     file.write(QByteArray(32002, '\0'));
     file.close();
     orlu::shell::TXOrlu& window = editor.Started({big});
-    QCOMPARE(editor.Prompts().Errors().size(), 1);
-    QVERIFY(!editor.Prompts().Errors().first().isEmpty());
+    // The message box and then the status line say which file did not load and why.
+    const QString why = "Range check error: BIG.TIE: the file holds 32,002 bytes (at most 32,001)";
+    QCOMPARE(editor.Prompts().Errors(), QStringList{why});
     QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
     QCOMPARE(MissionName(editor), QString("[untitled]"));
-    QCOMPARE(editor.StatusText(), "Loading Mission " + big + "...");
+    QCOMPARE(editor.StatusText(), why);
   }
 
   void TheSettingsFileLivesInTheConfigurationFolder() {

@@ -319,8 +319,12 @@ TEST_F(OrluMission, NewWritesAMissionThatLoads) {
 TEST_F(OrluMission, FileFailuresReportTheSystemsText) {
   const std::string missing = (m_dir / "missing.tie").string();
   const std::string noFolder = (m_dir / "no" / "out.tie").string();
-  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()}),
-                           Invoke(RunApply, {In().string(), missing, Out().string()}), Invoke(RunNew, {noFolder})}) {
+  // A mission that does not load is named; a JSON input or a save is not a load.
+  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()})}) {
+    EXPECT_EQ(o.status, kExitFailure);
+    EXPECT_EQ(o.err, "No such file or directory: missing.tie\n");
+  }
+  for (const Outcome& o : {Invoke(RunApply, {In().string(), missing, Out().string()}), Invoke(RunNew, {noFolder})}) {
     EXPECT_EQ(o.status, kExitFailure);
     EXPECT_EQ(o.err, "No such file or directory\n");
   }
