@@ -1,10 +1,14 @@
 // TXOrlu::InstallPages: the one place where the page subsystems are wired into the main window.
 // Each main page gets its EditorPage here, built on the window's notebook pages and the shared
 // EditorContext.
+#include <QAction>
 #include <memory>
 
+#include "briefing/briefing_preview_window.h"
 #include "groups/group_editor.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "store/mission_store.h"
 #include "waypoints/waypoint_pages.h"
 
 namespace orlu::shell {
@@ -28,6 +32,33 @@ void TXOrlu::InstallPages() {
   // Check Mission needs its Errors Found dialog, which is not built yet: its menu item and toolbar
   // button stay visible but disabled rather than doing nothing when used.
   Actions().CheckMission1->setEnabled(false);
+
+  briefing::RegisterPreviewResources();  // its help page is part of the help from the start
+  m_previewSource = [&store = m_store] {
+    return briefing::ScriptOf(store.Tables(), briefing::StoredRunningTime(store.Image(), store.Tables()));
+  };
+  connect(Actions().Preview1, &QAction::triggered, this, &TXOrlu::Preview1Click);
+}
+
+briefing::BriefingPreviewWindow& TXOrlu::BriefingPreview() {
+  if (!m_preview) {
+    m_preview = new briefing::BriefingPreviewWindow(
+        m_previewSource, m_settings, [this] { Help().ShowTopic(QStringLiteral("XPreview")); }, this);
+    m_preview->setWindowIcon(windowIcon());
+  }
+  return *m_preview;
+}
+
+void TXOrlu::SetPreviewSource(std::function<briefing::BriefingScript()> source) {
+  m_previewSource = std::move(source);
+  if (m_preview) m_preview->SetSource(m_previewSource);
+}
+
+void TXOrlu::Preview1Click() {
+  briefing::BriefingPreviewWindow& preview = BriefingPreview();
+  preview.show();
+  preview.raise();
+  preview.activateWindow();
 }
 
 }  // namespace orlu::shell

@@ -221,6 +221,8 @@ void TXOrlu::BuildToolbar() {
   a.CheckMission1->setShortcut(Qt::Key_F10);
   a.Options1 = MakeAction(this, "Options1", QStringLiteral("&Options"));
   a.Options1->setShortcut(Qt::Key_F9);
+  a.Preview1 = MakeAction(this, "Preview1", QStringLiteral("Briefing &Preview"));
+  a.Preview1->setShortcut(Qt::CTRL | Qt::Key_P);
   a.UseTable =
       MakeAction(this, "UseTable", QStringLiteral("Use Waypoints Table"), QStringLiteral("Use Waypoints Table"));
   a.UseMap = MakeAction(this, "UseMap", QStringLiteral("Use Waypoints Map"), QStringLiteral("Use Waypoints Map"));
@@ -309,6 +311,7 @@ void TXOrlu::BuildMenus() {
   other->setObjectName(QStringLiteral("Other1"));
   other->addAction(m_actions.CheckMission1);
   other->addAction(m_actions.Options1);
+  other->addAction(m_actions.Preview1);
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
@@ -498,6 +501,7 @@ bool TXOrlu::FormCloseQuery() {
 
 void TXOrlu::FormClose() {
   WriteCloseSettings(m_settingsFile, m_settings);
+  WritePreviewSpeed(m_settingsFile, m_settings);
   if (const Result<void> written = m_settingsFile.Write(m_settingsPath); !written) ShowError(written.error());
   if (m_help) m_help->close();
 }

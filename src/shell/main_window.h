@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "shell/editor_page.h"
@@ -34,6 +35,11 @@ class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+
+namespace orlu::briefing {
+class BriefingPreviewWindow;
+struct BriefingScript;
+}  // namespace orlu::briefing
 
 namespace orlu::shell {
 
@@ -72,6 +78,7 @@ struct ShellActions {
   QAction* DiscardChanges = nullptr;  // SBCancel
   QAction* CheckMission1 = nullptr;   // menu Other and SBCheck
   QAction* Options1 = nullptr;
+  QAction* Preview1 = nullptr;  // Briefing Preview, menu Other
   QAction* UseTable = nullptr;  // SUseTable
   QAction* UseMap = nullptr;    // SUseMap
   QAction* Contents1 = nullptr;
@@ -111,6 +118,10 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] HelpWindow& Help();
   [[nodiscard]] TOptions& Options() const { return *m_options; }
   [[nodiscard]] TAboutBox& AboutBox() const { return *m_about; }
+  // The briefing preview, built on first use (install_pages.cpp), and what it reads: by default
+  // the tables of the mission; an editor page may give it a source of its own.
+  [[nodiscard]] briefing::BriefingPreviewWindow& BriefingPreview();
+  void SetPreviewSource(std::function<briefing::BriefingScript()> source);
 
   // OpenMission: loads F and shows it on every page; false when the load failed (the error has
   // been shown and nothing else changed).
@@ -133,6 +144,7 @@ class TXOrlu : public QMainWindow {
   void About1Click();
   void Contents1Click();
   void Tutorial1Click();
+  void Preview1Click();  // shows the briefing preview
   // The tab set changed: XNote follows; Add, Insert and Delete Group work on the Group page only.
   void XTabClick(int index);
   // A Page menu command: the main page, then its notebook's sub-page.
@@ -198,6 +210,8 @@ class TXOrlu : public QMainWindow {
   // Created at the first help request. A window of its own rather than the main window's child,
   // so that a dialog modal to the main window (Options) does not block the help it opens.
   std::unique_ptr<HelpWindow> m_help;
+  briefing::BriefingPreviewWindow* m_preview = nullptr;  // a window of its own, owned as a child
+  std::function<briefing::BriefingScript()> m_previewSource;
 };
 
 }  // namespace orlu::shell
