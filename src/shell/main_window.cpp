@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "briefing/briefing_preview_window.h"
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
@@ -504,6 +505,7 @@ void TXOrlu::FormClose() {
   WritePreviewSpeed(m_settingsFile, m_settings);
   if (const Result<void> written = m_settingsFile.Write(m_settingsPath); !written) ShowError(written.error());
   if (m_help) m_help->close();
+  if (m_preview) m_preview->close();
 }
 
 void TXOrlu::Exit1Click() { close(); }

@@ -50,6 +50,9 @@ class BriefingPreviewMenuTest : public QObject {
     window.Actions().Preview1->trigger();
     QCOMPARE(window.findChildren<BriefingPreviewWindow*>().size(), qsizetype{1});
     QVERIFY(preview->isVisible());
+    // Closing the editor closes the preview with it, so that no window is left over.
+    QVERIFY(window.close());
+    QVERIFY(!preview->isVisible());
   }
 
   void PlayingARealBriefingChangesNothing() {
