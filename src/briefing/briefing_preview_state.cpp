@@ -13,6 +13,9 @@ namespace {
 
 namespace L = store::layout;
 
+constexpr size_t kStartSlot = 0;      // start position 1
+constexpr size_t kBriefingSlot = 14;  // the briefing position
+
 constexpr uint16_t kClearMessages = 3;
 constexpr uint16_t kDisplayTitle = 4;
 constexpr uint16_t kDisplayMessage = 5;
@@ -77,7 +80,9 @@ BriefingScript ScriptOf(const store::MissionTables& tables, int runningTime) {
   script.Groups.reserve(static_cast<size_t>(groups));
   for (int i = 0; i < groups; ++i) {
     const store::TGroupRecord& g = tables.GroupTable[static_cast<size_t>(i)];
-    script.Groups.push_back({g.Waypoints[0].X, g.Waypoints[0].Y, g.Iff, vocabulary::GroupLabel(tables, i)});
+    const store::TWaypoint& brf = g.Waypoints[kBriefingSlot];
+    const store::TWaypoint& at = brf.Enabled ? brf : g.Waypoints[kStartSlot];
+    script.Groups.push_back({at.X, at.Y, g.Iff, vocabulary::GroupLabel(tables, i)});
   }
   script.RunningTime = runningTime;
   return script;

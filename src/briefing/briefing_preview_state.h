@@ -42,8 +42,10 @@ inline constexpr int kMinDrawnZoom = 1;
 inline constexpr int kMaxDrawnZoom = waypoints::kMaxPixelsPerUnit;
 
 // A flight group as the preview draws it.
+// It stands at its briefing position when that is switched on (the game's own briefings place
+// their tags beside these), otherwise at its first start position.
 struct PreviewGroup {
-  int16_t X = 0;  // start position 1, stored units
+  int16_t X = 0;  // stored units
   int16_t Y = 0;
   uint8_t Iff = 0;
   std::string Label;  // vocabulary::GroupLabel
@@ -61,7 +63,8 @@ struct BriefingScript {
   bool operator==(const BriefingScript&) const = default;
 };
 
-// The script of the tables: their events, texts and groups, with `runningTime` as its length.
+// The script of the tables: their events, texts and groups (at their briefing or first start
+// positions), with `runningTime` as its length.
 [[nodiscard]] BriefingScript ScriptOf(const store::MissionTables& tables, int runningTime);
 // RunningTime as the image holds it: the first word of the briefing block, which lies after the
 // groups and messages the tables count. 0 when the image does not reach it.

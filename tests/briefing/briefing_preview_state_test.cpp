@@ -250,7 +250,7 @@ TEST(BriefingPreviewState, GridLinesStandOnWholeUnitsAndThinOutWhenDense) {
   for (const auto& line : horizontal) EXPECT_TRUE(line.Position >= 0 && line.Position <= 100);
 }
 
-TEST(BriefingPreviewState, ScriptOfTheTablesTakesEventsTextsAndStartPositions) {
+TEST(BriefingPreviewState, ScriptOfTheTablesTakesEventsTextsAndGroupPositions) {
   store::MissionStore store;
   store::MissionTables& t = store.Tables();
   t.EventCount = 2;
@@ -259,19 +259,25 @@ TEST(BriefingPreviewState, ScriptOfTheTablesTakesEventsTextsAndStartPositions) {
   t.BriefingEvents[2] = Ev(30, 5);  // past the count
   t.BriefingStrings[1] = "Title";
   t.BriefingTags[0] = "Convoy";
-  t.GroupCount = 1;
+  t.GroupCount = 2;
   t.GroupTable[0].Name = "Alpha";
   t.GroupTable[0].Iff = 2;
   t.GroupTable[0].Waypoints[0] = {.X = 239, .Y = -80, .Z = 5, .Enabled = true};
+  t.GroupTable[0].Waypoints[14] = {.X = 1, .Y = 2, .Z = 3, .Enabled = false};
+  t.GroupTable[1].Waypoints[0] = {.X = 239, .Y = -80, .Z = 5, .Enabled = true};
+  t.GroupTable[1].Waypoints[14] = {.X = -500, .Y = 600, .Z = 3, .Enabled = true};
   const BriefingScript script = ScriptOf(t, 120);
   EXPECT_EQ(script.Events, (Events{Ev(0, 4, 1), Ev(20, 3)}));
   EXPECT_EQ(script.Strings[1], "Title");
   EXPECT_EQ(script.Tags[0], "Convoy");
-  ASSERT_EQ(script.Groups.size(), 1u);
+  ASSERT_EQ(script.Groups.size(), 2u);
+  // Without its briefing position a group stands at its first start position.
   EXPECT_EQ(script.Groups[0].X, 239);
   EXPECT_EQ(script.Groups[0].Y, -80);
   EXPECT_EQ(script.Groups[0].Iff, 2);
   EXPECT_NE(script.Groups[0].Label.find("Alpha"), std::string::npos);
+  EXPECT_EQ(script.Groups[1].X, -500);
+  EXPECT_EQ(script.Groups[1].Y, 600);
   EXPECT_EQ(script.RunningTime, 120);
 }
 
