@@ -7,13 +7,18 @@
 // screen, so edits made anywhere show without the editor calling it. The source must only read:
 // the preview never writes into the mission and never marks it changed.
 //
-// Hooking up an editor page (the Briefing page):
-//  - TXOrlu::SetPreviewSource(source) replaces the window's source, for example by one that takes
-//    the event being edited from the page's controls before it is taken back into the tables;
-//  - call SourceChanged() after an edit to show it at once;
-//  - SeekToEvent(index) moves the preview to the time at which that event takes effect (a click
-//    on a line of the command list), SeekToTime(t) to a time.
-// Controls carry object names: PreviewMap, PreviewTitle... (see the constructor).
+// Hooking up an editor page (the Briefing page), through the main window:
+//  - TXOrlu::SetPreviewSource(source) replaces the source, for example by one that starts from
+//    ScriptOf(tables, StoredRunningTime(image, tables)) and puts in the event, tag and message
+//    texts still held in the page's controls (it must not take them back into the tables);
+//  - a button beside the command list calls TXOrlu::Preview1Click, which builds the window on
+//    first use and shows it;
+//  - after an edit, TXOrlu::PreviewSourceChanged() shows it at once;
+//  - a click on a line of the command list calls TXOrlu::PreviewSeekToEvent(index), which moves
+//    the preview to the time at which that event takes effect (SeekToEvent).
+// Both do nothing while the preview has not been opened.
+// Controls carry object names: PreviewMap, PreviewPlay, PreviewStart, PreviewPrevious,
+// PreviewNext, PreviewSlider, PreviewTime, PreviewSpeed, PreviewHelp.
 #pragma once
 
 #include <QElapsedTimer>

@@ -54,6 +54,14 @@ void TXOrlu::SetPreviewSource(std::function<briefing::BriefingScript()> source) 
   if (m_preview) m_preview->SetSource(m_previewSource);
 }
 
+void TXOrlu::PreviewSourceChanged() {
+  if (m_preview) m_preview->SourceChanged();
+}
+
+void TXOrlu::PreviewSeekToEvent(int index) {
+  if (m_preview) m_preview->SeekToEvent(index);
+}
+
 void TXOrlu::Preview1Click() {
   briefing::BriefingPreviewWindow& preview = BriefingPreview();
   preview.show();

@@ -122,6 +122,10 @@ class TXOrlu : public QMainWindow {
   // the tables of the mission; an editor page may give it a source of its own.
   [[nodiscard]] briefing::BriefingPreviewWindow& BriefingPreview();
   void SetPreviewSource(std::function<briefing::BriefingScript()> source);
+  // The preview follows an edit at once, or moves to the time of event `index`; both do nothing
+  // until the preview has been opened.
+  void PreviewSourceChanged();
+  void PreviewSeekToEvent(int index);
 
   // OpenMission: loads F and shows it on every page; false when the load failed (the error has
   // been shown and nothing else changed).

@@ -39,6 +39,8 @@ class BriefingPreviewMenuTest : public QObject {
   void ThePreviewIsOneWindowBuiltOnFirstUse() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
+    window.PreviewSourceChanged();
+    window.PreviewSeekToEvent(0);
     QVERIFY(window.findChild<BriefingPreviewWindow*>() == nullptr);
     window.Actions().Preview1->trigger();
     auto* preview = window.findChild<BriefingPreviewWindow*>();
@@ -87,8 +89,10 @@ class BriefingPreviewMenuTest : public QObject {
     BriefingPreviewWindow& preview = window.BriefingPreview();
     QVERIFY(!preview.Script().Events.empty());
     editor.Store().Tables().BriefingTags[0] = "Edited tag";
-    preview.SourceChanged();
+    window.PreviewSourceChanged();
     QCOMPARE(preview.Script().Tags[0], std::string("Edited tag"));
+    window.PreviewSeekToEvent(static_cast<int>(preview.Script().Events.size()) - 1);
+    QCOMPARE(preview.State().EventsApplied, static_cast<int>(preview.Script().Events.size()));
     window.New1Click();
     preview.SourceChanged();
     QVERIFY(preview.Script().Events.empty());
