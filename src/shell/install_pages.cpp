@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "checker/errors_dialog.h"
+#include "briefing/briefing_preview_window.h"
 #include "groups/group_editor.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "store/mission_store.h"
 #include "waypoints/waypoint_pages.h"
 
 namespace orlu::shell {
@@ -31,6 +34,41 @@ void TXOrlu::InstallPages() {
   // the first check.
   auto* check = new checker::CheckMission(*this);
   connect(Actions().CheckMission1, &QAction::triggered, check, &checker::CheckMission::CheckMission1Click);
+
+  briefing::RegisterPreviewResources();  // its help page is part of the help from the start
+  m_previewSource = [&store = m_store] {
+    return briefing::ScriptOf(store.Tables(), briefing::StoredRunningTime(store.Image(), store.Tables()));
+  };
+  connect(Actions().Preview1, &QAction::triggered, this, &TXOrlu::Preview1Click);
+}
+
+briefing::BriefingPreviewWindow& TXOrlu::BriefingPreview() {
+  if (!m_preview) {
+    m_preview = new briefing::BriefingPreviewWindow(
+        m_previewSource, m_settings, [this] { Help().ShowTopic(QStringLiteral("XPreview")); }, this);
+    m_preview->setWindowIcon(windowIcon());
+  }
+  return *m_preview;
+}
+
+void TXOrlu::SetPreviewSource(std::function<briefing::BriefingScript()> source) {
+  m_previewSource = std::move(source);
+  if (m_preview) m_preview->SetSource(m_previewSource);
+}
+
+void TXOrlu::PreviewSourceChanged() {
+  if (m_preview) m_preview->SourceChanged();
+}
+
+void TXOrlu::PreviewSeekToEvent(int index) {
+  if (m_preview) m_preview->SeekToEvent(index);
+}
+
+void TXOrlu::Preview1Click() {
+  briefing::BriefingPreviewWindow& preview = BriefingPreview();
+  preview.show();
+  preview.raise();
+  preview.activateWindow();
 }
 
 }  // namespace orlu::shell

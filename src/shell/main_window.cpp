@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "groups/choice_popup.h"
+#include "briefing/briefing_preview_window.h"
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
@@ -238,6 +239,8 @@ void TXOrlu::BuildToolbar() {
   a.CheckMission1->setShortcut(Qt::Key_F10);
   a.Options1 = MakeAction(this, "Options1", QStringLiteral("&Options"));
   a.Options1->setShortcut(Qt::Key_F9);
+  a.Preview1 = MakeAction(this, "Preview1", QStringLiteral("Briefing &Preview"));
+  a.Preview1->setShortcut(Qt::CTRL | Qt::Key_P);
   a.UseTable =
       MakeAction(this, "UseTable", QStringLiteral("Use Waypoints Table"), QStringLiteral("Use Waypoints Table"));
   a.UseMap = MakeAction(this, "UseMap", QStringLiteral("Use Waypoints Map"), QStringLiteral("Use Waypoints Map"));
@@ -331,6 +334,7 @@ void TXOrlu::BuildMenus() {
   other->setObjectName(QStringLiteral("Other1"));
   other->addAction(m_actions.CheckMission1);
   other->addAction(m_actions.Options1);
+  other->addAction(m_actions.Preview1);
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
@@ -531,8 +535,10 @@ void TXOrlu::FormClose() {
   UpdateSettingsFile([this](SettingsFile& file) {
     WriteCloseSettings(file, m_settings);
     m_recent->Write(file);
+    WritePreviewSpeed(file, m_settings);
   });
   if (m_help) m_help->close();
+  if (m_preview) m_preview->close();
 }
 
 void TXOrlu::Exit1Click() { close(); }

@@ -39,6 +39,10 @@ class QToolBar;
 namespace orlu::groups {
 class ChoicePopup;
 }
+namespace orlu::briefing {
+class BriefingPreviewWindow;
+struct BriefingScript;
+}  // namespace orlu::briefing
 
 namespace orlu::shell {
 
@@ -84,6 +88,7 @@ struct ShellActions {
   QAction* DiscardChanges = nullptr;  // SBCancel
   QAction* CheckMission1 = nullptr;   // menu Other and SBCheck
   QAction* Options1 = nullptr;
+  QAction* Preview1 = nullptr;  // Briefing Preview, menu Other
   QAction* UseTable = nullptr;  // SUseTable
   QAction* UseMap = nullptr;    // SUseMap
   QAction* Contents1 = nullptr;
@@ -123,6 +128,14 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] HelpWindow& Help();
   [[nodiscard]] TOptions& Options() const { return *m_options; }
   [[nodiscard]] TAboutBox& AboutBox() const { return *m_about; }
+  // The briefing preview, built on first use (install_pages.cpp), and what it reads: by default
+  // the tables of the mission; an editor page may give it a source of its own.
+  [[nodiscard]] briefing::BriefingPreviewWindow& BriefingPreview();
+  void SetPreviewSource(std::function<briefing::BriefingScript()> source);
+  // The preview follows an edit at once, or moves to the time of event `index`; both do nothing
+  // until the preview has been opened.
+  void PreviewSourceChanged();
+  void PreviewSeekToEvent(int index);
 
   // OpenMission: loads F and shows it on every page; the load's error when it failed (the error has
   // been shown and nothing else changed).
@@ -148,6 +161,7 @@ class TXOrlu : public QMainWindow {
   void About1Click();
   void Contents1Click();
   void Tutorial1Click();
+  void Preview1Click();  // shows the briefing preview
   // The tab set changed: XNote follows; Add, Insert and Delete Group work on the Group page only.
   void XTabClick(int index);
   // A Page menu command: the main page, then its notebook's sub-page.
@@ -221,6 +235,8 @@ class TXOrlu : public QMainWindow {
   // Created at the first help request. A window of its own rather than the main window's child,
   // so that a dialog modal to the main window (Options) does not block the help it opens.
   std::unique_ptr<HelpWindow> m_help;
+  briefing::BriefingPreviewWindow* m_preview = nullptr;  // a window of its own, owned as a child
+  std::function<briefing::BriefingScript()> m_previewSource;
 };
 
 }  // namespace orlu::shell
