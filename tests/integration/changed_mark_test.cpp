@@ -288,7 +288,9 @@ const std::vector<Edit>& Edits() {
     std::vector<Edit> e;
     for (const char* mission : {"B2M2BW.TIE", "HG2W.TIE"}) {
       auto add = [&](const char* name, int tab, std::function<bool(const TGroupRecord&)> group,
-                     std::function<bool(Session&)> act) { e.push_back({name, mission, tab, group, act}); };
+                     std::function<bool(Session&)> act) {
+        e.push_back({name, mission, tab, group, act});
+      };
       // General.
       add("EName", kGeneral, AnyGroup, TypeText("EName"));
       add("BType", kGeneral, AnyGroup, Choose("BType"));
@@ -300,10 +302,11 @@ const std::vector<Edit>& Edits() {
       add("BMiss", kGeneral, AnyGroup, Choose("BMiss"));
       add("ECargo", kGeneral, AnyGroup, TypeText("ECargo"));
       add("ESpecial", kGeneral, AnyGroup, TypeText("ESpecial"));
-      add("Son", kGeneral, [](const TGroupRecord& g) { return !g.RandomSpecial && g.CraftCount > 0; },
-          StepSpin("Son"));
+      add(
+          "Son", kGeneral, [](const TGroupRecord& g) { return !g.RandomSpecial && g.CraftCount > 0; }, StepSpin("Son"));
       add("SRandom", kGeneral, AnyGroup, Press("SRandom"));
-      add("BStat", kGeneral, [](const TGroupRecord& g) { return g.CraftType != orlu::groups::kPlanetCraft; },
+      add(
+          "BStat", kGeneral, [](const TGroupRecord& g) { return g.CraftType != orlu::groups::kPlanetCraft; },
           Choose("BStat"));
       add("BPilot", kGeneral, AnyGroup, Choose("BPilot"));
       add("BMark", kGeneral, AnyGroup, Choose("BMark"));
@@ -321,19 +324,25 @@ const std::vector<Edit>& Edits() {
            {"BMod1", "BDet1", "BCond1", "BMod2", "BDet2", "BCond2", "BDMod", "BDDet", "BDC", "BHarr", "BHdep"})
         add(b, kArrival, AnyGroup, Choose(b));
       // A target button opens a popup only under a target type.
-      add("BX1", kArrival, [](const TGroupRecord& g) { return g.ArrivalTargetType1 != 0; }, Choose("BX1"));
-      add("BX2", kArrival, [](const TGroupRecord& g) { return g.ArrivalTargetType2 != 0; }, Choose("BX2"));
-      add("BDX", kArrival, [](const TGroupRecord& g) { return g.DepartureTargetType != 0; }, Choose("BDX"));
+      add(
+          "BX1", kArrival, [](const TGroupRecord& g) { return g.ArrivalTrigger1.TargetType != 0; }, Choose("BX1"));
+      add(
+          "BX2", kArrival, [](const TGroupRecord& g) { return g.ArrivalTrigger2.TargetType != 0; }, Choose("BX2"));
+      add(
+          "BDX", kArrival, [](const TGroupRecord& g) { return g.DepartureTrigger.TargetType != 0; }, Choose("BDX"));
       add("sahyper/sahangar", kArrival, AnyGroup, Other("sahyper", "sahangar"));
       add("sdhyper/sdhangar", kArrival, AnyGroup, Other("sdhyper", "sdhangar"));
       // Assignments, on the first order and on the others.
       for (const char* b : {"Bass", "BAdet1", "badet2"}) add(b, kAssignments, AnyGroup, Choose(b));
-      add("bax1", kAssignments, [](const TGroupRecord& g) { return g.Orders[0].Target1Type != 0; }, Choose("bax1"));
-      add("bax2", kAssignments, [](const TGroupRecord& g) { return g.Orders[0].Target2Type != 0; }, Choose("bax2"));
+      add(
+          "bax1", kAssignments, [](const TGroupRecord& g) { return g.Orders[0].Target1Type != 0; }, Choose("bax1"));
+      add(
+          "bax2", kAssignments, [](const TGroupRecord& g) { return g.Orders[0].Target2Type != 0; }, Choose("bax2"));
       for (const char* b : {"sspd", "Swait", "srep"}) add(b, kAssignments, AnyGroup, StepSpin(b));
       add("Bass keyboard", kAssignments, AnyGroup, [](Session& s) { return ChooseByKeyboard(s, "Bass"); });
       add("sass2 Bass", kAssignments, AnyGroup, OnOrder("sass2", Choose("Bass")));
-      add("sass3 bax1", kAssignments, [](const TGroupRecord& g) { return g.Orders[2].Target1Type != 0; },
+      add(
+          "sass3 bax1", kAssignments, [](const TGroupRecord& g) { return g.Orders[2].Target1Type != 0; },
           OnOrder("sass3", Choose("bax1")));
       add("sass2 sspd", kAssignments, AnyGroup, OnOrder("sass2", StepSpin("sspd")));
       add("sass3 srep", kAssignments, AnyGroup, OnOrder("sass3", StepSpin("srep")));
@@ -473,7 +482,8 @@ class ChangedMarkTest : public QObject {
         if (tab == kAssignments)
           for (const char* order : {"sass2", "sass3", "sass1"}) QVERIFY(Click(s, order));
         if (tab == kMap)
-          for (const char* view : {"XZ", "Bzi", "BLf", "BUp", "Bzo", "Brt", "Bdn", "BCn", "XY"}) QVERIFY(Click(s, view));
+          for (const char* view : {"XZ", "Bzi", "BLf", "BUp", "Bzo", "Brt", "Bdn", "BCn", "XY"})
+            QVERIFY(Click(s, view));
         QVERIFY2(s.unchanged(), qPrintable(QStringLiteral("group %1, page %2").arg(row).arg(tab)));
       }
     }
@@ -560,7 +570,8 @@ class ChangedMarkTest : public QObject {
     a.About1->trigger();
     auto* lpop = s.find<QMenu>("LPop");
     QVERIFY(lpop);
-    for (const char* name : {"CopyGroup1", "ClearClipboard1"}) lpop->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    for (const char* name : {"CopyGroup1", "ClearClipboard1"})
+      lpop->findChild<QAction*>(QString::fromLatin1(name))->trigger();
     QVERIFY(s.unchanged());
   }
 

@@ -52,7 +52,7 @@ std::vector<uint8_t> MissionWithKeptBytes() {
     bytes[static_cast<size_t>(g + 61)] = static_cast<uint8_t>(0xB0 + i);
     fill(g + 67, 6, 0xB5);
     fill(g + 104 + 4, 8, static_cast<uint8_t>(0xC0 + i));  // order bytes 4-11
-    bytes[static_cast<size_t>(g + 104 + 16)] = 0;           // the game's own missions hold other values here
+    bytes[static_cast<size_t>(g + 104 + 16)] = 0;          // the game's own missions hold other values here
     fill(g + 162, 2, 0xC5);
     fill(g + 288, 4, 0xC6);
   }
@@ -69,8 +69,8 @@ std::vector<uint8_t> MissionWithKeptBytes() {
   bytes[static_cast<size_t>(brief)] = 0x20;  // RunningTime 800, not 600
   bytes[static_cast<size_t>(brief + 1)] = 0x03;
   fill(brief + 2, 8, 0xF1);
-  fill(brief + 10 + 4 + 6 + 12 + 4, 20, 0xF2);  // after the end marker
-  bytes[10] = 7;                                 // SecretOrderWord as the game left it
+  fill(brief + 10 + 4 + 6 + 12 + 4, 20, 0xF2);    // after the end marker
+  bytes[10] = 7;                                  // SecretOrderWord as the game left it
   bytes.insert(bytes.end(), {0xFA, 0xFB, 0xFC});  // bytes after the last question text
   return bytes;
 }
@@ -103,14 +103,14 @@ TEST(MissionWriter, AnEditChangesOnlyItsOwnBytes) {
       {"waypoint enabled", [](MissionTables& t) { t.GroupTable[1].Waypoints[3].Enabled = true; }, g1 + 258 + 6, 2},
       {"hyperspace flag", [](MissionTables& t) { t.GroupTable[1].ArriveByHyperspace = false; }, g1 + 97, 1},
       {"order repeat", [](MissionTables& t) { t.GroupTable[1].Orders[2].Repeat = 4; }, g1 + 140 + 3, 1},
-      {"message trigger", [](MissionTables& t) { t.MessageTable[1].Amount2 = 3; }, msg + 90 + 71, 1},
+      {"message trigger", [](MissionTables& t) { t.MessageTable[1].Triggers[1].Amount = 3; }, msg + 90 + 71, 1},
       {"message text", [](MissionTables& t) { t.MessageTable[0].Text = "Hi"; }, msg, 3},
       {"goal AND", [](MissionTables& t) { t.GlobalGoalAnd[2] = true; }, goals + 56 + 25, 1},
       {"goal trigger", [](MissionTables& t) { t.GlobalGoalTriggers[0][1].Target = 5; }, goals + 6, 1},
       {"completion text", [](MissionTables& t) { t.CompletionTexts[2] = "Won"; }, 24 + 128, 4},
       {"faction name", [](MissionTables& t) { t.FactionNames[1] = "Rebels"; }, 422, 7},
-      {"group count word untouched by a text edit", [](MissionTables& t) { t.GroupTable[0].Cargo = "Ore"; },
-       458 + 24, 4},
+      {"group count word untouched by a text edit", [](MissionTables& t) { t.GroupTable[0].Cargo = "Ore"; }, 458 + 24,
+       4},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,7 +145,7 @@ TEST(MissionWriter, AMessageTextIsWrittenAsItsFirst63Characters) {
   MissionStore store;
   ASSERT_TRUE(store.InsertMessageRecord(0).ok());
   store.Tables().MessageTable[0].Text = std::string(70, 'm');
-  store.Tables().MessageTable[0].Condition1 = 5;
+  store.Tables().MessageTable[0].Triggers[0].Condition = 5;
   ASSERT_TRUE(store.BuildImage().ok());
   const auto& b = store.Image().bytes();
   EXPECT_EQ(b[458 + 62], 'm');
@@ -383,7 +383,7 @@ TEST(MissionWriter, ChangedCountsReadBackAsTheTables) {
   t.GroupTable[0].Name = "Inserted";
   t.GroupTable[4].CraftType = 12;
   t.MessageTable[2].Text = "Appended";
-  t.MessageTable[1].Condition2 = 4;
+  t.MessageTable[1].Triggers[1].Condition = 4;
   t.GlobalGoalTriggers[2][0].Condition = 3;
   t.BriefingStrings[1] = "More";
   ASSERT_TRUE(store.BuildImage().ok());
