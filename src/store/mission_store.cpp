@@ -28,6 +28,9 @@ class FieldReader {
     if (text.size() > static_cast<size_t>(capacity)) text.resize(static_cast<size_t>(capacity));
     return text;
   }
+  std::string FieldText(int offset, int width) {
+    return Take(m_image.GetFieldText(static_cast<uint16_t>(offset), width), std::string{});
+  }
   std::string Counted() { return Take(m_image.GetCountedRaw(), std::string{}); }
   void Fail(Error error) {
     if (!m_error) m_error = std::move(error);
@@ -120,7 +123,7 @@ void ReadGroup(FieldReader& in, TGroupRecord& g) {
 
 void ReadMessage(FieldReader& in, TMessageRecord& m) {
   namespace M = L::message;
-  m.Text = in.Text(M::kText, L::kMessageCapacity);
+  m.Text = in.FieldText(M::kText, L::kMessageCapacity);
   m.Triggers[0] = ReadTrigger(in, M::kTrigger1);
   m.Triggers[1] = ReadTrigger(in, M::kTrigger2);
 }

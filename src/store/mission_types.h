@@ -81,7 +81,7 @@ struct TGroupRecord {
 };
 
 struct TMessageRecord {
-  std::string Text;  // up to 72 characters; at most 63 are written
+  std::string Text;  // up to 64 characters, read from the message's own 64 bytes
   std::array<TTrigger, 2> Triggers{};
   bool operator==(const TMessageRecord&) const = default;
 };

@@ -77,6 +77,13 @@ class FieldWriter {
     }
     (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
   }
+  // A message text, read from its own field only, so that it and the triggers after it never
+  // decode from the same bytes.
+  void FieldText(int offset, const std::string& value, int width, int written) {
+    auto now = m_image.GetFieldText(Off(offset), width);
+    if (now && *now == value) return;
+    (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
+  }
   void Trigger(int offset, const TTrigger& trigger) {
     namespace T = L::trigger;
     Byte(offset + T::kCondition, trigger.Condition);
@@ -150,7 +157,7 @@ void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
 
 void WriteMessage(FieldWriter& out, const TMessageRecord& m) {
   namespace M = L::message;
-  out.Text(M::kText, m.Text, L::kMessageCapacity, L::kMessageWritten);
+  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageWritten);
   out.Trigger(M::kTrigger1, m.Triggers[0]);
   out.Trigger(M::kTrigger2, m.Triggers[1]);
 }

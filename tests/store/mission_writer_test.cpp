@@ -3,7 +3,9 @@
 
 #include <functional>
 
+#include "store/group_references.h"
 #include "store/mission_store.h"
+#include "support/core_fixtures.h"
 #include "support/test_missions.h"
 
 namespace orlu::store {
@@ -144,13 +146,49 @@ TEST(MissionWriter, ATextFillingItsFieldRewritesTheNeighbourItOverwrites) {
 TEST(MissionWriter, AMessageTextIsWrittenAsItsFirst63Characters) {
   MissionStore store;
   ASSERT_TRUE(store.InsertMessageRecord(0).ok());
-  store.Tables().MessageTable[0].Text = std::string(70, 'm');
+  store.Tables().MessageTable[0].Text = std::string(64, 'm');
   store.Tables().MessageTable[0].Triggers[0].Condition = 5;
   ASSERT_TRUE(store.BuildImage().ok());
   const auto& b = store.Image().bytes();
   EXPECT_EQ(b[458 + 62], 'm');
   EXPECT_EQ(b[458 + 63], 0);
   EXPECT_EQ(b[458 + 64], 5);
+}
+
+// A message text filling its 64 bytes is read from them alone: it never takes in the trigger bytes
+// after it, so a renumbered or edited trigger leaves the text and its 64th character alone.
+TEST(MissionWriter, AMessageFillingItsFieldSurvivesTriggerEditsAndGroupRenumbering) {
+  const std::vector<uint8_t> original = test::MissionWithFullMessage();
+  const int m = test::kFullMessageStart;
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "full.tie").ok());
+  const TMessageRecord& message = store.Tables().MessageTable[0];
+  EXPECT_EQ(message.Text, std::string(original.begin() + m, original.begin() + m + 64));
+  EXPECT_EQ(message.Triggers[0], (TTrigger{.Condition = 2, .TargetType = 1, .Target = 1, .Amount = 3}));
+
+  {
+    SCOPED_TRACE("a trigger edit");
+    MissionStore edited;
+    ASSERT_TRUE(edited.LoadMissionBytes(original, "full.tie").ok());
+    edited.Tables().MessageTable[0].Triggers[1].Amount = 9;
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(Diff(original, Bytes(edited)), (std::vector<int>{m + 71}));
+  }
+  {
+    SCOPED_TRACE("insert a group, save, delete it, save");
+    MissionStore edited;
+    ASSERT_TRUE(edited.LoadMissionBytes(original, "full.tie").ok());
+    edited.SetCurrentGroup(0);
+    ASSERT_TRUE(edited.InsertGroupRecord().ok());
+    RenumberGroupReferences(edited.Tables(), 0, RenumberDirection::Up);
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(edited.Tables().MessageTable[0].Triggers[0].Target, 2);
+    EXPECT_EQ(edited.Image().bytes()[static_cast<size_t>(m + 292 + 63)], original[static_cast<size_t>(m + 63)]);
+    edited.DeleteGroupRecord();
+    RenumberGroupReferences(edited.Tables(), 0, RenumberDirection::Down);
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(Bytes(edited), original);
+  }
 }
 
 TEST(MissionWriter, EditedEventsKeepOrRaiseTheRunningTime) {
