@@ -48,7 +48,9 @@ void FieldEdit::RestoreStored() {
 void FieldEdit::PasteFitting() {
   QString pasted = QApplication::clipboard()->text();
   if (const qsizetype line = pasted.indexOf(QLatin1Char('\n')); line >= 0) pasted.truncate(line);
+  // What a paste replaces makes no room beyond the limit: only what stays of a long text does.
   m_before = text();
+  if (hasSelectedText()) m_before.remove(selectionStart(), selectedText().size());
   insert(pasted);
   TakeEdit(text());  // cuts what does not fit
 }
