@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -31,6 +32,19 @@ using GroupBytes = std::array<uint8_t, layout::group::kSize>;
 [[nodiscard]] const TMessageRecord& NewMessageRecord();
 // The default question texts of a new mission.
 [[nodiscard]] const std::array<std::string, layout::kQuestionCount>& DefaultQuestionTexts();
+
+// A changed text longer than its typed limit (layout::kMessageTextLimit and the like).
+struct TextLimitFault {
+  enum class Field { MessageText, CompletionText, FactionName };
+  Field field = Field::MessageText;
+  int index = 0;   // the message, completion line or faction
+  int length = 0;  // characters of the refused text
+  int limit = 0;
+  bool operator==(const TextLimitFault&) const = default;
+};
+
+// "Range check error: in-flight message 4 has 70 characters, at most 63" (numbers from 1).
+[[nodiscard]] std::string DescribeTextFault(const TextLimitFault& fault);
 
 class MissionStore {
  public:
@@ -57,6 +71,12 @@ class MissionStore {
   // Encodes the decoded tables into the image. Every limit is checked first, so a failure writes
   // no byte of the image.
   [[nodiscard]] Result<void> BuildImage();
+  // The first message text, completion text or faction name of `tables` that is longer than its
+  // typed limit and differs from the text the image stores in its place (records mapped by index
+  // over the store's current counts; a record past them stores an empty text). BuildImage refuses
+  // a mission with such a text; callers ask first to name the fault their own way.
+  [[nodiscard]] std::optional<TextLimitFault> FindOverlongText(const MissionTables& tables) const;
+
   // BuildImage, then an atomic write of ImageSize bytes to MissionFileName.
   [[nodiscard]] Result<void> SaveMissionFile();
 
