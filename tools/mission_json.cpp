@@ -401,6 +401,11 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   const MissionTables& from = *scratch;
   MissionTables& t = store.Tables();
 
+  // The texts first, so that the insertions below measure the mission with its new texts.
+  t.BriefingTags = from.BriefingTags;
+  t.BriefingStrings = from.BriefingStrings;
+  t.QuestionTexts = from.QuestionTexts;
+
   // Groups and messages grow and shrink at the end, as Add and Delete do, so every kept record's
   // image bytes stay with it. Removals come first: an image near its capacity then has room for
   // the additions without losing its last bytes.
@@ -426,9 +431,6 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   t.GlobalGoalAnd = from.GlobalGoalAnd;
   t.CompletionTexts = from.CompletionTexts;
   t.FactionNames = from.FactionNames;
-  t.BriefingTags = from.BriefingTags;
-  t.BriefingStrings = from.BriefingStrings;
-  t.QuestionTexts = from.QuestionTexts;
   t.BriefingEvents = from.BriefingEvents;
   t.EventCount = from.EventCount;
 

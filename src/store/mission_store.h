@@ -80,7 +80,14 @@ class MissionStore {
   // BuildImage, then an atomic write of ImageSize bytes to MissionFileName.
   [[nodiscard]] Result<void> SaveMissionFile();
 
+  // Whether one more group or message may be inserted: "Range check error" when the table is
+  // full (51 groups, 20 messages) or the mission would pass 32001 bytes with the new record. The
+  // insertions check this first; the pages may ask before they store anything.
+  [[nodiscard]] Result<void> CheckGroupInsertion() const;
+  [[nodiscard]] Result<void> CheckMessageInsertion() const;
+
   // Inserts NewGroupRecord at CurrentGroup (appends when it is -1 or there are no groups).
+  // Refused as CheckGroupInsertion says, changing nothing.
   [[nodiscard]] Result<void> InsertGroupRecord();
   // Deletes the group at CurrentGroup; nothing happens outside a valid current group.
   void DeleteGroupRecord();
@@ -93,9 +100,12 @@ class MissionStore {
   // message area keep their bytes. Opened bytes are zero.
   void MessageImageShift(int p, int d);
   // Inserts NewMessageRecord at slot p (0..MessageCount), or removes message p, with the image
-  // shifted. Insertion at 20 messages fails with "Range check error".
+  // shifted. Insertion is refused as CheckMessageInsertion says, or for p out of range.
   [[nodiscard]] Result<void> InsertMessageRecord(int p);
   void DeleteMessageRecord(int p);
+  // Moves message `from` to place `to` (both below MessageCount), the messages between moving one
+  // place towards `from`; the message's 90 record bytes in the image move with it.
+  [[nodiscard]] Result<void> MoveMessageRecord(int from, int to);
 
   // The new-mission contents: a zero image holding the defaults, "[untitled]", all three goal sets OR.
   void NewMission();
@@ -104,6 +114,8 @@ class MissionStore {
   struct TextPlan;
   // How the text area will be written: which counted texts keep their stored bytes.
   [[nodiscard]] TextPlan PlanTextArea() const;
+  // The one insertion rule: room in the table and in the image for a record of `recordSize` bytes.
+  [[nodiscard]] Result<void> CheckInsertion(int count, int capacity, int recordSize) const;
 
   std::unique_ptr<MissionTables> m_tables;
   TMissionImage m_image;

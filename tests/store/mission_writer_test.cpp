@@ -501,36 +501,37 @@ std::vector<uint8_t> MissionNearTheLimit(int missing) {
   return Bytes(store);
 }
 
-TEST(MissionWriter, AnInsertionPastTheSizeLimitCannotBeSavedUntilThereIsRoom) {
+TEST(MissionWriter, AnInsertionPastTheSizeLimitIsRefusedUntilThereIsRoom) {
   const std::vector<uint8_t> original = MissionNearTheLimit(100);
   MissionStore store;
   ASSERT_TRUE(store.LoadMissionBytes(original, "full.tie").ok());
   store.SetCurrentGroup(2);
-  ASSERT_TRUE(store.InsertGroupRecord().ok());
-  EXPECT_EQ(store.ComputeMissionSize(), 32001 - 100 + 292);
-  const auto& image = store.Image().bytes();
-  const std::vector<uint8_t> shifted(image.begin(), image.end());
-  auto built = store.BuildImage();
-  ASSERT_FALSE(built.ok());
-  EXPECT_EQ(built.error().message, "Range check error");
-  EXPECT_TRUE(std::equal(shifted.begin(), shifted.end(), image.begin()));
+  const auto refused = store.InsertGroupRecord();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message, "Range check error");
+  EXPECT_EQ(store.Tables().GroupCount, 5);
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(Bytes(store), original);
 
-  // Deleting the group again gives the mission back byte for byte.
-  MissionStore undone;
-  ASSERT_TRUE(undone.LoadMissionBytes(original, "full.tie").ok());
-  undone.SetCurrentGroup(2);
-  ASSERT_TRUE(undone.InsertGroupRecord().ok());
-  undone.DeleteGroupRecord();
-  ASSERT_TRUE(undone.BuildImage().ok());
-  EXPECT_EQ(Bytes(undone), original);
-
-  // Making room keeps every text, including those the insertion pushed past the image's end.
+  // Making room in the tables lets it in, and keeps every text, including those the insertion
+  // pushed past the image's end before the save.
   store.Tables().QuestionTexts[0].resize(3800);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
   ASSERT_TRUE(store.BuildImage().ok());
   EXPECT_EQ(store.ImageSize(), 32001 - 100 + 292 - 295);
   MissionStore read;
   ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "full.tie").ok());
   ExpectSameMission(store.Tables(), read.Tables());
+
+  // A group that just fits, deleted again, gives the mission back byte for byte.
+  const std::vector<uint8_t> fits = MissionNearTheLimit(292);
+  MissionStore undone;
+  ASSERT_TRUE(undone.LoadMissionBytes(fits, "full.tie").ok());
+  undone.SetCurrentGroup(2);
+  ASSERT_TRUE(undone.InsertGroupRecord().ok());
+  undone.DeleteGroupRecord();
+  ASSERT_TRUE(undone.BuildImage().ok());
+  EXPECT_EQ(Bytes(undone), fits);
 }
 
 TEST(MissionWriter, OneEditOfARealMissionChangesOnlyItsByte) {
