@@ -157,7 +157,7 @@ void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
 
 void WriteMessage(FieldWriter& out, const TMessageRecord& m) {
   namespace M = L::message;
-  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageWritten);
+  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageTextLimit);
   out.Trigger(M::kTrigger1, m.Triggers[0]);
   out.Trigger(M::kTrigger2, m.Triggers[1]);
 }
@@ -192,6 +192,48 @@ bool WithinLimits(const MissionTables& t) {
 }
 
 }  // namespace
+
+std::string DescribeTextFault(const TextLimitFault& fault) {
+  const char* what = fault.field == TextLimitFault::Field::MessageText      ? "in-flight message "
+                     : fault.field == TextLimitFault::Field::CompletionText ? "completion text "
+                                                                            : "faction name ";
+  return std::string(kRangeCheckError) + ": " + what + std::to_string(fault.index + 1) + " has " +
+         std::to_string(fault.length) + " characters, at most " + std::to_string(fault.limit);
+}
+
+std::optional<TextLimitFault> MissionStore::FindOverlongText(const MissionTables& tables) const {
+  using Field = TextLimitFault::Field;
+  // A text cut to its field reads the same as the field's own bytes up to their first zero byte.
+  const auto& bytes = m_image.bytes();
+  auto stored = [&bytes](int offset, int width) {
+    const auto begin = bytes.begin() + offset;
+    return std::string(begin, std::find(begin, begin + width, uint8_t{0}));
+  };
+  auto overlong = [](const std::string& value, int limit) { return value.size() > static_cast<size_t>(limit); };
+  std::optional<TextLimitFault> fault;
+  const int messages = std::clamp<int>(tables.MessageCount, 0, L::kMaxMessages);
+  for (int j = 0; j < messages && !fault; ++j) {
+    const std::string& value = tables.MessageTable[static_cast<size_t>(j)].Text;
+    if (!overlong(value, L::kMessageTextLimit)) continue;
+    const bool held = j < m_tables->MessageCount;
+    if (held && value == stored(L::MessageStart(m_tables->GroupCount, j), L::kMessageCapacity)) continue;
+    fault = TextLimitFault{Field::MessageText, j, static_cast<int>(value.size()), L::kMessageTextLimit};
+  }
+  for (int k = 0; k < 6 && !fault; ++k) {
+    const std::string& value = tables.CompletionTexts[static_cast<size_t>(k)];
+    if (!overlong(value, L::kCompletionTextLimit)) continue;
+    if (value == stored(L::header::kCompletionTexts + L::header::kCompletionStride * k, L::kCompletionCapacity))
+      continue;
+    fault = TextLimitFault{Field::CompletionText, k, static_cast<int>(value.size()), L::kCompletionTextLimit};
+  }
+  for (int k = 0; k < 3 && !fault; ++k) {
+    const std::string& value = tables.FactionNames[static_cast<size_t>(k)];
+    if (!overlong(value, L::kFactionNameLimit)) continue;
+    if (value == stored(L::header::kFactionNames + L::header::kFactionStride * k, L::kFactionCapacity)) continue;
+    fault = TextLimitFault{Field::FactionName, k, static_cast<int>(value.size()), L::kFactionNameLimit};
+  }
+  return fault;
+}
 
 MissionStore::TextPlan MissionStore::PlanTextArea() const {
   const MissionTables& t = *m_tables;
@@ -237,6 +279,7 @@ int MissionStore::ComputeMissionSize() const { return PlanTextArea().total; }
 Result<void> MissionStore::BuildImage() {
   const MissionTables& t = *m_tables;
   if (!WithinLimits(t)) return RangeCheckError();
+  if (const auto fault = FindOverlongText(t)) return Error{DescribeTextFault(*fault)};
   const TextPlan plan = PlanTextArea();
   if (plan.total > L::kImageCapacity) return RangeCheckError();
 

@@ -143,16 +143,66 @@ TEST(MissionWriter, ATextFillingItsFieldRewritesTheNeighbourItOverwrites) {
   EXPECT_EQ(reread.Tables().GroupTable[0].Cargo, "Ore");
 }
 
-TEST(MissionWriter, AMessageTextIsWrittenAsItsFirst63Characters) {
+// A changed text longer than its typed limit is refused whole, never cut; one at the limit keeps
+// its zero byte inside its own field.
+TEST(MissionWriter, ChangedTextsPastTheirTypedLimitAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(MissionTables&, int extra)> set;
+    int zeroAt;  // where the zero byte of the text at its limit lands
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"message", [](MissionTables& t, int extra) { t.MessageTable[0].Text = std::string(63 + extra, 'm'); }, 458 + 63,
+       "Range check error: in-flight message 1 has 64 characters, at most 63"},
+      {"completion text", [](MissionTables& t, int extra) { t.CompletionTexts[5] = std::string(63 + extra, 'c'); },
+       24 + 5 * 64 + 63, "Range check error: completion text 6 has 64 characters, at most 63"},
+      {"faction name", [](MissionTables& t, int extra) { t.FactionNames[2] = std::string(11 + extra, 'f'); },
+       410 + 24 + 11, "Range check error: faction name 3 has 12 characters, at most 11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store;
+    ASSERT_TRUE(store.InsertMessageRecord(0).ok());
+    store.Tables().MessageTable[0].Triggers[0].Condition = 5;
+    ASSERT_TRUE(store.BuildImage().ok());
+    const std::vector<uint8_t> before = Bytes(store);
+
+    c.set(store.Tables(), 1);
+    const auto refused = store.BuildImage();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, c.refusal);
+    EXPECT_EQ(Bytes(store), before);
+
+    c.set(store.Tables(), 0);
+    ASSERT_TRUE(store.BuildImage().ok());
+    EXPECT_EQ(store.Image().bytes()[static_cast<size_t>(c.zeroAt)], 0);
+    EXPECT_EQ(store.Image().bytes()[458 + 64], 5);
+  }
+}
+
+TEST(MissionWriter, LoadedTextsFillingTheirFieldsAreKeptWhileUnchanged) {
+  std::vector<uint8_t> bytes = test::MissionWithFullMessage();
+  std::fill_n(bytes.begin() + 24 + 5 * 64, 64, uint8_t{'c'});  // the sixth completion line runs on to 408
+  bytes[408] = 0;
+  std::fill_n(bytes.begin() + 410 + 24, 12, uint8_t{'f'});  // the third faction name runs on to 446
+  bytes[446] = 0;
   MissionStore store;
-  ASSERT_TRUE(store.InsertMessageRecord(0).ok());
-  store.Tables().MessageTable[0].Text = std::string(64, 'm');
-  store.Tables().MessageTable[0].Triggers[0].Condition = 5;
+  ASSERT_TRUE(store.LoadMissionBytes(bytes, "full.tie").ok());
+  EXPECT_EQ(store.Tables().CompletionTexts[5].size(), 64u);
+  EXPECT_EQ(store.Tables().FactionNames[2].size(), 12u);
+  EXPECT_EQ(store.FindOverlongText(store.Tables()), std::nullopt);
+  store.Tables().GroupTable[0].Waves = 2;
   ASSERT_TRUE(store.BuildImage().ok());
-  const auto& b = store.Image().bytes();
-  EXPECT_EQ(b[458 + 62], 'm');
-  EXPECT_EQ(b[458 + 63], 0);
-  EXPECT_EQ(b[458 + 64], 5);
+  EXPECT_EQ(Diff(bytes, Bytes(store)), (std::vector<int>{458 + 64}));
+
+  // The same text at another message's place is a change.
+  MissionTables moved = store.Tables();
+  moved.MessageCount = 2;
+  moved.MessageTable[1] = moved.MessageTable[0];
+  moved.MessageTable[0].Text = "short";
+  EXPECT_EQ(store.FindOverlongText(moved),
+            (TextLimitFault{TextLimitFault::Field::MessageText, 1, 64, layout::kMessageTextLimit}));
 }
 
 // A message text filling its 64 bytes is read from them alone: it never takes in the trigger bytes
@@ -384,8 +434,8 @@ TEST(MissionWriter, TextBytesAbove127SurviveEveryKindOfText) {
   t.GroupTable[0].Cargo = high.substr(24, 12);
   t.GroupTable[0].SpecialCargo = high.substr(116, 12);
   t.MessageTable[0].Text = high.substr(40, 63);
-  t.CompletionTexts[5] = high.substr(64, 64);
-  t.FactionNames[2] = high.substr(0, 12);
+  t.CompletionTexts[5] = high.substr(64, 63);
+  t.FactionNames[2] = high.substr(0, 11);
   t.BriefingTags[31] = high.substr(96, 32);
   t.BriefingStrings[0] = high;
   t.QuestionTexts[19] = high + high;
@@ -451,36 +501,37 @@ std::vector<uint8_t> MissionNearTheLimit(int missing) {
   return Bytes(store);
 }
 
-TEST(MissionWriter, AnInsertionPastTheSizeLimitCannotBeSavedUntilThereIsRoom) {
+TEST(MissionWriter, AnInsertionPastTheSizeLimitIsRefusedUntilThereIsRoom) {
   const std::vector<uint8_t> original = MissionNearTheLimit(100);
   MissionStore store;
   ASSERT_TRUE(store.LoadMissionBytes(original, "full.tie").ok());
   store.SetCurrentGroup(2);
-  ASSERT_TRUE(store.InsertGroupRecord().ok());
-  EXPECT_EQ(store.ComputeMissionSize(), 32001 - 100 + 292);
-  const auto& image = store.Image().bytes();
-  const std::vector<uint8_t> shifted(image.begin(), image.end());
-  auto built = store.BuildImage();
-  ASSERT_FALSE(built.ok());
-  EXPECT_EQ(built.error().message, "Range check error");
-  EXPECT_TRUE(std::equal(shifted.begin(), shifted.end(), image.begin()));
+  const auto refused = store.InsertGroupRecord();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message, "Range check error");
+  EXPECT_EQ(store.Tables().GroupCount, 5);
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(Bytes(store), original);
 
-  // Deleting the group again gives the mission back byte for byte.
-  MissionStore undone;
-  ASSERT_TRUE(undone.LoadMissionBytes(original, "full.tie").ok());
-  undone.SetCurrentGroup(2);
-  ASSERT_TRUE(undone.InsertGroupRecord().ok());
-  undone.DeleteGroupRecord();
-  ASSERT_TRUE(undone.BuildImage().ok());
-  EXPECT_EQ(Bytes(undone), original);
-
-  // Making room keeps every text, including those the insertion pushed past the image's end.
+  // Making room in the tables lets it in, and keeps every text, including those the insertion
+  // pushed past the image's end before the save.
   store.Tables().QuestionTexts[0].resize(3800);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
   ASSERT_TRUE(store.BuildImage().ok());
   EXPECT_EQ(store.ImageSize(), 32001 - 100 + 292 - 295);
   MissionStore read;
   ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "full.tie").ok());
   ExpectSameMission(store.Tables(), read.Tables());
+
+  // A group that just fits, deleted again, gives the mission back byte for byte.
+  const std::vector<uint8_t> fits = MissionNearTheLimit(292);
+  MissionStore undone;
+  ASSERT_TRUE(undone.LoadMissionBytes(fits, "full.tie").ok());
+  undone.SetCurrentGroup(2);
+  ASSERT_TRUE(undone.InsertGroupRecord().ok());
+  undone.DeleteGroupRecord();
+  ASSERT_TRUE(undone.BuildImage().ok());
+  EXPECT_EQ(Bytes(undone), fits);
 }
 
 TEST(MissionWriter, OneEditOfARealMissionChangesOnlyItsByte) {
