@@ -50,7 +50,8 @@ MissionPage::MissionPage(shell::EditorContext& context, const MissionPageParts& 
   InitMissionResources();  // the help topics, reachable before the page is built
   for (int i = 0; i < kMissionTabCount; ++i) m_tabs[static_cast<size_t>(i)] = parts.tabs[static_cast<size_t>(i)];
   m_context.listPopup.SetCommands(shell::MainPage::Mission, {QStringLiteral("Message"), [this] { InsertMessage(); },
-                                                             [this] { AddMessage(); }, [this] { DeleteMessage(); }});
+                                                             [this] { AddMessage(); }, [this] { DeleteMessage(); },
+                                                             [this] { MoveMessage(-1); }, [this] { MoveMessage(+1); }});
 }
 
 MissionPage::~MissionPage() = default;
@@ -395,6 +396,26 @@ void MissionPage::DeleteMessage() {
   RebuildMessageList();
   SelectMessageLine(CurrentMessage());
   ShowMessage(CurrentMessage());
+  m_context.modified.SetModified(true);
+}
+
+void MissionPage::MoveMessage(int step) {
+  if (!m_built) return;
+  const std::optional<int> to = m_messages.MoveTo(step);
+  if (!to) return;
+  if (const Result<void> stored = StoreCurrentMessage(); !stored) {
+    Report(stored.error());
+    return;
+  }
+  const int from = CurrentMessage();
+  if (const Result<void> moved = m_context.store.MoveMessageRecord(from, *to); !moved) {
+    Report(moved.error());
+    return;
+  }
+  m_messages.Moved(*to);
+  RebuildMessageList();
+  SelectMessageLine(*to);
+  ShowMessage(*to);
   m_context.modified.SetModified(true);
 }
 

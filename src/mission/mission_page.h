@@ -17,6 +17,7 @@
 #include "shell/editor_page.h"
 #include "shell/list_cursor.h"
 #include "shell/quiet_controls.h"
+#include "store/layout.h"
 #include "store/result.h"
 
 class QButtonGroup;
@@ -36,10 +37,10 @@ class FieldEdit;
 enum class MissionTab { GlobalGoals = 0, InflightMessages = 1, Completion = 2 };
 inline constexpr int kMissionTabCount = 3;
 
-// What may be typed into each box: the field's size less its zero byte.
-inline constexpr int kTypedMessageLimit = 63;
-inline constexpr int kTypedCompletionLimit = 63;
-inline constexpr int kTypedFactionLimit = 11;
+// What may be typed into each box: the core's limits, which leave room for the zero byte.
+inline constexpr int kTypedMessageLimit = store::layout::kMessageTextLimit;
+inline constexpr int kTypedCompletionLimit = store::layout::kCompletionTextLimit;
+inline constexpr int kTypedFactionLimit = store::layout::kFactionNameLimit;
 
 // What the main window lends the page.
 struct MissionPageParts {
@@ -81,6 +82,7 @@ class MissionPage : public QObject, public shell::EditorPage {
   void InsertMessage();
   void AddMessage();
   void DeleteMessage();
+  void MoveMessage(int step);
   [[nodiscard]] int CurrentMessage() const { return m_messages.Current(); }
 
   // Completion texts and faction names.

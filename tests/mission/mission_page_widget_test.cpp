@@ -190,6 +190,15 @@ class MissionPageTest : public QObject {
     m.command("XDelete");
     QCOMPARE(m.page().CurrentMessage(), 1);
     QCOMPARE(m.lines(), (QStringList{"M1", "M2", "M3", "M4", ""}));
+    m.command("XMoveDown");
+    QCOMPARE(m.lines(), (QStringList{"M1", "M3", "M2", "M4", ""}));
+    QCOMPARE(m.page().CurrentMessage(), 2);
+    QTest::keyClick(&m.find<QLineEdit>("EMsg"), Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(m.lines(), (QStringList{"M1", "M2", "M3", "M4", ""}));
+    QCOMPARE(m.page().CurrentMessage(), 1);
+    m.clickLine(0);
+    m.command("XMoveUp");  // at the top: nothing
+    QCOMPARE(m.page().CurrentMessage(), 0);
     QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
     QCOMPARE(m.saved().MessageCount, uint8_t(5));
   }
