@@ -4,9 +4,10 @@
 #include <QAction>
 #include <memory>
 
-#include "checker/errors_dialog.h"
 #include "briefing/briefing_preview_window.h"
+#include "checker/errors_dialog.h"
 #include "groups/group_editor.h"
+#include "mission/mission_page.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "store/mission_store.h"
@@ -29,7 +30,15 @@ void TXOrlu::InstallPages() {
       [waypointTabs](int k) { return waypointTabs->StoreMap(k); },
       [waypointTabs] { waypointTabs->WindowResized(); },
   });
+  groups::GroupEditor& groupEditor = *groups;
   InstallPage(MainPage::Group, std::move(groups));
+  // The Mission page builds its controls when it is first shown.
+  mission::MissionPageParts missionParts{Notebook(MainPage::Mission), {}};
+  for (int i = 0; i < mission::kMissionTabCount; ++i)
+    missionParts.tabs[static_cast<size_t>(i)] = &NotebookPage(MainPage::Mission, i);
+  InstallPage(MainPage::Mission, std::make_unique<mission::MissionPage>(
+                                     m_context, missionParts, [&groupEditor] { groupEditor.FactionNamesChanged(); }));
+
   // Check Mission (menu, F10, SBCheck); the window owns the command, which builds its dialog at
   // the first check.
   auto* check = new checker::CheckMission(*this);
