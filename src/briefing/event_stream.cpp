@@ -80,7 +80,8 @@ Result<void> EncodeEvents(store::TMissionImage& image, std::span<const TBriefing
   for (const auto& e : events) {
     put(offset, e.Time);
     put(offset, e.Code);
-    for (int p = 0; p < ParameterCount(e.Code); ++p) put(offset, static_cast<uint16_t>(e.Params[static_cast<size_t>(p)]));
+    for (int p = 0; p < ParameterCount(e.Code); ++p)
+      put(offset, static_cast<uint16_t>(e.Params[static_cast<size_t>(p)]));
   }
   put(offset, bl::kEndTime);
   put(offset, bl::kEndCode);
