@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "shell/latin1.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/waypoint_text.h"
 
@@ -262,7 +263,8 @@ void MapCanvas::PMapDragDrop(QPoint pixel) {
 // ---------------------------------------------------------------------------------------------
 // WaypointMap
 
-WaypointMap::WaypointMap(WaypointMapHooks hooks, QWidget* parent) : QWidget(parent), m_hooks(std::move(hooks)) {
+WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks, QWidget* parent)
+    : QWidget(parent), m_modified(modified), m_hooks(std::move(hooks)) {
   m_canvas = new MapCanvas(m_view, this);
   m_popway = new QMenu(this);
   m_popway->setObjectName("popway");
@@ -280,7 +282,7 @@ WaypointMap::WaypointMap(WaypointMapHooks hooks, QWidget* parent) : QWidget(pare
   BuildControlBar();
 
   connect(m_canvas, &MapCanvas::pointerAt, this, &WaypointMap::ShowPointerAt);
-  connect(m_canvas, &MapCanvas::markerDropped, this, [this] { m_hooks.SetModified(true); });
+  connect(m_canvas, &MapCanvas::markerDropped, this, [this] { m_modified.SetModified(true); });
   connect(m_canvas, &MapCanvas::menuRequested, this, [this](QPoint at) { m_popway->popup(at); });
 }
 
@@ -370,12 +372,12 @@ bool WaypointMap::RunMapCommand(const std::function<Result<void>(MapView&)>& cha
   store::TGroupRecord* group = m_hooks.CurrentGroup();
   if (group != nullptr) {
     if (const Result<void> stored = StoreWaypointMap(*group); !stored.ok()) {
-      m_hooks.ShowError(QString::fromStdString(stored.error().message));
+      m_hooks.ShowError(shell::Latin1(stored.error().message));
       return false;
     }
   }
   if (const Result<void> changed = change(m_view); !changed.ok()) {
-    m_hooks.ShowError(QString::fromStdString(changed.error().message));
+    m_hooks.ShowError(shell::Latin1(changed.error().message));
     return false;
   }
   if (redraw) DrawMapGrid();
@@ -438,8 +440,8 @@ void WaypointMap::Briefing2Click(int slot) {
     if (const Result<void> stored = StoreWaypointMap(*group); !stored.ok()) {
       // The flags went in before the marker that failed, so the new one is in the group already.
       m_canvas->ShowMarker(slot, item->isChecked());
-      m_hooks.SetModified(true);
-      m_hooks.ShowError(QString::fromStdString(stored.error().message));
+      m_modified.SetModified(true);
+      m_hooks.ShowError(shell::Latin1(stored.error().message));
       return;
     }
   }
@@ -449,13 +451,13 @@ void WaypointMap::Briefing2Click(int slot) {
   } else {
     m_canvas->ShowMarker(slot, item->isChecked());
   }
-  m_hooks.SetModified(true);
+  m_modified.SetModified(true);
 }
 
 void WaypointMap::ShowPointerAt(QPoint pixel) {
   const std::string text =
       PointerReadout(m_view, pixel.x(), pixel.y(), m_canvas->PlacedHeight(), LocaleDecimalSeparator());
-  m_hooks.ShowPointer(QString::fromLatin1(text.data(), qsizetype(text.size())));
+  m_hooks.ShowPointer(shell::Latin1(text));
 }
 
 }  // namespace orlu::waypoints

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+#include "shell/modified_state.h"
 #include "store/mission_types.h"
 #include "store/result.h"
 #include "waypoints/map_view.h"
@@ -31,7 +32,6 @@ class MapMarker;
 
 // What the map needs from the editor.
 struct WaypointMapHooks {
-  std::function<void(bool)> SetModified;
   std::function<void(const QString&)> ShowPointer;     // the readout, in the status panel PClip
   std::function<void(const QString&)> ShowError;       // the general error box
   std::function<store::TGroupRecord*()> CurrentGroup;  // the group on the pages, or nullptr
@@ -104,7 +104,7 @@ class MapCanvas : public QWidget {
   QLabel* m_px = nullptr;  // PX
   QLabel* m_py = nullptr;  // PY
   int m_placedHeight = 0;
-  int m_grabbed = -1;  // the marker under the pressed button, or -1
+  int m_grabbed = -1;        // the marker under the pressed button, or -1
   MarkerState m_beforeDrag;  // the grabbed marker as it was, for a drag that is not dropped on the map
   bool m_dragging = false;
   QPoint m_pressPixel;
@@ -115,7 +115,7 @@ class WaypointMap : public QWidget {
   Q_OBJECT
 
  public:
-  explicit WaypointMap(WaypointMapHooks hooks, QWidget* parent = nullptr);
+  WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks, QWidget* parent = nullptr);
 
   // The popway check marks, the axis labels and the markers for the group. Counts as no edit.
   void LoadWaypointMap(const store::TGroupRecord& group);
@@ -153,6 +153,7 @@ class WaypointMap : public QWidget {
   void BuildControlBar();
   QToolButton* AddButton(QWidget* bar, const char* name, const QString& hint);
 
+  shell::ModifiedState& m_modified;
   WaypointMapHooks m_hooks;
   MapView m_view;
   MapCanvas* m_canvas = nullptr;

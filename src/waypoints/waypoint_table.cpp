@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/latin1.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/waypoint_text.h"
 
@@ -32,11 +33,6 @@ namespace {
 
 constexpr int kColumns = 3;
 constexpr int kButtonsGap = 2;  // PButt stands 2 pixels right of grid1
-
-[[nodiscard]] std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
-[[nodiscard]] QString Text(const std::string& bytes) {
-  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
 
 [[nodiscard]] int16_t& Coordinate(store::TWaypoint& waypoint, int column) {
   return column == 0 ? waypoint.X : column == 1 ? waypoint.Y : waypoint.Z;
@@ -89,8 +85,7 @@ class CellEditDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-WaypointTable::WaypointTable(std::function<void(bool)> setModified, QWidget* parent)
-    : QWidget(parent), m_setModified(std::move(setModified)) {
+WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : QWidget(parent), m_modified(modified) {
   InitWaypointResources();
   m_grid1 = new QTableWidget(this);
   m_grid1->setObjectName("grid1");
@@ -136,7 +131,7 @@ WaypointTable::WaypointTable(std::function<void(bool)> setModified, QWidget* par
   }
   for (QTableWidget* grid : {m_grid1, m_grid2}) {
     connect(grid, &QTableWidget::itemChanged, this, [this] {
-      if (!m_filling) m_setModified(true);
+      if (!m_filling) m_modified.SetModified(true);
     });
   }
   LayOutTable();
@@ -246,7 +241,7 @@ void WaypointTable::LoadWaypointTable(const store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     store::TWaypoint waypoint = group.Waypoints[static_cast<size_t>(slot)];
     for (int column = 0; column < kColumns; ++column) {
-      const QString text = Text(FormatCoordinate(Coordinate(waypoint, column), separator));
+      const QString text = shell::Latin1(FormatCoordinate(Coordinate(waypoint, column), separator));
       Cell(slot, column).setText(text);
       m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
     }
@@ -264,7 +259,7 @@ Result<void> WaypointTable::StoreWaypointTable(store::TGroupRecord& group) {
       QString& base = m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)];
       const QString text = Cell(slot, column).text();
       if (text == base) continue;
-      const Result<int16_t> stored = ParseCoordinate(Bytes(text), separator);
+      const Result<int16_t> stored = ParseCoordinate(shell::ToLatin1(text), separator);
       if (!stored.ok()) return stored.error();
       Coordinate(waypoint, column) = *stored;
       base = text;
@@ -285,7 +280,7 @@ void WaypointTable::TidyWaypointGrid(QTableWidget& grid) {
   for (int column = 0; column < kColumns; ++column) {
     for (int row = 0; row < grid.rowCount(); ++row) {
       QTableWidgetItem* item = grid.item(row, column);
-      item->setText(Text(TidyCellText(Bytes(item->text()), separator)));
+      item->setText(shell::Latin1(TidyCellText(shell::ToLatin1(item->text()), separator)));
     }
   }
   m_filling = false;
@@ -293,6 +288,6 @@ void WaypointTable::TidyWaypointGrid(QTableWidget& grid) {
 
 void WaypointTable::grid1Click() { TidyWaypointGrid(*m_grid1); }
 void WaypointTable::grid2Click() { TidyWaypointGrid(*m_grid2); }
-void WaypointTable::Start1Click() { m_setModified(true); }
+void WaypointTable::Start1Click() { m_modified.SetModified(true); }
 
 }  // namespace orlu::waypoints
