@@ -63,18 +63,19 @@ void VisitGroup(V& v, G& g) {
   v.Byte("ArrivalDifficulty", g.ArrivalDifficulty);
   v.Byte("ArrivalMinutes", g.ArrivalMinutes);
   v.Byte("ArrivalSeconds", g.ArrivalSeconds);
-  v.Byte("ArrivalCondition1", g.ArrivalCondition1);
-  v.Byte("ArrivalCondition2", g.ArrivalCondition2);
-  v.Byte("DepartureCondition", g.DepartureCondition);
-  v.Byte("ArrivalAmount1", g.ArrivalAmount1);
-  v.Byte("ArrivalAmount2", g.ArrivalAmount2);
-  v.Byte("DepartureAmount", g.DepartureAmount);
-  v.Byte("ArrivalTarget1", g.ArrivalTarget1);
-  v.Byte("ArrivalTarget2", g.ArrivalTarget2);
-  v.Byte("DepartureTarget", g.DepartureTarget);
-  v.Byte("ArrivalTargetType1", g.ArrivalTargetType1);
-  v.Byte("ArrivalTargetType2", g.ArrivalTargetType2);
-  v.Byte("DepartureTargetType", g.DepartureTargetType);
+  // Group triggers are listed attribute by attribute, as the decoded record once held them.
+  v.Byte("ArrivalCondition1", g.ArrivalTrigger1.Condition);
+  v.Byte("ArrivalCondition2", g.ArrivalTrigger2.Condition);
+  v.Byte("DepartureCondition", g.DepartureTrigger.Condition);
+  v.Byte("ArrivalAmount1", g.ArrivalTrigger1.Amount);
+  v.Byte("ArrivalAmount2", g.ArrivalTrigger2.Amount);
+  v.Byte("DepartureAmount", g.DepartureTrigger.Amount);
+  v.Byte("ArrivalTarget1", g.ArrivalTrigger1.Target);
+  v.Byte("ArrivalTarget2", g.ArrivalTrigger2.Target);
+  v.Byte("DepartureTarget", g.DepartureTrigger.Target);
+  v.Byte("ArrivalTargetType1", g.ArrivalTrigger1.TargetType);
+  v.Byte("ArrivalTargetType2", g.ArrivalTrigger2.TargetType);
+  v.Byte("DepartureTargetType", g.DepartureTrigger.TargetType);
   v.Byte("ArrivalMothership", g.ArrivalMothership);
   v.Byte("DepartureMothership", g.DepartureMothership);
   v.Flag("ArriveByHyperspace", g.ArriveByHyperspace);
@@ -89,26 +90,21 @@ void VisitGroup(V& v, G& g) {
   v.Objects("Waypoints", g.Waypoints.size(), [&](V& sub, size_t i) { VisitWaypoint(sub, g.Waypoints[i]); });
 }
 
-// Messages list their triggers as the file holds them, condition first.
+// Message triggers carry their number in their keys ("Condition1", ...); goal triggers are objects.
+template <class V, class T>
+void VisitTrigger(V& v, T& trigger, const char* suffix) {
+  const std::string s = suffix;
+  v.Byte(("Condition" + s).c_str(), trigger.Condition);
+  v.Byte(("TargetType" + s).c_str(), trigger.TargetType);
+  v.Byte(("Target" + s).c_str(), trigger.Target);
+  v.Byte(("Amount" + s).c_str(), trigger.Amount);
+}
+
 template <class V, class M>
 void VisitMessage(V& v, M& m) {
   v.Text("Text", L::kMessageCapacity, m.Text);
-  v.Byte("Condition1", m.Condition1);
-  v.Byte("TargetType1", m.TargetType1);
-  v.Byte("Target1", m.Target1);
-  v.Byte("Amount1", m.Amount1);
-  v.Byte("Condition2", m.Condition2);
-  v.Byte("TargetType2", m.TargetType2);
-  v.Byte("Target2", m.Target2);
-  v.Byte("Amount2", m.Amount2);
-}
-
-template <class V, class T>
-void VisitGoalTrigger(V& v, T& trigger) {
-  v.Byte("Condition", trigger.Condition);
-  v.Byte("TargetType", trigger.TargetType);
-  v.Byte("Target", trigger.Target);
-  v.Byte("Amount", trigger.Amount);
+  VisitTrigger(v, m.Triggers[0], "1");
+  VisitTrigger(v, m.Triggers[1], "2");
 }
 
 template <class V, class E>
@@ -129,7 +125,7 @@ void VisitMission(V& v, T& t) {
   v.Objects("GlobalGoals", t.GlobalGoalAnd.size(), [&](V& set, size_t k) {
     set.Flag("And", t.GlobalGoalAnd[k]);
     set.Objects("Triggers", t.GlobalGoalTriggers[k].size(),
-                [&](V& sub, size_t i) { VisitGoalTrigger(sub, t.GlobalGoalTriggers[k][i]); });
+                [&](V& sub, size_t i) { VisitTrigger(sub, t.GlobalGoalTriggers[k][i], ""); });
   });
   v.Texts("BriefingTags", L::kTagCapacity, t.BriefingTags);
   v.Count("TagCount", t.TagCount);

@@ -332,6 +332,18 @@ void GroupEditor::ClearClipboard1Click() {
   UpdateCommands();
 }
 
+void GroupEditor::FactionNamesChanged() {
+  const int k = m_shell.store.CurrentGroup();
+  const int selected = SelectedRow();
+  // The captions are shown anew from the group, which first takes what its pages hold; a store
+  // that fails leaves the faulty value on screen to be mended.
+  if (!ControlsUnbound() && k >= 0 && k < m_shell.store.Tables().GroupCount && StoreCurrentGroup()) LoadGroupPages(k);
+  m_choices.RebuildGroupPopup();
+  m_choices.RebuildSupergroupPopup();
+  for (int i = 0; i < m_list.count(); ++i) RelabelRow(i);
+  SelectRow(selected);
+}
+
 void GroupEditor::GroupIdentityChosen() {
   const int selected = SelectedRow();
   m_choices.RebuildGroupPopup();

@@ -85,6 +85,8 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void CopyGroup1Click();
   void PasteGroup1Click();
   void ClearClipboard1Click();
+  // The IFF names changed (stored faction names): the pages, the list and the choosers show them.
+  void FactionNamesChanged();
 
   [[nodiscard]] ChoicePopup& Choices() const { return m_choices; }
   [[nodiscard]] GroupContext& Groups() const { return *m_groups; }

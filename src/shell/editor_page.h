@@ -12,6 +12,9 @@
 //     choice popup of the window with the designed menus and the group and supergroup choosers,
 //     which GroupEditor rebuilds whenever the groups they list change.
 //  5. Texts cross between the mission and the controls through Latin1 and ToLatin1 (latin1.h).
+//  6. A list editor (messages, briefing commands) takes its Insert, Add, Delete and Move commands
+//     from context.listPopup (PopBrf, list_popup.h) and their positions from a ListCursor
+//     (list_cursor.h).
 // The window then calls the steps in the order the file commands need (see TXOrlu in main_window.h).
 #pragma once
 
@@ -31,6 +34,7 @@ class ChoicePopup;
 
 namespace orlu::shell {
 
+class ListPopup;
 class ModifiedState;
 class UserPrompts;
 struct EditorSettings;
@@ -44,6 +48,7 @@ struct EditorContext {
   UserPrompts& prompts;                // every question, message and dialog
   QWidget& window;                     // the parent of those prompts
   groups::ChoicePopup& choices;        // the choice popup and the group and supergroup choosers
+  ListPopup& listPopup;                // PopBrf, the list commands of the page shown
 };
 
 // The main pages, in the order of the tab set XTab and the notebook XNote.
@@ -75,6 +80,14 @@ class EditorPage {
   // The window changed its size, before the group list takes its new width (the map stores its
   // markers here while the controls hold a group).
   virtual void WindowResized() {}
+
+  // The window shows this main page now (the first time: a page may build its controls here, so
+  // that start-up does not grow with the pages).
+  virtual void PageShown() {}
+  // The window is about to show another main page: the page's controls go into the decoded
+  // tables, so that a group command there (which renumbers references) finds them current. A
+  // failure keeps the page shown; the error is shown by the window.
+  [[nodiscard]] virtual Result<void> PageLeft() { return {}; }
 };
 
 }  // namespace orlu::shell

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "groups/group_editor.h"
+#include "mission/mission_page.h"
 #include "shell/main_window.h"
 #include "waypoints/waypoint_pages.h"
 
@@ -24,7 +25,15 @@ void TXOrlu::InstallPages() {
       [waypointTabs](int k) { return waypointTabs->StoreMap(k); },
       [waypointTabs] { waypointTabs->WindowResized(); },
   });
+  groups::GroupEditor& groupEditor = *groups;
   InstallPage(MainPage::Group, std::move(groups));
+
+  // The Mission page builds its controls when it is first shown.
+  mission::MissionPageParts missionParts{Notebook(MainPage::Mission), {}};
+  for (int i = 0; i < mission::kMissionTabCount; ++i)
+    missionParts.tabs[static_cast<size_t>(i)] = &NotebookPage(MainPage::Mission, i);
+  InstallPage(MainPage::Mission, std::make_unique<mission::MissionPage>(
+                                     m_context, missionParts, [&groupEditor] { groupEditor.FactionNamesChanged(); }));
   // Check Mission needs its Errors Found dialog, which is not built yet: its menu item and toolbar
   // button stay visible but disabled rather than doing nothing when used.
   Actions().CheckMission1->setEnabled(false);

@@ -31,6 +31,7 @@
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
 #include "shell/latin1.h"
+#include "shell/list_popup.h"
 #include "shell/mission_files.h"
 #include "shell/options_dialog.h"
 #include "shell/program_icon.h"
@@ -150,7 +151,8 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_vocabulary(vocabulary),
       m_prompts(prompts),
       m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, m_modified)),
-      m_context{store, vocabulary, m_settings, m_modified, prompts, *this, *m_choices},
+      m_listPopup(std::make_unique<ListPopup>(*this)),
+      m_context{store, vocabulary, m_settings, m_modified, prompts, *this, *m_choices, *m_listPopup},
       m_settingsPath(std::move(start.settingsFile)),
       m_arguments(std::move(start.arguments)) {
   InitShellResources();
@@ -510,7 +512,21 @@ void TXOrlu::Exit1Click() { close(); }
 // --- Pages, help, dialogs ---
 
 void TXOrlu::XTabClick(int index) {
+  const int left = m_xnote->currentIndex();
+  if (left != index) {
+    if (EditorPage* page = Page(static_cast<MainPage>(left))) {
+      if (const Result<void> stored = page->PageLeft(); !stored) {
+        // The page keeps what the user must mend on screen.
+        const QSignalBlocker quiet(m_xtab);
+        m_xtab->setCurrentIndex(left);
+        ShowError(stored.error());
+        return;
+      }
+    }
+  }
   m_xnote->setCurrentIndex(index);
+  m_listPopup->ShowPage(static_cast<MainPage>(index));
+  if (EditorPage* page = Page(static_cast<MainPage>(index)); page && left != index) page->PageShown();
   const bool groupPage = index == static_cast<int>(MainPage::Group);
   m_actions.AddGroup->setEnabled(groupPage);
   m_actions.InsertGroup->setEnabled(groupPage);

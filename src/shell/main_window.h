@@ -42,6 +42,7 @@ class ChoicePopup;
 namespace orlu::shell {
 
 class HelpWindow;
+class ListPopup;
 class TAboutBox;
 class TOptions;
 class UserPrompts;
@@ -178,6 +179,7 @@ class TXOrlu : public QMainWindow {
   ModifiedState m_modified;
   EditorSettings m_settings;
   std::unique_ptr<groups::ChoicePopup> m_choices;  // before the pages, which use it, and after them
+  std::unique_ptr<ListPopup> m_listPopup;          // PopBrf, likewise
   EditorContext m_context;
 
   std::filesystem::path m_settingsPath;

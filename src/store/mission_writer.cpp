@@ -77,12 +77,19 @@ class FieldWriter {
     }
     (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
   }
-  void Trigger(int offset, uint8_t condition, uint8_t targetType, uint8_t target, uint8_t amount) {
+  // A message text, read from its own field only, so that it and the triggers after it never
+  // decode from the same bytes.
+  void FieldText(int offset, const std::string& value, int width, int written) {
+    auto now = m_image.GetFieldText(Off(offset), width);
+    if (now && *now == value) return;
+    (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
+  }
+  void Trigger(int offset, const TTrigger& trigger) {
     namespace T = L::trigger;
-    Byte(offset + T::kCondition, condition);
-    Byte(offset + T::kTargetType, targetType);
-    Byte(offset + T::kTarget, target);
-    Byte(offset + T::kAmount, amount);
+    Byte(offset + T::kCondition, trigger.Condition);
+    Byte(offset + T::kTargetType, trigger.TargetType);
+    Byte(offset + T::kTarget, trigger.Target);
+    Byte(offset + T::kAmount, trigger.Amount);
   }
 
  private:
@@ -111,11 +118,11 @@ void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
   out.Byte(G::kWaves, g.Waves);
   out.Byte(G::kPlayerCraft, g.PlayerCraft);
   out.Byte(G::kArrivalDifficulty, g.ArrivalDifficulty);
-  out.Trigger(G::kArrivalTrigger1, g.ArrivalCondition1, g.ArrivalTargetType1, g.ArrivalTarget1, g.ArrivalAmount1);
-  out.Trigger(G::kArrivalTrigger2, g.ArrivalCondition2, g.ArrivalTargetType2, g.ArrivalTarget2, g.ArrivalAmount2);
+  out.Trigger(G::kArrivalTrigger1, g.ArrivalTrigger1);
+  out.Trigger(G::kArrivalTrigger2, g.ArrivalTrigger2);
   out.Byte(G::kArrivalMinutes, g.ArrivalMinutes);
   out.Byte(G::kArrivalSeconds, g.ArrivalSeconds);
-  out.Trigger(G::kDepartureTrigger, g.DepartureCondition, g.DepartureTargetType, g.DepartureTarget, g.DepartureAmount);
+  out.Trigger(G::kDepartureTrigger, g.DepartureTrigger);
   out.Byte(G::kArrivalMothership, g.ArrivalMothership);
   out.Flag(G::kArriveByHyperspace, g.ArriveByHyperspace, 0);
   out.Byte(G::kDepartureMothership, g.DepartureMothership);
@@ -150,9 +157,9 @@ void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
 
 void WriteMessage(FieldWriter& out, const TMessageRecord& m) {
   namespace M = L::message;
-  out.Text(M::kText, m.Text, L::kMessageCapacity, L::kMessageWritten);
-  out.Trigger(M::kTrigger1, m.Condition1, m.TargetType1, m.Target1, m.Amount1);
-  out.Trigger(M::kTrigger2, m.Condition2, m.TargetType2, m.Target2, m.Amount2);
+  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageWritten);
+  out.Trigger(M::kTrigger1, m.Triggers[0]);
+  out.Trigger(M::kTrigger2, m.Triggers[1]);
 }
 
 bool FitsText(const std::string& text, int capacity) {
@@ -268,8 +275,7 @@ Result<void> MissionStore::BuildImage() {
   out.Base(0);
   out.Word(L::header::kGroupCount, static_cast<int16_t>(n));
   out.Word(L::header::kMessageCount, static_cast<int16_t>(m));
-  if (!plan.pieces[kSecretQuestion].keep)
-    out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
+  if (!plan.pieces[kSecretQuestion].keep) out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
 
   for (int i = 0; i < n; ++i) {
     out.Base(L::GroupStart(i));
@@ -286,8 +292,8 @@ Result<void> MissionStore::BuildImage() {
   for (int k = 0; k < L::goalset::kSetCount; ++k) {
     out.Base(L::GoalSetStart(n, m, k));
     for (int j = 0; j < 2; ++j) {
-      const TGoalTrigger& g = t.GlobalGoalTriggers[static_cast<size_t>(k)][static_cast<size_t>(j)];
-      out.Trigger(j == 0 ? L::goalset::kTrigger1 : L::goalset::kTrigger2, g.Condition, g.TargetType, g.Target, g.Amount);
+      out.Trigger(j == 0 ? L::goalset::kTrigger1 : L::goalset::kTrigger2,
+                  t.GlobalGoalTriggers[static_cast<size_t>(k)][static_cast<size_t>(j)]);
     }
     out.Flag(L::goalset::kAndFlag, t.GlobalGoalAnd[static_cast<size_t>(k)], 0);
   }

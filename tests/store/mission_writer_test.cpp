@@ -3,7 +3,9 @@
 
 #include <functional>
 
+#include "store/group_references.h"
 #include "store/mission_store.h"
+#include "support/core_fixtures.h"
 #include "support/test_missions.h"
 
 namespace orlu::store {
@@ -52,7 +54,7 @@ std::vector<uint8_t> MissionWithKeptBytes() {
     bytes[static_cast<size_t>(g + 61)] = static_cast<uint8_t>(0xB0 + i);
     fill(g + 67, 6, 0xB5);
     fill(g + 104 + 4, 8, static_cast<uint8_t>(0xC0 + i));  // order bytes 4-11
-    bytes[static_cast<size_t>(g + 104 + 16)] = 0;           // the game's own missions hold other values here
+    bytes[static_cast<size_t>(g + 104 + 16)] = 0;          // the game's own missions hold other values here
     fill(g + 162, 2, 0xC5);
     fill(g + 288, 4, 0xC6);
   }
@@ -69,8 +71,8 @@ std::vector<uint8_t> MissionWithKeptBytes() {
   bytes[static_cast<size_t>(brief)] = 0x20;  // RunningTime 800, not 600
   bytes[static_cast<size_t>(brief + 1)] = 0x03;
   fill(brief + 2, 8, 0xF1);
-  fill(brief + 10 + 4 + 6 + 12 + 4, 20, 0xF2);  // after the end marker
-  bytes[10] = 7;                                 // SecretOrderWord as the game left it
+  fill(brief + 10 + 4 + 6 + 12 + 4, 20, 0xF2);    // after the end marker
+  bytes[10] = 7;                                  // SecretOrderWord as the game left it
   bytes.insert(bytes.end(), {0xFA, 0xFB, 0xFC});  // bytes after the last question text
   return bytes;
 }
@@ -103,14 +105,14 @@ TEST(MissionWriter, AnEditChangesOnlyItsOwnBytes) {
       {"waypoint enabled", [](MissionTables& t) { t.GroupTable[1].Waypoints[3].Enabled = true; }, g1 + 258 + 6, 2},
       {"hyperspace flag", [](MissionTables& t) { t.GroupTable[1].ArriveByHyperspace = false; }, g1 + 97, 1},
       {"order repeat", [](MissionTables& t) { t.GroupTable[1].Orders[2].Repeat = 4; }, g1 + 140 + 3, 1},
-      {"message trigger", [](MissionTables& t) { t.MessageTable[1].Amount2 = 3; }, msg + 90 + 71, 1},
+      {"message trigger", [](MissionTables& t) { t.MessageTable[1].Triggers[1].Amount = 3; }, msg + 90 + 71, 1},
       {"message text", [](MissionTables& t) { t.MessageTable[0].Text = "Hi"; }, msg, 3},
       {"goal AND", [](MissionTables& t) { t.GlobalGoalAnd[2] = true; }, goals + 56 + 25, 1},
       {"goal trigger", [](MissionTables& t) { t.GlobalGoalTriggers[0][1].Target = 5; }, goals + 6, 1},
       {"completion text", [](MissionTables& t) { t.CompletionTexts[2] = "Won"; }, 24 + 128, 4},
       {"faction name", [](MissionTables& t) { t.FactionNames[1] = "Rebels"; }, 422, 7},
-      {"group count word untouched by a text edit", [](MissionTables& t) { t.GroupTable[0].Cargo = "Ore"; },
-       458 + 24, 4},
+      {"group count word untouched by a text edit", [](MissionTables& t) { t.GroupTable[0].Cargo = "Ore"; }, 458 + 24,
+       4},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,13 +146,49 @@ TEST(MissionWriter, ATextFillingItsFieldRewritesTheNeighbourItOverwrites) {
 TEST(MissionWriter, AMessageTextIsWrittenAsItsFirst63Characters) {
   MissionStore store;
   ASSERT_TRUE(store.InsertMessageRecord(0).ok());
-  store.Tables().MessageTable[0].Text = std::string(70, 'm');
-  store.Tables().MessageTable[0].Condition1 = 5;
+  store.Tables().MessageTable[0].Text = std::string(64, 'm');
+  store.Tables().MessageTable[0].Triggers[0].Condition = 5;
   ASSERT_TRUE(store.BuildImage().ok());
   const auto& b = store.Image().bytes();
   EXPECT_EQ(b[458 + 62], 'm');
   EXPECT_EQ(b[458 + 63], 0);
   EXPECT_EQ(b[458 + 64], 5);
+}
+
+// A message text filling its 64 bytes is read from them alone: it never takes in the trigger bytes
+// after it, so a renumbered or edited trigger leaves the text and its 64th character alone.
+TEST(MissionWriter, AMessageFillingItsFieldSurvivesTriggerEditsAndGroupRenumbering) {
+  const std::vector<uint8_t> original = test::MissionWithFullMessage();
+  const int m = test::kFullMessageStart;
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "full.tie").ok());
+  const TMessageRecord& message = store.Tables().MessageTable[0];
+  EXPECT_EQ(message.Text, std::string(original.begin() + m, original.begin() + m + 64));
+  EXPECT_EQ(message.Triggers[0], (TTrigger{.Condition = 2, .TargetType = 1, .Target = 1, .Amount = 3}));
+
+  {
+    SCOPED_TRACE("a trigger edit");
+    MissionStore edited;
+    ASSERT_TRUE(edited.LoadMissionBytes(original, "full.tie").ok());
+    edited.Tables().MessageTable[0].Triggers[1].Amount = 9;
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(Diff(original, Bytes(edited)), (std::vector<int>{m + 71}));
+  }
+  {
+    SCOPED_TRACE("insert a group, save, delete it, save");
+    MissionStore edited;
+    ASSERT_TRUE(edited.LoadMissionBytes(original, "full.tie").ok());
+    edited.SetCurrentGroup(0);
+    ASSERT_TRUE(edited.InsertGroupRecord().ok());
+    RenumberGroupReferences(edited.Tables(), 0, RenumberDirection::Up);
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(edited.Tables().MessageTable[0].Triggers[0].Target, 2);
+    EXPECT_EQ(edited.Image().bytes()[static_cast<size_t>(m + 292 + 63)], original[static_cast<size_t>(m + 63)]);
+    edited.DeleteGroupRecord();
+    RenumberGroupReferences(edited.Tables(), 0, RenumberDirection::Down);
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(Bytes(edited), original);
+  }
 }
 
 TEST(MissionWriter, EditedEventsKeepOrRaiseTheRunningTime) {
@@ -383,7 +421,7 @@ TEST(MissionWriter, ChangedCountsReadBackAsTheTables) {
   t.GroupTable[0].Name = "Inserted";
   t.GroupTable[4].CraftType = 12;
   t.MessageTable[2].Text = "Appended";
-  t.MessageTable[1].Condition2 = 4;
+  t.MessageTable[1].Triggers[1].Condition = 4;
   t.GlobalGoalTriggers[2][0].Condition = 3;
   t.BriefingStrings[1] = "More";
   ASSERT_TRUE(store.BuildImage().ok());

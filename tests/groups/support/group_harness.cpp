@@ -37,8 +37,9 @@ GroupHarness::GroupHarness() {
     parts.tabs[static_cast<size_t>(i)] = page;
   }
   popup = std::make_unique<ChoicePopup>(window, store, vocabulary, changes);
+  listPopup = std::make_unique<shell::ListPopup>(window);
   context = std::make_unique<shell::EditorContext>(
-      shell::EditorContext{store, vocabulary, settings, changes, prompts, window, *popup});
+      shell::EditorContext{store, vocabulary, settings, changes, prompts, window, *popup, *listPopup});
   editor = std::make_unique<GroupEditor>(*context, parts);
   choices = popup.get();
   groups = &editor->Groups();
