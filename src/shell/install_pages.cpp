@@ -3,6 +3,7 @@
 // EditorContext.
 #include <memory>
 
+#include "briefing/briefing_page.h"
 #include "groups/group_editor.h"
 #include "mission/mission_page.h"
 #include "shell/main_window.h"
@@ -34,6 +35,7 @@ void TXOrlu::InstallPages() {
     missionParts.tabs[static_cast<size_t>(i)] = &NotebookPage(MainPage::Mission, i);
   InstallPage(MainPage::Mission, std::make_unique<mission::MissionPage>(
                                      m_context, missionParts, [&groupEditor] { groupEditor.FactionNamesChanged(); }));
+  InstallPage(MainPage::Briefing, std::make_unique<briefing::BriefingPage>(m_context, Notebook(MainPage::Briefing)));
   // Check Mission needs its Errors Found dialog, which is not built yet: its menu item and toolbar
   // button stay visible but disabled rather than doing nothing when used.
   Actions().CheckMission1->setEnabled(false);
