@@ -31,6 +31,9 @@
 #include "vocabulary/vocabulary.h"
 #include "waypoints/waypoint_text.h"
 
+// Resources of a static library must be registered by name, from outside any namespace.
+static void InitBriefingResources() { Q_INIT_RESOURCE(briefing); }
+
 namespace orlu::briefing {
 
 namespace L = store::layout;
@@ -147,6 +150,7 @@ bool TextRows::eventFilter(QObject* watched, QEvent* event) {
 
 BriefingPage::BriefingPage(shell::EditorContext& context, QTabWidget& notebook)
     : m_context(context), m_notebook(notebook) {
+  InitBriefingResources();  // the help topics, reachable before the page is built
   m_context.listPopup.SetCommands(shell::MainPage::Briefing,
                                   {QStringLiteral("Command"), [this] { InsertEvent(); }, [this] { AddEvent(); },
                                    [this] { DeleteEvent(); }, [this] { MoveEvent(-1); }, [this] { MoveEvent(+1); }});

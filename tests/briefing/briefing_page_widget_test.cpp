@@ -1,6 +1,7 @@
 // The Briefing page in the real main window, on small missions built by the core: the command list
 // and its editor, the tag and message rows, the questions, and what each edit saves.
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "briefing/question_text.h"
 #include "groups/choice_button.h"
 #include "groups/limited_edit.h"
+#include "shell/help_window.h"
 #include "shell/latin1.h"
 #include "shell/main_window.h"
 #include "store/mission_store.h"
@@ -383,6 +385,17 @@ class BriefingPageTest : public QObject {
     QVERIFY(p.Find<QToolButton>(QStringLiteral("Soff")).isChecked());
     QCOMPARE(p.Briefing().CurrentQuestion(), 0);
     QCOMPARE(p.Window().SaveMission(), SaveOutcome::Failed);
+  }
+
+  void everyTabHasItsOwnHelpTopic() {
+    Page p;
+    for (int context = 301; context <= 304; ++context) {
+      const QUrl url = orlu::shell::HelpContextUrl(context);
+      QVERIFY2(url.toString().endsWith(QStringLiteral("%1.html").arg(context)), qPrintable(url.toString()));
+      QFile topic(QStringLiteral(":/help/%1.html").arg(context));
+      QVERIFY(topic.open(QIODevice::ReadOnly));
+      QVERIFY(topic.readAll().contains("<h1>"));
+    }
   }
 
   void closingAfterAnEditAsks() {
