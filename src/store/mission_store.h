@@ -114,6 +114,8 @@ class MissionStore {
   struct TextPlan;
   // How the text area will be written: which counted texts keep their stored bytes.
   [[nodiscard]] TextPlan PlanTextArea() const;
+  // The briefing length derived from changed events and the stored length.
+  [[nodiscard]] uint16_t DerivedRunningTime(std::span<const TBriefingEvent> events) const;
   // The one insertion rule: room in the table and in the image for a record of `recordSize` bytes.
   [[nodiscard]] Result<void> CheckInsertion(int count, int capacity, int recordSize) const;
 

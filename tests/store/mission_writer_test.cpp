@@ -381,7 +381,11 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
   const std::vector<std::pair<const char*, std::function<void(MissionTables&)>>> cases = {
       {"too large", [](MissionTables& t) { t.QuestionTexts.fill(std::string(4000, 'x')); }},
       {"time above 32767", [](MissionTables& t) { t.BriefingEvents[0].Time = 32768; }},
-      {"running time above 32767", [](MissionTables& t) { t.BriefingEvents[1].Time = 32700; }},
+      {"a set running time above 32767",
+       [](MissionTables& t) {
+         t.RunningTime = 32768;
+         t.RunningTimeSet = true;
+       }},
       {"stream past 800 bytes",
        [](MissionTables& t) {
          t.EventCount = 67;
@@ -400,6 +404,55 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
     ASSERT_FALSE(built.ok());
     EXPECT_EQ(built.error().message, "Range check error");
     EXPECT_EQ(Bytes(store), original);
+  }
+}
+
+TEST(MissionWriter, TheRunningTimeFollowsTheUserOrElseTheEvents) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();  // events at 10 and 500, stored length 800
+  const int brief = 458 + 292 * 3 + 180 + 84;
+  struct Case {
+    const char* what;
+    std::function<void(MissionTables&)> edit;
+    int written;
+    std::vector<int> changed;  // bytes of the block that change, from its start
+  };
+  // A rewritten stream: the length, the second event's time, and the set bytes after the end
+  // marker, which the stream clears.
+  std::vector<int> rewritten = {0, 1, 16, 17};
+  for (int at = 36; at < 56; ++at) rewritten.push_back(at);
+  const std::vector<Case> cases = {
+      {"unedited", [](MissionTables&) {}, 800, {}},
+      {"set by the user, events unchanged",
+       [](MissionTables& t) {
+         t.RunningTime = 1234;
+         t.RunningTimeSet = true;
+       },
+       1234,
+       {0, 1}},
+      {"set by the user to the stored value", [](MissionTables& t) { t.RunningTimeSet = true; }, 800, {}},
+      {"set by the user, events changed",
+       [](MissionTables& t) {
+         t.RunningTime = 5;
+         t.RunningTimeSet = true;
+         t.BriefingEvents[1].Time = 2000;
+       },
+       5, rewritten},
+      {"an event after 32667 is capped", [](MissionTables& t) { t.BriefingEvents[1].Time = 32700; }, 32767, rewritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(original, "length.tie").ok());
+    EXPECT_EQ(store.Tables().RunningTime, 800);
+    EXPECT_FALSE(store.Tables().RunningTimeSet);
+    c.edit(store.Tables());
+    ASSERT_TRUE(store.BuildImage().ok());
+    std::vector<int> changed;
+    for (int at : Diff(original, Bytes(store))) changed.push_back(at - brief);
+    EXPECT_EQ(changed, c.changed);
+    MissionStore read;
+    ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "length.tie").ok());
+    EXPECT_EQ(read.Tables().RunningTime, c.written);
   }
 }
 
