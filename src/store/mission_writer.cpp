@@ -276,6 +276,24 @@ MissionStore::TextPlan MissionStore::PlanTextArea() const {
 
 int MissionStore::ComputeMissionSize() const { return PlanTextArea().total; }
 
+std::string MissionStore::WholeCountedText(int index) const {
+  const TextPlan plan = PlanTextArea();
+  const auto& piece = plan.pieces[static_cast<size_t>(index)];
+  if (!piece.keep) return TableText(*m_tables, index);
+  const auto begin = m_image.bytes().begin() + piece.from + 2;
+  return std::string(begin, std::find(begin, begin + (piece.size - 2), uint8_t{0}));
+}
+
+std::string MissionStore::WholeBriefingTag(int i) const {
+  if (i < 0 || i >= L::kTagCount) return {};
+  return WholeCountedText(i);
+}
+
+std::string MissionStore::WholeBriefingString(int i) const {
+  if (i < 0 || i >= L::kStringCount) return {};
+  return WholeCountedText(L::kTagCount + i);
+}
+
 uint16_t MissionStore::DerivedRunningTime(std::span<const TBriefingEvent> events) const {
   if (events.empty()) return 0;
   const auto& bytes = m_image.bytes();

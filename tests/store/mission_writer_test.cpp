@@ -456,6 +456,46 @@ TEST(MissionWriter, TheRunningTimeFollowsTheUserOrElseTheEvents) {
   }
 }
 
+TEST(MissionWriter, StoredBriefingTextsLongerThanTheTablesAreShownWholeAndKept) {
+  MissionStore empty;
+  const auto& image = empty.Image().bytes();
+  std::vector<uint8_t> bytes(image.begin(), image.begin() + empty.ImageSize());
+  // Tag 3 of 55 characters, and string 2 of 150 characters followed by a zero byte and "XYZ".
+  const std::string tag(55, 't');
+  const std::string text = std::string(150, 's') + std::string("\0XYZ", 4);
+  const int area = 458 + 84 + 810;
+  auto put = [&](int index, const std::string& value) {
+    int at = area;
+    for (int i = 0; i < index; ++i)
+      at += 2 + (bytes[static_cast<size_t>(at)] | bytes[static_cast<size_t>(at) + 1] << 8);
+    bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(value.size());
+    bytes.insert(bytes.begin() + at + 2, value.begin(), value.end());
+  };
+  put(3, tag);
+  put(32 + 2, text);
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(bytes, "long.tie").ok());
+  EXPECT_EQ(store.Tables().BriefingTags[3], tag.substr(0, 32));
+  EXPECT_EQ(store.Tables().BriefingStrings[2], text.substr(0, 128));
+  EXPECT_EQ(store.WholeBriefingTag(3), tag);
+  EXPECT_EQ(store.WholeBriefingString(2), std::string(150, 's'));
+  EXPECT_EQ(store.WholeBriefingTag(4), "");
+  EXPECT_EQ(store.WholeBriefingTag(32), "");
+
+  store.Tables().BriefingTags[3] = "New";
+  EXPECT_EQ(store.WholeBriefingTag(3), "New");
+  ASSERT_TRUE(store.BuildImage().ok());
+  MissionStore read;
+  ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "long.tie").ok());
+  EXPECT_EQ(read.Tables().BriefingTags[3], "New");
+  EXPECT_EQ(read.WholeBriefingString(2), std::string(150, 's'));
+  std::vector<uint8_t> expected = bytes;
+  expected.erase(expected.begin() + area + 3 * 2 + 2 + 3, expected.begin() + area + 3 * 2 + 2 + 55);
+  expected[static_cast<size_t>(area + 3 * 2)] = 3;
+  std::copy_n("New", 3, expected.begin() + area + 3 * 2 + 2);
+  EXPECT_EQ(Bytes(store), expected);
+}
+
 // Every decoded table of `a` reads back from `b`, as far as the counts go.
 void ExpectSameMission(const MissionTables& a, const MissionTables& b) {
   ASSERT_EQ(a.GroupCount, b.GroupCount);
