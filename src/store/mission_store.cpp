@@ -197,7 +197,9 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
     }
   }
 
-  image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
+  in.Base(L::BriefingStart(n, m));
+  t.RunningTime = static_cast<uint16_t>(in.Word(L::briefing::kRunningTime));
+  if (in.failed()) return in.result();
   auto events = briefing::DecodeEvents(image, t.BriefingEvents);
   if (!events) return events.error();
   t.EventCount = *events;
@@ -245,9 +247,23 @@ void ShiftImage(TMissionImage::Bytes& bytes, int from, int end, int distance) {
 
 }  // namespace
 
+Result<void> MissionStore::CheckInsertion(int count, int capacity, int recordSize) const {
+  if (count >= capacity) return RangeCheckError();
+  if (ComputeMissionSize() + recordSize > L::kImageCapacity) return RangeCheckError();
+  return {};
+}
+
+Result<void> MissionStore::CheckGroupInsertion() const {
+  return CheckInsertion(m_tables->GroupCount, L::kMaxGroups, L::group::kSize);
+}
+
+Result<void> MissionStore::CheckMessageInsertion() const {
+  return CheckInsertion(m_tables->MessageCount, L::kMaxMessages, L::message::kSize);
+}
+
 Result<void> MissionStore::InsertGroupRecord() {
   MissionTables& t = *m_tables;
-  if (t.GroupCount >= L::kMaxGroups) return RangeCheckError();
+  if (auto room = CheckGroupInsertion(); !room) return room;
   int p = m_currentGroup;
   if (t.GroupCount == 0 || p < 0 || p > t.GroupCount) p = t.GroupCount;
   std::move_backward(t.GroupTable.begin() + p, t.GroupTable.begin() + t.GroupCount,
@@ -305,7 +321,8 @@ void MissionStore::MessageImageShift(int p, int d) {
 
 Result<void> MissionStore::InsertMessageRecord(int p) {
   MissionTables& t = *m_tables;
-  if (t.MessageCount >= L::kMaxMessages || p < 0 || p > t.MessageCount) return RangeCheckError();
+  if (p < 0 || p > t.MessageCount) return RangeCheckError();
+  if (auto room = CheckMessageInsertion(); !room) return room;
   std::move_backward(t.MessageTable.begin() + p, t.MessageTable.begin() + t.MessageCount,
                      t.MessageTable.begin() + t.MessageCount + 1);
   t.MessageTable[static_cast<size_t>(p)] = NewMessageRecord();
@@ -321,6 +338,26 @@ void MissionStore::DeleteMessageRecord(int p) {
   t.MessageTable[static_cast<size_t>(t.MessageCount - 1)] = NewMessageRecord();
   MessageImageShift(p, -L::message::kSize);
   --t.MessageCount;
+}
+
+Result<void> MissionStore::MoveMessageRecord(int from, int to) {
+  MissionTables& t = *m_tables;
+  if (from < 0 || from >= t.MessageCount || to < 0 || to >= t.MessageCount) return RangeCheckError();
+  if (from == to) return {};
+  const int low = std::min(from, to);
+  const int high = std::max(from, to);
+  auto records = t.MessageTable.begin();
+  auto bytes = m_image.bytes().begin() + L::MessageStart(t.GroupCount, 0);
+  constexpr int kSize = L::message::kSize;
+  // One rotation of the records from `low` to `high`, and the same of their bytes.
+  if (from < to) {
+    std::rotate(records + low, records + low + 1, records + high + 1);
+    std::rotate(bytes + kSize * low, bytes + kSize * (low + 1), bytes + kSize * (high + 1));
+  } else {
+    std::rotate(records + low, records + high, records + high + 1);
+    std::rotate(bytes + kSize * low, bytes + kSize * high, bytes + kSize * (high + 1));
+  }
+  return {};
 }
 
 void MissionStore::NewMission() {

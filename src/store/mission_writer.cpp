@@ -157,7 +157,7 @@ void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
 
 void WriteMessage(FieldWriter& out, const TMessageRecord& m) {
   namespace M = L::message;
-  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageWritten);
+  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageTextLimit);
   out.Trigger(M::kTrigger1, m.Triggers[0]);
   out.Trigger(M::kTrigger2, m.Triggers[1]);
 }
@@ -192,6 +192,48 @@ bool WithinLimits(const MissionTables& t) {
 }
 
 }  // namespace
+
+std::string DescribeTextFault(const TextLimitFault& fault) {
+  const char* what = fault.field == TextLimitFault::Field::MessageText      ? "in-flight message "
+                     : fault.field == TextLimitFault::Field::CompletionText ? "completion text "
+                                                                            : "faction name ";
+  return std::string(kRangeCheckError) + ": " + what + std::to_string(fault.index + 1) + " has " +
+         std::to_string(fault.length) + " characters, at most " + std::to_string(fault.limit);
+}
+
+std::optional<TextLimitFault> MissionStore::FindOverlongText(const MissionTables& tables) const {
+  using Field = TextLimitFault::Field;
+  // A text cut to its field reads the same as the field's own bytes up to their first zero byte.
+  const auto& bytes = m_image.bytes();
+  auto stored = [&bytes](int offset, int width) {
+    const auto begin = bytes.begin() + offset;
+    return std::string(begin, std::find(begin, begin + width, uint8_t{0}));
+  };
+  auto overlong = [](const std::string& value, int limit) { return value.size() > static_cast<size_t>(limit); };
+  std::optional<TextLimitFault> fault;
+  const int messages = std::clamp<int>(tables.MessageCount, 0, L::kMaxMessages);
+  for (int j = 0; j < messages && !fault; ++j) {
+    const std::string& value = tables.MessageTable[static_cast<size_t>(j)].Text;
+    if (!overlong(value, L::kMessageTextLimit)) continue;
+    const bool held = j < m_tables->MessageCount;
+    if (held && value == stored(L::MessageStart(m_tables->GroupCount, j), L::kMessageCapacity)) continue;
+    fault = TextLimitFault{Field::MessageText, j, static_cast<int>(value.size()), L::kMessageTextLimit};
+  }
+  for (int k = 0; k < 6 && !fault; ++k) {
+    const std::string& value = tables.CompletionTexts[static_cast<size_t>(k)];
+    if (!overlong(value, L::kCompletionTextLimit)) continue;
+    if (value == stored(L::header::kCompletionTexts + L::header::kCompletionStride * k, L::kCompletionCapacity))
+      continue;
+    fault = TextLimitFault{Field::CompletionText, k, static_cast<int>(value.size()), L::kCompletionTextLimit};
+  }
+  for (int k = 0; k < 3 && !fault; ++k) {
+    const std::string& value = tables.FactionNames[static_cast<size_t>(k)];
+    if (!overlong(value, L::kFactionNameLimit)) continue;
+    if (value == stored(L::header::kFactionNames + L::header::kFactionStride * k, L::kFactionCapacity)) continue;
+    fault = TextLimitFault{Field::FactionName, k, static_cast<int>(value.size()), L::kFactionNameLimit};
+  }
+  return fault;
+}
 
 MissionStore::TextPlan MissionStore::PlanTextArea() const {
   const MissionTables& t = *m_tables;
@@ -234,9 +276,37 @@ MissionStore::TextPlan MissionStore::PlanTextArea() const {
 
 int MissionStore::ComputeMissionSize() const { return PlanTextArea().total; }
 
+std::string MissionStore::WholeCountedText(int index) const {
+  const TextPlan plan = PlanTextArea();
+  const auto& piece = plan.pieces[static_cast<size_t>(index)];
+  if (!piece.keep) return TableText(*m_tables, index);
+  const auto begin = m_image.bytes().begin() + piece.from + 2;
+  return std::string(begin, std::find(begin, begin + (piece.size - 2), uint8_t{0}));
+}
+
+std::string MissionStore::WholeBriefingTag(int i) const {
+  if (i < 0 || i >= L::kTagCount) return {};
+  return WholeCountedText(i);
+}
+
+std::string MissionStore::WholeBriefingString(int i) const {
+  if (i < 0 || i >= L::kStringCount) return {};
+  return WholeCountedText(L::kTagCount + i);
+}
+
+uint16_t MissionStore::DerivedRunningTime(std::span<const TBriefingEvent> events) const {
+  if (events.empty()) return 0;
+  const auto& bytes = m_image.bytes();
+  const size_t at = static_cast<size_t>(L::BriefingStart(m_tables->GroupCount, m_tables->MessageCount));
+  const int held = static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+  if (events.back().Time < held) return static_cast<uint16_t>(held);
+  return static_cast<uint16_t>(std::min(events.back().Time + 100, L::briefing::kMaxRunningTime));
+}
+
 Result<void> MissionStore::BuildImage() {
   const MissionTables& t = *m_tables;
   if (!WithinLimits(t)) return RangeCheckError();
+  if (const auto fault = FindOverlongText(t)) return Error{DescribeTextFault(*fault)};
   const TextPlan plan = PlanTextArea();
   if (plan.total > L::kImageCapacity) return RangeCheckError();
 
@@ -252,22 +322,17 @@ Result<void> MissionStore::BuildImage() {
     auto count = briefing::DecodeEvents(m_image, stored);
     if (count) eventsChanged = !briefing::SameEvents(std::span(stored.data(), static_cast<size_t>(*count)), events);
   }
-  std::optional<uint16_t> runningTime;
   if (eventsChanged) {
     if (briefing::StreamSize(events) > L::briefing::kStreamSize) return RangeCheckError();
     for (const auto& e : events)
       if (!briefing::WritableEvent(e)) return RangeCheckError();
-    auto held = m_image.GetWord(L::briefing::kRunningTime);
-    const int heldValue = held ? *held : 0;
-    if (events.empty()) {
-      runningTime = 0;
-    } else if (events.back().Time >= heldValue) {
-      const int value = events.back().Time + 100;
-      if (value > 32767) return RangeCheckError();
-      runningTime = static_cast<uint16_t>(value);
-    } else {
-      runningTime = static_cast<uint16_t>(heldValue);
-    }
+  }
+  std::optional<uint16_t> runningTime;
+  if (t.RunningTimeSet) {
+    if (t.RunningTime > L::briefing::kMaxRunningTime) return RangeCheckError();
+    runningTime = t.RunningTime;
+  } else if (eventsChanged) {
+    runningTime = DerivedRunningTime(events);
   }
 
   // From here on nothing can fail: every section lies inside the image.
@@ -323,9 +388,12 @@ Result<void> MissionStore::BuildImage() {
     std::copy(area.begin(), area.end(), bytes.begin() + start);
   }
 
-  if (runningTime) {
+  if (eventsChanged) {
     m_image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
     if (auto encoded = briefing::EncodeEvents(m_image, events, *runningTime); !encoded) return encoded;
+  } else if (runningTime) {
+    out.Base(L::BriefingStart(n, m));
+    out.Word(L::briefing::kRunningTime, static_cast<int16_t>(*runningTime));
   }
   m_imageSize = plan.total;
   m_tailLost = false;
