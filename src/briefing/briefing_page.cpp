@@ -196,6 +196,21 @@ void BriefingPage::Build() {
 void BriefingPage::BuildCommands(QWidget& tab) {
   auto* layout = new QVBoxLayout(&tab);
 
+  // The briefing's length beside the list.
+  auto* lengthRow = new QHBoxLayout;
+  auto* lengthLabel = Label(QStringLiteral("Length:"), &tab);
+  lengthLabel->setObjectName(QStringLiteral("LLength"));
+  m_length = new QSpinBox(&tab);
+  m_length->setObjectName(QStringLiteral("SLength"));
+  m_length->setRange(0, kMaxTime);
+  m_length->setSingleStep(10);
+  m_length->setKeyboardTracking(false);
+  lengthLabel->setBuddy(m_length);
+  lengthRow->addWidget(lengthLabel);
+  lengthRow->addWidget(m_length);
+  lengthRow->addStretch(1);
+  layout->addLayout(lengthRow);
+
   m_lcom = new QListWidget(&tab);
   m_lcom->setObjectName(QStringLiteral("LCom"));
   m_lcom->setFont(ListFont());
@@ -286,6 +301,12 @@ void BriefingPage::BuildCommands(QWidget& tab) {
   // Handlers.
   connect(m_lcom, &QListWidget::currentRowChanged, this, &BriefingPage::LComClick);
   connect(m_st, &QSpinBox::valueChanged, this, &BriefingPage::STChange);
+  connect(m_length, &QSpinBox::valueChanged, this, [this](int value) {
+    // From now on the length is the user's: saves write it as it stands.
+    m_context.store.Tables().RunningTime = static_cast<uint16_t>(value);
+    m_context.store.Tables().RunningTimeSet = true;
+    m_context.modified.chg();
+  });
   connect(m_st->findChild<QLineEdit*>(), &QLineEdit::textEdited, &m_context.modified, &shell::ModifiedState::chg);
   for (QLineEdit* edit : {m_stx, m_sty, m_sx, m_sy})
     connect(edit, &QLineEdit::textEdited, &m_context.modified, &shell::ModifiedState::chg);
@@ -306,7 +327,7 @@ void BriefingPage::BuildCommands(QWidget& tab) {
     choices.ShowGroups();
   });
 
-  for (QObject* control : std::initializer_list<QObject*>{m_lcom, m_st, m_stx, m_sty, m_sx, m_sy})
+  for (QObject* control : std::initializer_list<QObject*>{m_lcom, m_length, m_st, m_stx, m_sty, m_sx, m_sy})
     m_quiet.Add(*control);
   for (QWidget* panel : {m_ptag, m_pmsg, m_pxy, m_pgroup}) panel->hide();
 }
@@ -379,6 +400,7 @@ void BriefingPage::LoadPage() {
   const auto silenced = m_quiet.Silence();
   LoadTexts();
   LoadQuestion();
+  ShowLength();
   m_cursor.Reset(m_context.store.Tables().EventCount);
   RebuildList();
   ShowCurrentAfterListChange();
@@ -599,6 +621,11 @@ void BriefingPage::STChange(int value) {
   m_context.modified.chg();
 }
 
+void BriefingPage::ShowLength() {
+  const QSignalBlocker quiet(m_length);
+  m_length->setValue(std::min<int>(m_context.store.Tables().RunningTime, kMaxTime));
+}
+
 void BriefingPage::InsertEvent() {
   if (!m_built) return;
   if (!m_cursor.HasCurrent()) {
@@ -673,8 +700,8 @@ void BriefingPage::MoveEvent(int step) {
 void BriefingPage::LoadTexts() {
   const store::MissionStore& s = m_context.store;
   for (int i = 0; i < L::kTagCount; ++i) {
-    m_tags[static_cast<size_t>(i)] = s.Tables().BriefingTags[static_cast<size_t>(i)];
-    m_messages[static_cast<size_t>(i)] = s.Tables().BriefingStrings[static_cast<size_t>(i)];
+    m_tags[static_cast<size_t>(i)] = s.WholeBriefingTag(i);
+    m_messages[static_cast<size_t>(i)] = s.WholeBriefingString(i);
   }
   m_mtag->Show(m_tags);
   m_mmess->Show(m_messages);

@@ -144,6 +144,7 @@ class BriefingPage : public QObject, public shell::EditorPage {
   void SetCom(int code, const QString& caption);
   void StepText(bool tag, int delta);
   void STChange(int value);
+  void ShowLength();
   void EnableEditor(bool enabled);
   void Refuse(const QString& message);
   void Refuse(const Error& error);
@@ -176,6 +177,7 @@ class BriefingPage : public QObject, public shell::EditorPage {
 
   // Commands.
   QListWidget* m_lcom = nullptr;
+  QSpinBox* m_length = nullptr;  // SLength
   QWidget* m_ppp = nullptr;
   QSpinBox* m_st = nullptr;
   groups::ChoiceButton* m_bcom = nullptr;

@@ -218,6 +218,11 @@ class BriefingPageTest : public QObject {
            t.BriefingEvents[0].Code = 6;
            t.BriefingEvents[0].Params[0] = 159;
          }},
+        {"length", [](Page& p) { p.Find<QSpinBox>(QStringLiteral("SLength")).setValue(777); },
+         [](MissionTables& t) {
+           t.RunningTime = 777;
+           t.RunningTimeSet = true;
+         }},
         {"insert", [](Page& p) { p.Run("XInsert"); },
          [](MissionTables& t) { (void)orlu::briefing::InsertEvent(t, 0, 0); }},
         {"add", [](Page& p) { p.Run("XAdd"); }, [](MissionTables& t) { (void)orlu::briefing::InsertEvent(t, 3, 200); }},
