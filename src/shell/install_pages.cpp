@@ -4,6 +4,7 @@
 #include <QAction>
 #include <memory>
 
+#include "briefing/briefing_page.h"
 #include "briefing/briefing_preview_window.h"
 #include "checker/errors_dialog.h"
 #include "groups/group_editor.h"
@@ -38,6 +39,7 @@ void TXOrlu::InstallPages() {
     missionParts.tabs[static_cast<size_t>(i)] = &NotebookPage(MainPage::Mission, i);
   InstallPage(MainPage::Mission, std::make_unique<mission::MissionPage>(
                                      m_context, missionParts, [&groupEditor] { groupEditor.FactionNamesChanged(); }));
+  InstallPage(MainPage::Briefing, std::make_unique<briefing::BriefingPage>(m_context, Notebook(MainPage::Briefing)));
 
   // Check Mission (menu, F10, SBCheck); the window owns the command, which builds its dialog at
   // the first check.
