@@ -10,20 +10,9 @@ namespace orlu::tool {
 
 namespace {
 
-// Far above the dump of the largest mission; a bigger file cannot be one.
-constexpr size_t kMaxJsonSize = 64u << 20;
-
 int Fail(std::ostream& err, const Error& error) {
   err << error.Text() << '\n';
   return kExitFailure;
-}
-
-Result<Json> ReadJsonFile(const std::string& path) {
-  auto bytes = store::ReadWholeFile(path, kMaxJsonSize);
-  if (!bytes) return bytes.error();
-  Json json = Json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) return RangeCheckError();
-  return json;
 }
 
 }  // namespace
@@ -55,7 +44,7 @@ int RunApply(const std::vector<std::string>& args, std::ostream& /*out*/, std::o
   // Everything happens in this scratch store; OUT is written once, atomically, at the end.
   store::MissionStore mission;
   if (auto loaded = mission.LoadMissionFile(args[0]); !loaded) return Fail(err, loaded.error());
-  auto json = ReadJsonFile(args[1]);
+  auto json = ReadMissionJson(args[1]);
   if (!json) return Fail(err, json.error());
   if (auto applied = ApplyJson(mission, *json); !applied) return Fail(err, applied.error());
   mission.SetMissionFileName(args[2]);

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "briefing/event_stream.h"
+#include "store/file_io.h"
 #include "store/layout.h"
 
 namespace orlu::tool {
@@ -193,14 +196,28 @@ class JsonWriter {
 };
 
 // Reads one object into scratch tables. The first fault (a missing key, a wrong type, a value out
-// of its field's range) stops all further reading; Finish then also refuses keys that were not asked for.
+// of its field's range) is kept with the place it was found ("Groups[2].Waves") and stops all
+// further reading; Finish then also refuses keys that were not asked for.
 class JsonReader {
  public:
   static constexpr int kUnlimited = -1;
 
-  explicit JsonReader(const Json& object) : m_object(object), m_ok(object.is_object()) {}
+  JsonReader(const Json& object, std::string path, std::optional<std::string>& fault)
+      : m_object(object), m_path(std::move(path)), m_fault(fault) {
+    if (!object.is_object()) Fail(m_path, "expected an object, not " + Describe(object));
+  }
 
-  [[nodiscard]] bool Finish() const { return m_ok && m_taken == m_object.size(); }
+  // Whether the object was read without a fault and holds no other key.
+  [[nodiscard]] bool Finish() {
+    if (m_fault) return false;
+    for (const auto& item : m_object.items()) {
+      if (std::find(m_taken.begin(), m_taken.end(), item.key()) == m_taken.end()) {
+        Fail(m_path, "unexpected key " + Json(item.key()).dump());
+        return false;
+      }
+    }
+    return true;
+  }
 
   void Byte(const char* key, uint8_t& out) {
     if (const auto v = TakeInteger(key, 0, 255)) out = static_cast<uint8_t>(*v);
@@ -219,18 +236,17 @@ class JsonReader {
   void Flag(const char* key, bool& out) {
     const Json* j = Take(key);
     if (j == nullptr) return;
-    if (!j->is_boolean()) return Fail();
+    if (!j->is_boolean()) return Fail(Path(key), "expected true or false, not " + Describe(*j));
     out = j->get<bool>();
   }
   void Text(const char* key, int capacity, std::string& out) {
-    if (const Json* j = Take(key)) ReadText(*j, capacity, out);
+    if (const Json* j = Take(key)) ReadText(*j, Path(key), capacity, out);
   }
   template <size_t N>
   void Texts(const char* key, int capacity, std::array<std::string, N>& out) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
-    if (!j->is_array() || j->size() != N) return Fail();
-    for (size_t i = 0; i < N && m_ok; ++i) ReadText((*j)[i], capacity, out[i]);
+    if (j == nullptr || !Entries(*j, Path(key), N, N)) return;
+    for (size_t i = 0; i < N && !m_fault; ++i) ReadText((*j)[i], Element(key, i), capacity, out[i]);
   }
   // Texts whose typed limit the store checks against the stored text (FindOverlongText): a loaded
   // text filling its whole field is taken back unchanged.
@@ -243,102 +259,131 @@ class JsonReader {
   template <class N>
   void Count(const char* key, N& /*derived*/) {
     const Json* j = Take(key);
-    if (j != nullptr && !j->is_number_integer()) Fail();
+    if (j != nullptr && !j->is_number_integer()) Fail(Path(key), "expected an integer, not " + Describe(*j));
   }
   template <size_t N>
   void Counts(const char* key, std::array<int16_t, N>& /*derived*/) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
-    if (!j->is_array() || j->size() != N) return Fail();
-    for (const auto& element : *j)
-      if (!element.is_number_integer()) return Fail();
+    if (j == nullptr || !Entries(*j, Path(key), N, N)) return;
+    for (size_t i = 0; i < N; ++i)
+      if (!(*j)[i].is_number_integer()) return Fail(Element(key, i), "expected an integer, not " + Describe((*j)[i]));
   }
   // Exactly as many parameters as the code takes; the words it does not take read as zero.
   void Params(const char* key, uint16_t code, std::array<int16_t, 4>& out) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
     const size_t count = static_cast<size_t>(briefing::ParameterCount(code));
-    if (!j->is_array() || j->size() != count) return Fail();
+    if (j == nullptr || !Entries(*j, Path(key), count, count)) return;
     out.fill(0);
     for (size_t p = 0; p < count; ++p) {
-      const auto v = Integer((*j)[p], INT16_MIN, INT16_MAX);
-      if (!v) return Fail();
+      const auto v = Integer((*j)[p], Element(key, p), INT16_MIN, INT16_MAX);
+      if (!v) return;
       out[p] = static_cast<int16_t>(*v);
     }
   }
   template <class F>
   void Objects(const char* key, size_t count, F&& visit) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
-    if (!j->is_array() || j->size() != count) return Fail();
-    ReadElements(*j, visit);
+    if (j == nullptr || !Entries(*j, Path(key), count, count)) return;
+    ReadElements(*j, key, visit);
   }
   // A table whose length the JSON array sets, up to the table's capacity.
   template <class N, class F>
   void Table(const char* key, N& count, int capacity, F&& visit) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
-    if (!j->is_array() || j->size() > static_cast<size_t>(capacity)) return Fail();
+    if (j == nullptr || !Entries(*j, Path(key), 0, static_cast<size_t>(capacity))) return;
     count = static_cast<N>(j->size());
-    ReadElements(*j, visit);
+    ReadElements(*j, key, visit);
   }
 
  private:
-  void Fail() { m_ok = false; }
+  void Fail(const std::string& where, const std::string& what) {
+    if (!m_fault) m_fault = where.empty() ? what : where + ": " + what;
+  }
+
+  [[nodiscard]] std::string Path(const char* key) const { return m_path.empty() ? key : m_path + "." + key; }
+  [[nodiscard]] std::string Element(const char* key, size_t i) const {
+    return Path(key) + "[" + std::to_string(i) + "]";
+  }
+
+  // What a faulty value was, short enough for one line.
+  static std::string Describe(const Json& j) {
+    if (j.is_object()) return "an object";
+    if (j.is_array()) return "an array";
+    if (j.is_string()) return "a text";
+    return j.dump();
+  }
 
   const Json* Take(const char* key) {
-    if (!m_ok) return nullptr;
+    if (m_fault) return nullptr;
     const auto it = m_object.find(key);
     if (it == m_object.end()) {
-      Fail();
+      Fail(m_path, std::string("missing key ") + key);
       return nullptr;
     }
-    ++m_taken;
+    m_taken.emplace_back(key);
     return &*it;
   }
 
-  static std::optional<int64_t> Integer(const Json& j, int64_t low, int64_t high) {
-    if (!j.is_number_integer()) return std::nullopt;
-    if (j.is_number_unsigned()) {
-      const auto u = j.get<uint64_t>();
-      if (u > static_cast<uint64_t>(high)) return std::nullopt;
-      return static_cast<int64_t>(u);
+  // An array of `low` to `high` entries.
+  bool Entries(const Json& j, const std::string& where, size_t low, size_t high) {
+    if (!j.is_array()) {
+      Fail(where, "expected an array, not " + Describe(j));
+      return false;
     }
-    const auto v = j.get<int64_t>();
-    if (v < low || v > high) return std::nullopt;
-    return v;
+    if (j.size() < low || j.size() > high) {
+      Fail(where, std::to_string(j.size()) + " entries, " +
+                      (low == high ? "expected " + std::to_string(low) : "at most " + std::to_string(high)));
+      return false;
+    }
+    return true;
+  }
+
+  std::optional<int64_t> Integer(const Json& j, const std::string& where, int64_t low, int64_t high) {
+    const std::string range = std::to_string(low) + "-" + std::to_string(high);
+    if (!j.is_number_integer()) {
+      Fail(where, "expected an integer in " + range + ", not " + Describe(j));
+      return std::nullopt;
+    }
+    const bool inside = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(high)
+                                               : j.get<int64_t>() >= low && j.get<int64_t>() <= high;
+    if (!inside) {
+      Fail(where, j.dump() + " is outside " + range);
+      return std::nullopt;
+    }
+    return j.is_number_unsigned() ? static_cast<int64_t>(j.get<uint64_t>()) : j.get<int64_t>();
   }
 
   std::optional<int64_t> TakeInteger(const char* key, int64_t low, int64_t high) {
     const Json* j = Take(key);
     if (j == nullptr) return std::nullopt;
-    auto v = Integer(*j, low, high);
-    if (!v) Fail();
-    return v;
+    return Integer(*j, Path(key), low, high);
   }
 
   // Decoded texts never hold a zero byte (reading stops at one), so none is accepted.
-  void ReadText(const Json& j, int capacity, std::string& out) {
-    if (!j.is_string()) return Fail();
+  void ReadText(const Json& j, const std::string& where, int capacity, std::string& out) {
+    if (!j.is_string()) return Fail(where, "expected a text, not " + Describe(j));
     auto bytes = Utf8ToLatin1(j.get_ref<const std::string&>());
-    if (!bytes || (capacity != kUnlimited && bytes->size() > static_cast<size_t>(capacity)) ||
-        bytes->find('\0') != std::string::npos)
-      return Fail();
+    if (!bytes) return Fail(where, "a character outside Latin-1 (U+0000-U+00FF)");
+    if (bytes->find('\0') != std::string::npos) return Fail(where, "a zero character");
+    if (capacity != kUnlimited && bytes->size() > static_cast<size_t>(capacity))
+      return Fail(where, std::to_string(bytes->size()) + " characters, at most " + std::to_string(capacity));
     out = std::move(*bytes);
   }
 
   template <class F>
-  void ReadElements(const Json& array, F& visit) {
-    for (size_t i = 0; i < array.size() && m_ok; ++i) {
-      JsonReader sub(array[i]);
+  void ReadElements(const Json& array, const char* key, F& visit) {
+    for (size_t i = 0; i < array.size() && !m_fault; ++i) {
+      JsonReader sub(array[i], Element(key, i), m_fault);
+      if (m_fault) return;
       visit(sub, i);
-      if (!sub.Finish()) Fail();
+      if (!sub.Finish()) return;
     }
   }
 
   const Json& m_object;
-  bool m_ok;
-  size_t m_taken = 0;
+  std::string m_path;
+  std::optional<std::string>& m_fault;
+  std::vector<std::string> m_taken;
 };
 
 // A refused text, named by its place in the JSON.
@@ -391,6 +436,71 @@ Result<std::string> Utf8ToLatin1(std::string_view text) {
   return bytes;
 }
 
+namespace {
+
+// "line L, column C" of the byte at `index` (0-based), counting columns from 1 as the parser does.
+std::string LineAndColumn(std::string_view text, size_t index) {
+  index = std::min(index, text.size());
+  const std::string_view before = text.substr(0, index);
+  const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+  const size_t lineStart = before.rfind('\n');
+  const size_t column = lineStart == std::string_view::npos ? index + 1 : index - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The index of the first bracket that opens level kMaxJsonDepth + 1, outside strings; the parser
+// would otherwise build the whole nest first.
+std::optional<size_t> TooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<Json> ParseMissionJson(std::string_view text) {
+  if (const auto at = TooDeep(text))
+    return Error{LineAndColumn(text, *at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    // The parser's own text, without its "[json.exception...] parse error at ..." preamble.
+    std::string what = e.what();
+    if (const size_t column = what.find("column "); column != std::string::npos) {
+      if (const size_t colon = what.find(": ", column); colon != std::string::npos) what = what.substr(colon + 2);
+    } else if (const size_t colon = what.find(": "); colon != std::string::npos) {
+      what = what.substr(colon + 2);
+    }
+    return Error{LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what};
+  }
+}
+
+Result<Json> ReadMissionJson(const std::string& path) {
+  auto bytes = store::ReadWholeFile(path, kMaxJsonSize);
+  if (!bytes) {
+    if (bytes.error().message == kRangeCheckError)
+      return Error{"the JSON input is larger than " + std::to_string(kMaxJsonSize >> 20) + " MB"};
+    return bytes.error();
+  }
+  return ParseMissionJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
 Json MissionToJson(const MissionTables& tables) {
   Json json = Json::object();
   JsonWriter writer(json);
@@ -400,9 +510,10 @@ Json MissionToJson(const MissionTables& tables) {
 
 Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   const auto scratch = std::make_unique<MissionTables>();
-  JsonReader reader(json);
-  VisitMission(reader, *scratch);
-  if (!reader.Finish()) return RangeCheckError();
+  std::optional<std::string> fault;
+  JsonReader reader(json, "", fault);
+  if (!fault) VisitMission(reader, *scratch);
+  if (!reader.Finish()) return Error{*fault};
   if (const auto fault = store.FindOverlongText(*scratch)) return Error{DescribeFault(*fault)};
   if (scratch->RunningTime != store.Tables().RunningTime && scratch->RunningTime > L::briefing::kMaxRunningTime)
     return Error{"RunningTime: " + std::to_string(scratch->RunningTime) + " is outside 0-" +

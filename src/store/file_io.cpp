@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -52,9 +53,14 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSi
                            GroupedNumber(static_cast<int64_t>(maxSize)) + ")");
   }
 
-  std::vector<uint8_t> bytes(maxSize + 1);
+  // Room for what the file holds now and one byte more (a file that grows shows as too long);
+  // a pipe or device grows the buffer as it delivers, never past maxSize + 1.
+  constexpr size_t kChunk = 64 * 1024;
+  const size_t limit = maxSize + 1;
+  std::vector<uint8_t> bytes(std::min(limit, S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) + 1 : kChunk));
   size_t filled = 0;
-  while (filled < bytes.size()) {
+  while (filled < limit) {
+    if (filled == bytes.size()) bytes.resize(std::min(limit, bytes.size() + std::max(kChunk, bytes.size())));
     const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
