@@ -195,7 +195,7 @@ void MissionPage::ShowTables(bool keepMessage) {
 }
 
 Result<void> MissionPage::StorePage() {
-  if (!m_built) return {};
+  if (!m_built || !m_shown) return {};
   StoreGlobalGoals();
   if (Result<void> stored = StoreMessageList(); !stored) return stored;
   if (Result<void> stored = StoreCompletionTexts(); !stored) return stored;
@@ -203,6 +203,7 @@ Result<void> MissionPage::StorePage() {
 }
 
 void MissionPage::PageShown() {
+  m_shown = true;
   if (!m_built) {
     Build();
   } else {
@@ -210,7 +211,11 @@ void MissionPage::PageShown() {
   }
 }
 
-Result<void> MissionPage::PageLeft() { return StorePage(); }
+Result<void> MissionPage::PageLeft() {
+  Result<void> stored = StorePage();
+  if (stored) m_shown = false;
+  return stored;
+}
 
 void MissionPage::XTabGenChange(int index) {
   const int left = m_shownTab;

@@ -6,7 +6,9 @@
 // The page builds its controls the first time the window shows it; until then its load and store
 // steps have nothing to do, since the decoded tables are all there is. While the page is shown its
 // controls hold the user's values; they reach the tables on a change of goal set, message or
-// outcome, on leaving the page or its "Completion and Faction" tab, and on saving.
+// outcome, on leaving the page or its "Completion and Faction" tab, and on saving. Once the page
+// is left the tables hold everything and the store step does nothing: a group command on the
+// group pages renumbers the triggers there, under controls that still show the old targets.
 #pragma once
 
 #include <QObject>
@@ -112,6 +114,7 @@ class MissionPage : public QObject, public shell::EditorPage {
   std::array<QPointer<QWidget>, kMissionTabCount> m_tabs;
   std::function<void()> m_factionNamesStored;
   bool m_built = false;
+  bool m_shown = false;  // the window shows the page: its controls hold the user's values
   shell::QuietControls m_quiet;
 
   int m_goalSet = 0;  // CurrentGoalSet, kept across loads

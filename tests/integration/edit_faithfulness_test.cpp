@@ -131,11 +131,7 @@ struct Session : orlu::test::EditorSession {
     Control<ChoiceButton>(button).click();
     QMenu* menu = OpenMenu(*window);
     if (!menu) return std::nullopt;
-    std::vector<QAction*> items;
-    for (QAction* action : menu->findChildren<QAction*>()) {
-      if (!action->menu() && action->isVisible() && action->isEnabled() && action->data().isValid())
-        items.push_back(action);
-    }
+    const std::vector<QAction*> items = orlu::test::PickableItems(*menu);
     std::optional<int> code;
     if (!items.empty()) {
       QAction* item = items[size_t(Pick(int(items.size())))];

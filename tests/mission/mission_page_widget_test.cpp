@@ -17,8 +17,10 @@
 #include "mission/field_edit.h"
 #include "mission/mission_page.h"
 #include "shell/main_window.h"
+#include "store/group_references.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
+#include "support/core_fixtures.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
 
@@ -332,6 +334,95 @@ class MissionPageTest : public QObject {
     m.show(kCompletion);
     m.type("EBlue", "A name far too long");
     QCOMPARE(m.find<QLineEdit>("EBlue").text(), QStringLiteral("A name far "));
+  }
+
+  // A message whose text fills its 64 bytes, followed by trigger bytes that are not zero, keeps
+  // every byte of its text through a trigger edit on the page, and through a group inserted, saved,
+  // deleted and saved again after the page showed it, whose renumbering moves its triggers' target.
+  void aMessageFillingItsFieldKeepsItsBytes_data() {
+    QTest::addColumn<bool>("groupRoundTrip");
+    QTest::newRow("a trigger edit") << false;
+    QTest::newRow("a group inserted, saved, deleted, saved") << true;
+  }
+
+  void aMessageFillingItsFieldKeepsItsBytes() {
+    QFETCH(bool, groupRoundTrip);
+    const std::vector<uint8_t> fixture = orlu::test::MissionWithFullMessage();
+    const QByteArray original(reinterpret_cast<const char*>(fixture.data()), qsizetype(fixture.size()));
+    const int m = orlu::test::kFullMessageStart;
+    EditorHarness editor;
+    const QString file = editor.Path(QStringLiteral("FULL.TIE"));
+    {
+      QFile out(file);
+      QVERIFY(out.open(QIODevice::WriteOnly) && out.write(original) == original.size());
+    }
+    orlu::shell::TXOrlu& window = editor.Started({file});
+    window.PageCommand(MainPage::Mission, kMessages);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.Find<QLineEdit>("EMsg")->text().toLatin1(), original.mid(m, 64));
+    MissionStore expected;
+    QVERIFY(expected.LoadMissionFile(file.toStdString()).ok());
+    auto saved = [&] {
+      return window.SaveMission() == SaveOutcome::Saved && expected.BuildImage().ok() &&
+             FileBytes(file) == ImageBytes(expected);
+    };
+
+    if (!groupRoundTrip) {
+      auto* amount = editor.Find<ChoiceButton>("BMMod2");
+      amount->click();
+      QMenu* menu = orlu::test::OpenMenu(window);
+      QVERIFY(menu);
+      QAction* other = nullptr;
+      for (QAction* item : orlu::test::PickableItems(*menu))
+        if (!other && item->data().toInt() != amount->Code()) other = item;
+      menu->hide();
+      QVERIFY(other);
+      other->trigger();
+      expected.Tables().MessageTable[0].Triggers[1].Amount = uint8_t(other->data().toInt());
+      QVERIFY2(saved(), FirstDifference(FileBytes(file), ImageBytes(expected)).constData());
+      QByteArray edited = original;
+      edited[m + 71] = char(other->data().toInt());  // trigger 2's amount
+      QCOMPARE(FileBytes(file), edited);
+      return;
+    }
+
+    window.PageCommand(MainPage::Group, 0);
+    window.GroupList().setCurrentRow(0);
+    QCoreApplication::processEvents();
+    window.Actions().InsertGroup->trigger();
+    expected.SetCurrentGroup(0);
+    QVERIFY(expected.InsertGroupRecord().ok());
+    RenumberGroupReferences(expected.Tables(), 0, orlu::store::RenumberDirection::Up);
+    QVERIFY2(saved(), FirstDifference(FileBytes(file), ImageBytes(expected)).constData());
+    const QByteArray inserted = FileBytes(file);
+    QCOMPARE(inserted.mid(m + 292, 64), original.mid(m, 64));
+    QCOMPARE(uint8_t(inserted[m + 292 + 66]), uint8_t(2));  // the first trigger names group 2 now
+    window.Actions().DeleteGroup->trigger();
+    QVERIFY(window.SaveMission() == SaveOutcome::Saved);
+    QVERIFY2(FileBytes(file) == original, FirstDifference(FileBytes(file), original).constData());
+  }
+
+  // Once the page is left its controls are no longer the user's: a group inserted on the group
+  // pages renumbers the goal and message triggers in the tables, and saving keeps that.
+  void aGroupInsertedAfterThePageWasLeftRenumbersItsTriggers() {
+    const TTrigger namesGroup1{.Condition = 2, .TargetType = 1, .Target = 1, .Amount = 0};
+    MissionEditor m([&](MissionStore& core) {
+      for (int k = 0; k < 2; ++k) (void)core.InsertGroupRecord();
+      Messages(core, 1);
+      core.Tables().MessageTable[0].Triggers[0] = namesGroup1;
+      core.Tables().GlobalGoalTriggers[1][1] = namesGroup1;
+    });
+    m.show(kGoals);
+    m.find<QToolButton>("gsec").click();
+    m.show(kMessages);
+    m.window->PageCommand(MainPage::Group, 0);
+    m.window->GroupList().setCurrentRow(0);
+    m.window->Actions().InsertGroup->trigger();
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    QCOMPARE(m.saved().MessageTable[0].Triggers[0].Target, uint8_t(2));
+    QCOMPARE(m.saved().GlobalGoalTriggers[1][1].Target, uint8_t(2));
+    m.show(kMessages);  // shown again, the page shows the renumbered tables
+    QCOMPARE(m.find<ChoiceButton>("BMX1").Code(), 2);
   }
 
   void closingAfterAnEditAsks() {
