@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/waypoint_text.h"
 
@@ -94,7 +95,8 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
     const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
     const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    marker.Dragged = false;
+    marker.PendingX.reset();
+    marker.PendingV.reset();
     MoveMarker(slot, place.Left, place.Top);
     marker.PlacedLeft = marker.Left;
     marker.PlacedTop = marker.Top;
@@ -104,20 +106,38 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
   m_dragging = false;
 }
 
-Result<void> MapCanvas::ReadMarkers(store::TGroupRecord& group) {
+void MapCanvas::ReadMarkers(store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    if (!marker.Dragged) continue;
-    const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
-    if (!point.ok()) return point.error();
+    if (!marker.PendingX && !marker.PendingV) continue;
     store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
-    waypoint.X = point->X;
-    SetVerticalCoordinate(m_view, waypoint, point->V);
-    marker.PlacedLeft = marker.Left;
-    marker.PlacedTop = marker.Top;
-    marker.Dragged = false;
+    if (marker.PendingX) waypoint.X = *marker.PendingX;
+    if (marker.PendingV) SetVerticalCoordinate(m_view, waypoint, *marker.PendingV);
+    marker.PendingX.reset();
+    marker.PendingV.reset();
+    // Where the stored position now puts the marker (its pixel may have been clamped).
+    const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
+    marker.PlacedLeft = place.Left;
+    marker.PlacedTop = place.Top;
   }
-  return {};
+}
+
+void MapCanvas::SetPendingCoordinate(int slot, bool vertical, std::optional<int16_t> value,
+                                     const store::TGroupRecord& group) {
+  MarkerState& marker = m_markers[static_cast<size_t>(slot)];
+  (vertical ? marker.PendingV : marker.PendingX) = value;
+  PlaceAtCoordinates(slot, MarkerCoordinates(slot, group));
+}
+
+PlanePoint MapCanvas::MarkerCoordinates(int slot, const store::TGroupRecord& group) const {
+  const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
+  const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+  return {marker.PendingX.value_or(waypoint.X), marker.PendingV.value_or(VerticalCoordinate(m_view, waypoint))};
+}
+
+void MapCanvas::PlaceAtCoordinates(int slot, PlanePoint point) {
+  const MarkerPlace place = GroupToMarker(m_view, point, m_placedHeight);
+  MoveMarker(slot, place.Left, place.Top);
 }
 
 void MapCanvas::ShowMarker(int slot, bool shown) { m_markers[static_cast<size_t>(slot)].Widget->setVisible(shown); }
@@ -231,7 +251,6 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
   } else if (m_dragging) {
     // Not dropped on the map: the marker goes back, so no move reaches the group unmarked.
     MoveMarker(m_grabbed, m_beforeDrag.Left, m_beforeDrag.Top);
-    m_markers[static_cast<size_t>(m_grabbed)].Dragged = m_beforeDrag.Dragged;
   }
   m_grabbed = -1;
   m_dragging = false;
@@ -251,11 +270,27 @@ void MapCanvas::PMapDragOver(QPoint pixel) {
   MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
   if (corner == QPoint(marker.Left, marker.Top)) return;
   MoveMarker(m_grabbed, corner.x(), corner.y());
-  marker.Dragged = marker.Left != marker.PlacedLeft || marker.Top != marker.PlacedTop;
 }
 
 void MapCanvas::PMapDragDrop(QPoint pixel) {
   PMapDragOver(pixel);
+  MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
+  if (QPoint(marker.Left, marker.Top) == QPoint(m_beforeDrag.Left, m_beforeDrag.Top)) return;  // not moved
+  if (marker.Left == marker.PlacedLeft && marker.Top == marker.PlacedTop) {
+    // Back where the stored position puts it: it keeps its stored coordinates exactly.
+    marker.PendingX.reset();
+    marker.PendingV.reset();
+    emit markerDropped(m_grabbed);
+    return;
+  }
+  const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
+  if (!point.ok()) {
+    MoveMarker(m_grabbed, m_beforeDrag.Left, m_beforeDrag.Top);
+    emit dropRefused(m_grabbed);
+    return;
+  }
+  marker.PendingX = point->X;
+  marker.PendingV = point->V;
   emit markerDropped(m_grabbed);
 }
 
@@ -280,7 +315,19 @@ WaypointMap::WaypointMap(WaypointMapHooks hooks, QWidget* parent) : QWidget(pare
   BuildControlBar();
 
   connect(m_canvas, &MapCanvas::pointerAt, this, &WaypointMap::ShowPointerAt);
-  connect(m_canvas, &MapCanvas::markerDropped, this, [this] { m_hooks.SetModified(true); });
+  connect(m_canvas, &MapCanvas::markerDropped, this, [this](int slot) {
+    m_hooks.SetModified(true);
+    emit markerMoved(slot);
+  });
+  connect(m_canvas, &MapCanvas::dropRefused, this, [this] {
+    const char separator = LocaleDecimalSeparator();
+    const auto bound = [separator](int16_t stored) {
+      return QString::fromStdString(FormatDisplayValue(stored / CoordinateScale, separator)).trimmed();
+    };
+    m_hooks.ShowPointer(
+        tr("Range check error: a waypoint lies between %1 and %2")
+            .arg(bound(std::numeric_limits<int16_t>::min()), bound(std::numeric_limits<int16_t>::max())));
+  });
   connect(m_canvas, &MapCanvas::menuRequested, this, [this](QPoint at) { m_popway->popup(at); });
 }
 
@@ -346,22 +393,32 @@ void WaypointMap::BuildControlBar() {
 
 void WaypointMap::LoadWaypointMap(const store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const bool enabled = group.Waypoints[static_cast<size_t>(slot)].Enabled;
-    m_items[static_cast<size_t>(slot)]->setChecked(enabled);
-    m_baseEnabled[static_cast<size_t>(slot)] = enabled;
+    m_items[static_cast<size_t>(slot)]->setChecked(group.Waypoints[static_cast<size_t>(slot)].Enabled);
   }
   m_canvas->SetVerticalAxisLabel(m_view.ShowsXY ? QStringLiteral("Y") : QStringLiteral("Z"));
   m_canvas->PlaceMarkers(group);
+  emit markersPlaced();
 }
 
 Result<void> WaypointMap::StoreWaypointMap(store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const bool checked = m_items[static_cast<size_t>(slot)]->isChecked();
-    if (checked == m_baseEnabled[static_cast<size_t>(slot)]) continue;
     group.Waypoints[static_cast<size_t>(slot)].Enabled = checked;
-    m_baseEnabled[static_cast<size_t>(slot)] = checked;
   }
-  return m_canvas->ReadMarkers(group);
+  m_canvas->ReadMarkers(group);
+  return {};
+}
+
+void WaypointMap::MirrorCoordinate(int slot, int column, std::optional<int16_t> value) {
+  const store::TGroupRecord* group = m_hooks.CurrentGroup();
+  if (group == nullptr) return;
+  if (column != 0 && column != VerticalColumn()) return;
+  m_canvas->SetPendingCoordinate(slot, column != 0, value, *group);
+}
+
+void WaypointMap::MirrorEnabled(int slot, bool enabled) {
+  m_items[static_cast<size_t>(slot)]->setChecked(enabled);
+  m_canvas->ShowMarker(slot, enabled);
 }
 
 void WaypointMap::DrawMapGrid() { m_canvas->update(); }
@@ -434,15 +491,7 @@ void WaypointMap::XYClick() {
 void WaypointMap::Briefing2Click(int slot) {
   QAction* item = m_items[static_cast<size_t>(slot)];
   store::TGroupRecord* group = m_hooks.CurrentGroup();
-  if (group != nullptr) {
-    if (const Result<void> stored = StoreWaypointMap(*group); !stored.ok()) {
-      // The flags went in before the marker that failed, so the new one is in the group already.
-      m_canvas->ShowMarker(slot, item->isChecked());
-      m_hooks.SetModified(true);
-      m_hooks.ShowError(QString::fromStdString(stored.error().message));
-      return;
-    }
-  }
+  if (group != nullptr) (void)StoreWaypointMap(*group);  // cannot fail: see StoreWaypointMap
   DrawMapGrid();
   if (group != nullptr) {
     LoadWaypointMap(*group);
@@ -450,6 +499,7 @@ void WaypointMap::Briefing2Click(int slot) {
     m_canvas->ShowMarker(slot, item->isChecked());
   }
   m_hooks.SetModified(true);
+  emit enabledEdited(slot);
 }
 
 void WaypointMap::ShowPointerAt(QPoint pixel) {

@@ -274,7 +274,7 @@ class WaypointMapTest : public QObject {
     QCOMPARE(editor.group, original);
   }
 
-  void aDragOutOfTheStoredRangeStopsTheNextCommand() {
+  void aDropOutOfTheStoredRangeIsRefused() {
     MapEditor editor;
     for (int i = 0; i < 4; ++i) editor.button("Bzo").click();
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(1));
@@ -285,10 +285,18 @@ class WaypointMapTest : public QObject {
     const QPoint corner = editor.canvas().MarkerPosition(3);
     QCOMPARE(corner.x(), 6);
     editor.drag(corner + QPoint(1, 1), {corner + QPoint(20, 1)}, corner + QPoint(31, 1));
+    QCOMPARE(editor.canvas().MarkerPosition(3), corner);  // back where it was
+    QCOMPARE(editor.pointer, QString("Range check error: a waypoint lies between -205.88 and 205.87"));
+    QVERIFY(!editor.modified);
+    // Nothing out of range was left for the next command.
     editor.button("BLf").click();
-    QCOMPARE(editor.errors, std::vector<QString>{"Range check error"});
-    QCOMPARE(editor.map.View().OriginX, int16_t(200));
+    QVERIFY(editor.errors.empty());
+    QCOMPARE(editor.map.View().OriginX, int16_t(199));
     QCOMPARE(editor.group, before);
+    // A drop inside the range right after is taken.
+    const QPoint moved = editor.canvas().MarkerPosition(3);
+    editor.drag(moved + QPoint(1, 1), {moved + QPoint(-1, -20)}, moved + QPoint(-2, -31));
+    QVERIFY(editor.modified);
   }
 
   void commandsWithoutAGroupOnlyChangeTheView() {
