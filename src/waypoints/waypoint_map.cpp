@@ -174,32 +174,65 @@ int MapCanvas::MarkerAt(QPoint pixel) const {
 void MapCanvas::LayOutLabels() {
   m_px->adjustSize();
   m_py->adjustSize();
-  m_px->move(width() - m_px->width() - 4, (height() - m_px->height()) / 2);
-  m_py->move((width() - m_py->width()) / 2, 2);
+  // Clear of the grid numbers along the top and the right edge.
+  const QFontMetrics numbers(GridLabelFont());
+  m_px->move(width() - numbers.horizontalAdvance(QStringLiteral("-000")) - m_px->width() - 4,
+             (height() - m_px->height()) / 2);
+  m_py->move((width() - m_py->width()) / 2, numbers.height() + 1);
+}
+
+QFont MapCanvas::GridLabelFont() {
+  QFont font(QStringLiteral("Small Fonts"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(7);
+  return font;
+}
+
+std::vector<MapCanvas::GridLabel> MapCanvas::GridLabels() const {
+  const QFontMetrics metrics(GridLabelFont());
+  const int w = width();
+  const int h = m_placedHeight;
+  std::vector<GridLabel> labels;
+  const auto box = [&metrics](int left, int top, const QString& text) {
+    return QRect(left, top, metrics.horizontalAdvance(text) + 2, metrics.height());
+  };
+  for (const GridLine& line : VerticalGridLines(m_view, w)) {
+    const QString text = QString::number(line.Value);
+    labels.push_back({box(line.Position + 1, 0, text), text});
+  }
+  for (const GridLine& line : HorizontalGridLines(m_view, h)) {
+    const QString text = QString::number(line.Value);
+    // Right-aligned at the edge so that negative and longer numbers fit.
+    const int width = metrics.horizontalAdvance(text) + 2;
+    labels.push_back({box(w - width - 1, line.Position + 1, text), text});
+  }
+  // A number cut off by the map's edge would read as another one.
+  const QRect map(0, 0, w, h);
+  std::erase_if(labels, [&map](const GridLabel& label) { return !map.contains(label.Box); });
+  return labels;
 }
 
 void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
-  QFont labelFont(QStringLiteral("Small Fonts"));
-  labelFont.setStyleHint(QFont::SansSerif);
-  labelFont.setPointSize(7);
-  painter.setFont(labelFont);
-  const QFontMetrics metrics(labelFont);
   const int w = width();
   const int h = m_placedHeight;
   const auto lineColour = [](int value) { return value == 0 ? QColor(Qt::yellow) : QColor(Qt::blue); };
   for (const GridLine& line : VerticalGridLines(m_view, w)) {
     painter.setPen(lineColour(line.Value));
     painter.drawLine(line.Position, 0, line.Position, h);
-    painter.setPen(Qt::blue);
-    painter.drawText(line.Position + 2, metrics.ascent(), QString::number(line.Value));
   }
   for (const GridLine& line : HorizontalGridLines(m_view, h)) {
     painter.setPen(lineColour(line.Value));
     painter.drawLine(0, line.Position, w, line.Position);
-    painter.setPen(Qt::blue);
-    painter.drawText(w - 10, line.Position + 2 + metrics.ascent(), QString::number(line.Value));
+  }
+  // The numbers on black, in a light blue that reads on it, each clear of the lines that cross its
+  // place.
+  painter.setFont(GridLabelFont());
+  painter.setPen(kGridLabelColour);
+  for (const GridLabel& label : GridLabels()) {
+    painter.fillRect(label.Box, Qt::black);
+    painter.drawText(label.Box.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.Text);
   }
 }
 

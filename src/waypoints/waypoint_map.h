@@ -10,11 +10,15 @@
 // therefore never reaches the group.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "store/mission_types.h"
 #include "store/result.h"
@@ -71,6 +75,16 @@ class MapCanvas : public QWidget {
   }
   [[nodiscard]] MapMarker& Marker(int slot) const { return *m_markers[static_cast<size_t>(slot)].Widget; }
   void SetVerticalAxisLabel(const QString& text);
+
+  // The grid's numbers that fit inside the map: where each is written (on black, clear of the grid
+  // lines) and its text.
+  struct GridLabel {
+    QRect Box;
+    QString Text;
+  };
+  [[nodiscard]] std::vector<GridLabel> GridLabels() const;
+  [[nodiscard]] static QFont GridLabelFont();
+  static constexpr QColor kGridLabelColour{128, 160, 255};
 
  signals:
   // The pointer is over map pixel `pixel` (the bare map, a marker, or dragging).

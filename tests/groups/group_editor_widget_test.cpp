@@ -9,10 +9,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "groups/general_page.h"
 #include "groups/group_row_delegate.h"
+#include "groups/group_rules.h"
 #include "groups/limited_edit.h"
 #include "store/layout.h"
 #include "support/group_harness.h"
@@ -57,6 +59,7 @@ class GroupEditorTest : public QObject {
   void copyAndPasteNeedAGroup();
   void aPastedGroupSavesAsTheCopiedGroupsBytes();
   void listRowsAreDrawnInTheIffColoursOnNavy();
+  void theSelectedRowKeepsEveryIffColourReadable();
   void aNewIffRepaintsTheGroupsRow();
   void groupChooserOffersTheGroupsOfIffZeroToFour();
   void groupShortcutsRunOutsideTextFields();
@@ -326,6 +329,44 @@ void GroupEditorTest::listRowsAreDrawnInTheIffColoursOnNavy() {
       if (other != expected[row].rgb()) QVERIFY2(!seen.count(other), qPrintable(QString::number(row)));
     }
     QCOMPARE(image.pixelColor(rect.right(), rect.top()), orlu::groups::GroupRowDelegate::kNavy);
+  }
+}
+
+namespace {
+
+// The contrast ratio of two colours (1 to 21) by their relative luminance.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void GroupEditorTest::theSelectedRowKeepsEveryIffColourReadable() {
+  GroupHarness h;
+  h.OpenGroups(6);
+  for (int i = 0; i < 6; ++i) {
+    h.Group(i).Iff = static_cast<uint8_t>(i);
+    h.Group(i).Name = "W";
+  }
+  h.ShowStore();
+  const QColor highlight = h.list->palette().highlight().color();
+  for (int row = 0; row < 6; ++row) {
+    h.ClickRow(row);
+    const QImage image = h.list->viewport()->grab().toImage();
+    const QRect rect = h.list->visualItemRect(h.list->item(row));
+    const orlu::groups::Rgb rgb = orlu::groups::IffTextColour(static_cast<uint8_t>(row));
+    const QColor text(rgb.r, rgb.g, rgb.b);
+    // Behind the label, far right of its few characters.
+    const QColor background = image.pixelColor(rect.right() - 3, rect.center().y());
+    QVERIFY2(Contrast(text, background) >= 4.5, qPrintable(QString::number(row)));
+    // Still marked as selected.
+    QCOMPARE(image.pixelColor(rect.right(), rect.center().y()), highlight);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,36 @@ class WaypointMapTest : public QObject {
     const QPoint moved = editor.canvas().MarkerPosition(3);
     editor.drag(moved + QPoint(1, 1), {moved + QPoint(-1, -20)}, moved + QPoint(-2, -31));
     QVERIFY(editor.modified);
+  }
+
+  // Every grid number is written on black in a colour that reads on it, and no grid line crosses it.
+  void theGridNumbersAreReadable() {
+    MapEditor editor;
+    for (TWaypoint& waypoint : editor.group.Waypoints) waypoint.Enabled = false;
+    editor.map.LoadWaypointMap(editor.group);
+    const auto luminance = [](const QColor& c) {
+      const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    for (const char* view : {"start", "zoomed in"}) {
+      const QImage image = editor.canvas().grab().toImage();
+      const std::vector<MapCanvas::GridLabel> labels = editor.canvas().GridLabels();
+      QVERIFY(labels.size() > 10);
+      for (const MapCanvas::GridLabel& label : labels) {
+        const QRect box = label.Box.intersected(image.rect());
+        double brightest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+          for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            QVERIFY2(pixel != QColor(Qt::blue) && pixel != QColor(Qt::yellow), qPrintable(label.Text + " " + view));
+            brightest = std::max(brightest, luminance(pixel));
+          }
+        }
+        // The text's contrast with black, at least 4.5 to 1.
+        QVERIFY2((brightest + 0.05) / 0.05 >= 4.5, qPrintable(label.Text + " " + view));
+      }
+      editor.button("Bzi").click();
+    }
   }
 
   void commandsWithoutAGroupOnlyChangeTheView() {
