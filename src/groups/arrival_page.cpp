@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "groups/captions.h"
-#include "groups/change_tracker.h"
 #include "groups/choice_button.h"
 #include "groups/choice_popup.h"
 #include "groups/label_panel.h"
@@ -125,7 +124,7 @@ void ArrivalPage::Load(int k) {
   const store::TGroupRecord* group = Group(k);
   if (!group) return;
   const store::TGroupRecord& g = *group;
-  const KeepChangeMark keep(m_context.changes);
+  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
 
   m_arrival1->ShowTrigger({g.ArrivalCondition1, g.ArrivalTargetType1, g.ArrivalTarget1, g.ArrivalAmount1});

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "groups/captions.h"
-#include "groups/change_tracker.h"
 #include "groups/choice_button.h"
 #include "groups/choice_popup.h"
 #include "groups/label_panel.h"
@@ -98,7 +97,7 @@ void AssignmentsPage::Load(int k) {
   const store::TGroupRecord* group = Group(k);
   if (!group) return;
   const store::TGroupOrder& o = group->Orders[static_cast<size_t>(m_currentOrder)];
-  const KeepChangeMark keep(m_context.changes);
+  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
 
   m_order->SetChoice(CodeCaption(vocabulary::OrderTable, o.Order), o.Order);

@@ -9,17 +9,8 @@ namespace {
 constexpr int kFlightGroupTarget = 1;
 }
 
-QString Latin1(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string ToLatin1(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
 QString PlainCaption(std::string_view text) {
-  QString caption = Latin1(text);
+  QString caption = shell::Latin1(text);
   caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
   return caption;
 }

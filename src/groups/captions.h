@@ -1,4 +1,4 @@
-// Captions of choice buttons and menu items from the mission's byte strings. Texts are Latin-1.
+// Captions of choice buttons and menu items from the mission's byte strings (Latin-1, latin1.h).
 // Vocabulary long names are already in caption form (a literal '&' doubled); group labels and
 // names are plain text and have their '&' doubled here, so that "R&D FC" never shows a mnemonic.
 #pragma once
@@ -7,17 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "shell/latin1.h"
 #include "store/mission_types.h"
 #include "vocabulary/vocabulary.h"
 
 namespace orlu::groups {
 
-[[nodiscard]] QString Latin1(std::string_view bytes);
-// The text as the mission's bytes; characters beyond Latin-1 become '?'.
-[[nodiscard]] std::string ToLatin1(const QString& text);
-
 // A text already in caption form, such as a vocabulary long name.
-[[nodiscard]] inline QString MenuCaption(std::string_view caption) { return Latin1(caption); }
+[[nodiscard]] inline QString MenuCaption(std::string_view caption) { return shell::Latin1(caption); }
 // Plain text as a caption.
 [[nodiscard]] QString PlainCaption(std::string_view text);
 

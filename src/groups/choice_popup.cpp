@@ -14,7 +14,6 @@
 
 #include "checker/mission_check.h"
 #include "groups/captions.h"
-#include "groups/change_tracker.h"
 #include "groups/choice_button.h"
 #include "groups/group_rules.h"
 #include "store/group_references.h"
@@ -166,8 +165,8 @@ constexpr const char* kGroupSubmenus[store::kChooserIffCount] = {"Rebel", "Imper
 }  // namespace
 
 ChoicePopup::ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary::Vocabulary& vocabulary,
-                         ChangeTracker& changes)
-    : m_owner(owner), m_store(store), m_vocabulary(vocabulary), m_changes(changes) {
+                         shell::ModifiedState& modified)
+    : m_owner(owner), m_store(store), m_vocabulary(vocabulary), m_modified(modified) {
   m_choice = new QMenu(&m_owner);
   m_choice->setObjectName(QStringLiteral("Pop"));
 
@@ -283,7 +282,7 @@ void ChoicePopup::TakeItem(QAction& item) {
   if (!m_button) return;
   const int code = item.data().toInt();
   m_button->setText(item.text());
-  if (m_button->Code() != code) m_changes.SetModified(true);
+  if (m_button->Code() != code) m_modified.SetModified(true);
   m_button->SetCode(code);
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "groups/choice_button.h"
+#include "shell/modified_state.h"
 #include "vocabulary/vocabulary.h"
 
 class QAction;
@@ -29,8 +30,6 @@ class MissionStore;
 
 namespace orlu::groups {
 
-class ChangeTracker;
-
 class ChoicePopup : public QObject {
   Q_OBJECT
 
@@ -38,14 +37,15 @@ class ChoicePopup : public QObject {
   // What a chosen item runs; it reads the item's caption (text) and code (data).
   using ItemAction = std::function<void(QAction& item)>;
 
-  ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary::Vocabulary& vocabulary, ChangeTracker& changes);
+  ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary::Vocabulary& vocabulary,
+              shell::ModifiedState& modified);
   ~ChoicePopup() override;
   ChoicePopup(const ChoicePopup&) = delete;
   ChoicePopup& operator=(const ChoicePopup&) = delete;
 
   [[nodiscard]] store::MissionStore& Store() const { return m_store; }
   [[nodiscard]] vocabulary::Vocabulary& Vocabulary() const { return m_vocabulary; }
-  [[nodiscard]] ChangeTracker& Changes() const { return m_changes; }
+  [[nodiscard]] shell::ModifiedState& Modified() const { return m_modified; }
 
   // Wires a choice button: a mouse press records PopupPoint (Setpxy); a click runs `onClick`,
   // after recording PopupPoint when the click did not come from the mouse, so that a button
@@ -122,7 +122,7 @@ class ChoicePopup : public QObject {
   QWidget& m_owner;
   store::MissionStore& m_store;
   vocabulary::Vocabulary& m_vocabulary;
-  ChangeTracker& m_changes;
+  shell::ModifiedState& m_modified;
 
   QPoint m_popupPoint;
   QPointer<ChoiceButton> m_button;

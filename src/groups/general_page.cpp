@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "groups/captions.h"
-#include "groups/change_tracker.h"
 #include "groups/choice_button.h"
 #include "groups/choice_popup.h"
 #include "groups/group_rules.h"
@@ -32,7 +31,7 @@ constexpr int kAnyByte = 255;
 int SpinMaximumFor(int count) { return count == 0 ? kAnyByte : count; }
 
 std::string Cut(const QString& text, int capacity) {
-  std::string bytes = ToLatin1(text);
+  std::string bytes = shell::ToLatin1(text);
   if (bytes.size() > static_cast<size_t>(capacity)) bytes.resize(static_cast<size_t>(capacity));
   return bytes;
 }
@@ -203,10 +202,10 @@ void GeneralPage::Load(int k) {
   const store::TGroupRecord* group = Group(k);
   if (!group) return;
   const store::TGroupRecord& g = *group;
-  const KeepChangeMark keep(m_context.changes);
+  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
 
-  m_name->SetStoredText(Latin1(g.Name));
+  m_name->SetStoredText(shell::Latin1(g.Name));
   m_type->SetChoice(CodeCaption(V::CraftTypeTable, g.CraftType), g.CraftType);
   m_personal->setEnabled(IsPlayerCraftType(g.CraftType));
   m_count->ShowStored(g.CraftCount);
@@ -216,13 +215,13 @@ void GeneralPage::Load(int k) {
   m_beam->SetChoice(CodeCaption(V::BeamTable, g.Beam), g.Beam);
   m_iff->SetChoice(CodeCaption(m_context.vocabulary.IffTable(), g.Iff), g.Iff);
   m_warhead->SetChoice(CodeCaption(V::WarheadTable, g.Warhead), g.Warhead);
-  m_cargo->SetStoredText(Latin1(g.Cargo));
-  m_special->SetStoredText(Latin1(g.SpecialCargo));
+  m_cargo->SetStoredText(shell::Latin1(g.Cargo));
+  m_special->SetStoredText(shell::Latin1(g.SpecialCargo));
   m_on->ShowStored(g.SpecialCraft);
   m_random->setChecked(g.RandomSpecial);
   m_on->setEnabled(!g.RandomSpecial);
-  const QString status =
-      g.CraftType == kPlanetCraft ? Latin1(PlanetStatusCaption(g.Status)) : CodeCaption(V::StatusTable, g.Status);
+  const QString status = g.CraftType == kPlanetCraft ? shell::Latin1(PlanetStatusCaption(g.Status))
+                                                     : CodeCaption(V::StatusTable, g.Status);
   m_status->SetChoice(status, g.Status);
   m_pilot->SetChoice(CodeCaption(V::PilotSkillTable, g.PilotSkill), g.PilotSkill);
   m_markings->SetChoice(CodeCaption(V::MarkingTable, g.Markings), g.Markings);
@@ -260,7 +259,7 @@ void GeneralPage::Store(int k) {
 
 void GeneralPage::ENameChange() {
   m_context.ListRefreshPending = true;
-  m_context.changes.SetModified(true);
+  m_context.modified.SetModified(true);
   const int current = m_context.store.CurrentGroup();
   if (store::TGroupRecord* group = Group(current)) {
     group->Name = Cut(m_name->text(), store::layout::kNameCapacity);
@@ -280,17 +279,17 @@ void GeneralPage::ApplyCount(int count) {
 
 void GeneralPage::SCntChange() {
   ApplyCount(m_count->StoredValue());
-  m_context.changes.SetModified(true);
+  m_context.modified.SetModified(true);
 }
 
 void GeneralPage::SRandomClick() {
-  m_context.changes.SetModified(true);
+  m_context.modified.SetModified(true);
   m_on->setEnabled(!m_random->isChecked());
 }
 
 void GeneralPage::SGrpChange() {
   m_context.choices.RebuildSupergroupPopup();
-  m_context.changes.SetModified(true);
+  m_context.modified.SetModified(true);
 }
 
 void GeneralPage::BStatClick() {
@@ -304,8 +303,8 @@ void GeneralPage::BStatClick() {
   // Closed without a planet button: the status stays.
   if (result < 1 || result > TPlanet::kPlanetTypes) return;
   const int type = result - 1;
-  if (m_status->Code() != type) m_context.changes.SetModified(true);
-  m_status->SetChoice(Latin1(PlanetStatusCaption(static_cast<uint8_t>(type))), type);
+  if (m_status->Code() != type) m_context.modified.SetModified(true);
+  m_status->SetChoice(shell::Latin1(PlanetStatusCaption(static_cast<uint8_t>(type))), type);
 }
 
 }  // namespace orlu::groups

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "groups/captions.h"
-#include "groups/change_tracker.h"
 #include "groups/choice_button.h"
 #include "groups/choice_popup.h"
 #include "groups/group_rules.h"
@@ -61,7 +60,7 @@ GoalsPage::GoalsPage(GroupContext& context, QWidget* parent) : GroupTab(context,
 void GoalsPage::Load(int k) {
   const store::TGroupRecord* group = Group(k);
   if (!group) return;
-  const KeepChangeMark keep(m_context.changes);
+  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
   const std::array<std::pair<uint8_t, uint8_t>, 3> goals = {{{group->PrimaryAmount, group->PrimaryCondition},
                                                              {group->SecondaryAmount, group->SecondaryCondition},

@@ -11,7 +11,6 @@
 #include "groups/arrival_page.h"
 #include "groups/assignments_page.h"
 #include "groups/captions.h"
-#include "groups/change_tracker.h"
 #include "groups/choice_popup.h"
 #include "groups/general_page.h"
 #include "groups/goals_page.h"
@@ -32,17 +31,6 @@ static void InitGroupResources() { Q_INIT_RESOURCE(groups); }
 
 namespace orlu::groups {
 namespace {
-
-// The window's changed state as the group pages see it.
-class ModifiedTracker : public ChangeTracker {
- public:
-  explicit ModifiedTracker(shell::ModifiedState& state) : m_state(state) {}
-  [[nodiscard]] bool ModifiedFlag() const override { return m_state.ModifiedFlag(); }
-  void SetModified(bool modified) override { m_state.SetModified(modified); }
-
- private:
-  shell::ModifiedState& m_state;
-};
 
 template <class Page>
 Page* Fill(QWidget* tab, GroupContext& context) {
@@ -73,11 +61,10 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
       m_list(parts.list),
       m_notebook(parts.notebook),
       m_clip(parts.clip),
-      m_changes(std::make_unique<ModifiedTracker>(context.modified)),
-      m_choices(std::make_unique<ChoicePopup>(parts.window, context.store, context.vocabulary, *m_changes)) {
+      m_choices(context.choices) {
   InitGroupResources();
   m_groups = std::make_unique<GroupContext>(
-      GroupContext{context.store, context.vocabulary, *m_changes, *m_choices,
+      GroupContext{context.store, context.vocabulary, context.modified, m_choices,
                    [&prompts = context.prompts](QDialog& dialog) { return prompts.RunModal(dialog); }});
   auto tab = [&](GroupTabIndex i) { return parts.tabs[static_cast<size_t>(i)]; };
   m_general = Fill<GeneralPage>(tab(GroupTabIndex::General), *m_groups);
@@ -100,7 +87,7 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
             [this, panel](const QPoint& at) { m_lpop->popup(panel->mapToGlobal(at)); });
   }
 
-  connect(m_choices.get(), &ChoicePopup::GroupIdentityChosen, this, &GroupEditor::GroupIdentityChosen);
+  connect(&m_choices, &ChoicePopup::GroupIdentityChosen, this, &GroupEditor::GroupIdentityChosen);
   connect(m_general, &GeneralPage::GroupNameEdited, this, [this](int k) {
     RelabelRow(k);
     SelectRow(k);
@@ -109,7 +96,7 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
 }
 
 GroupEditor::~GroupEditor() {
-  // The pages and menus refer to the context and the choice popup this object owns.
+  // The pages and menus refer to the group context this object owns.
   for (QWidget* page : std::initializer_list<QWidget*>{m_general, m_arrival, m_assignments, m_goals}) delete page;
   delete m_lpop;
 }
@@ -169,7 +156,7 @@ int GroupEditor::SelectedRow() const {
 void GroupEditor::RelabelRow(int k) {
   QListWidgetItem* row = m_list.item(k);
   if (!row) return;
-  row->setText(Latin1(vocabulary::GroupLabel(m_shell.store.Tables(), k)));
+  row->setText(shell::Latin1(vocabulary::GroupLabel(m_shell.store.Tables(), k)));
   // The row's colour comes from the group's IFF, which a new IFF changes without changing the text
   // (and an unchanged text repaints nothing).
   m_list.update(m_list.model()->index(k, 0));
@@ -207,7 +194,7 @@ Result<void> GroupEditor::StoreGroup(int k) {
   if (m_groups->ListRefreshPending) {
     const int selected = SelectedRow();
     RelabelRow(k);
-    m_choices->RebuildGroupPopup();
+    m_choices.RebuildGroupPopup();
     SelectRow(selected);
   }
   return waypoints;
@@ -241,7 +228,7 @@ bool GroupEditor::RefuseFullTable() {
 }
 
 void GroupEditor::Report(const Error& error) {
-  m_shell.prompts.ShowError(&m_shell.window, QString::fromStdString(error.message));
+  m_shell.prompts.ShowError(&m_shell.window, shell::Latin1(error.message));
 }
 
 void GroupEditor::InsertGroup2Click() {
@@ -255,7 +242,7 @@ void GroupEditor::InsertGroup2Click() {
     Report(inserted.error());
     return;
   }
-  m_choices->RebuildGroupPopup();
+  m_choices.RebuildGroupPopup();
   // An appended group moves no group, so no reference changes.
   store::RenumberGroupReferences(store.Tables(), at, store::RenumberDirection::Up);
   RefillList();
@@ -267,7 +254,7 @@ void GroupEditor::InsertGroup2Click() {
   SetControlsUnbound(false);
   if (store.Tables().GroupCount == 1) m_notebook.show();
   UpdateCommands();
-  m_changes->SetModified(true);
+  m_shell.modified.SetModified(true);
 }
 
 void GroupEditor::AddGroup1Click() {
@@ -279,14 +266,14 @@ void GroupEditor::AddGroup1Click() {
     Report(added.error());
     return;
   }
-  m_choices->RebuildGroupPopup();
+  m_choices.RebuildGroupPopup();
   RefillList();
   SetControlsUnbound(false);
   SelectRow(store.CurrentGroup());
   LoadGroupPages(store.CurrentGroup());
   if (m_notebook.isHidden()) m_notebook.show();
   UpdateCommands();
-  m_changes->SetModified(true);
+  m_shell.modified.SetModified(true);
 }
 
 void GroupEditor::DeleteGroup2Click() {
@@ -295,7 +282,7 @@ void GroupEditor::DeleteGroup2Click() {
   const int before = store.Tables().GroupCount;
   store.DeleteGroupRecord();  // the controls are not stored first
   const bool removed = store.Tables().GroupCount < before;
-  m_choices->RebuildGroupPopup();
+  m_choices.RebuildGroupPopup();
   if (removed) store::RenumberGroupReferences(store.Tables(), k, store::RenumberDirection::Down);
   RefillList();
   const int count = store.Tables().GroupCount;
@@ -311,7 +298,7 @@ void GroupEditor::DeleteGroup2Click() {
     SetControlsUnbound(true);
   }
   UpdateCommands();
-  if (removed) m_changes->SetModified(true);
+  if (removed) m_shell.modified.SetModified(true);
 }
 
 void GroupEditor::CopyGroup1Click() {
@@ -320,7 +307,7 @@ void GroupEditor::CopyGroup1Click() {
   if (k < 0 || k >= store.Tables().GroupCount) return;
   m_clipboard.Copy(store, k);
   m_clipboardFilled = true;
-  if (m_clip) m_clip->setText(Latin1(vocabulary::GroupLabel(store.Tables(), k)));
+  if (m_clip) m_clip->setText(shell::Latin1(vocabulary::GroupLabel(store.Tables(), k)));
   UpdateCommands();
 }
 
@@ -335,7 +322,7 @@ void GroupEditor::PasteGroup1Click() {
   RelabelRow(k);
   SelectRow(k);
   LoadGroupPages(k);
-  m_changes->SetModified(true);
+  m_shell.modified.SetModified(true);
 }
 
 void GroupEditor::ClearClipboard1Click() {
@@ -347,7 +334,7 @@ void GroupEditor::ClearClipboard1Click() {
 
 void GroupEditor::GroupIdentityChosen() {
   const int selected = SelectedRow();
-  m_choices->RebuildGroupPopup();
+  m_choices.RebuildGroupPopup();
   m_groups->ListRefreshPending = true;
   (void)StoreCurrentGroup();  // a failure was shown; the choice itself stays on its button
   SelectRow(selected);
@@ -377,8 +364,8 @@ void GroupEditor::ShowOpenedMission() {
 }
 
 void GroupEditor::MissionOpened() {
-  m_choices->RebuildGroupPopup();
-  m_choices->RebuildSupergroupPopup();
+  m_choices.RebuildGroupPopup();
+  m_choices.RebuildSupergroupPopup();
   // The window shows every notebook after a load; the group notebook only holds groups.
   if (m_shell.store.Tables().GroupCount == 0) m_notebook.hide();
 }

@@ -2,8 +2,9 @@
 // protocol that moves the group pages from one group to another (LoadGroupPages, StoreGroupPages,
 // GLClick), the Insert, Add and Delete Group commands with the renumbering of group references, the
 // group clipboard (Copy, Paste, Clear) shown in PClip, and the popup LPop. It builds the General,
-// Arrival, Assignments and Goals pages on the group notebook's tabs and owns the choice popups the
-// other pages share; the waypoint pages plug their steps in (SetWaypointSteps).
+// Arrival, Assignments and Goals pages on the group notebook's tabs and keeps the window's group and
+// supergroup choosers in step with the groups; the waypoint pages plug their steps in
+// (SetWaypointSteps).
 #pragma once
 
 #include <QLabel>
@@ -31,7 +32,6 @@ namespace orlu::groups {
 
 class ArrivalPage;
 class AssignmentsPage;
-class ChangeTracker;
 class GeneralPage;
 class GoalsPage;
 
@@ -86,7 +86,7 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void PasteGroup1Click();
   void ClearClipboard1Click();
 
-  [[nodiscard]] ChoicePopup& Choices() const { return *m_choices; }
+  [[nodiscard]] ChoicePopup& Choices() const { return m_choices; }
   [[nodiscard]] GroupContext& Groups() const { return *m_groups; }
   [[nodiscard]] QMenu& LPop() const { return *m_lpop; }
   [[nodiscard]] QAction& InsertGroupAction() const { return *m_insert; }
@@ -134,8 +134,7 @@ class GroupEditor : public QObject, public shell::GroupPage {
   QTabWidget& m_notebook;
   QPointer<QLabel> m_clip;
 
-  std::unique_ptr<ChangeTracker> m_changes;
-  std::unique_ptr<ChoicePopup> m_choices;
+  ChoicePopup& m_choices;
   std::unique_ptr<GroupContext> m_groups;
 
   QPointer<GeneralPage> m_general;

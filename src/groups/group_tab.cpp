@@ -1,7 +1,6 @@
 // GroupTab.
 #include "groups/group_tab.h"
 
-#include "groups/change_tracker.h"
 #include "store/mission_store.h"
 
 namespace orlu::groups {
@@ -19,13 +18,6 @@ store::TGroupRecord* GroupTab::Group(int k) const {
   return &tables.GroupTable[static_cast<size_t>(k)];
 }
 
-std::vector<QSignalBlocker> GroupTab::SilenceControls() const {
-  std::vector<QSignalBlocker> blockers;
-  blockers.reserve(m_controls.size());
-  for (QObject* control : m_controls) blockers.emplace_back(control);
-  return blockers;
-}
-
-void GroupTab::chg() { m_context.changes.chg(); }
+void GroupTab::chg() { m_context.modified.chg(); }
 
 }  // namespace orlu::groups

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "shell/modified_state.h"
+#include "shell/quiet_controls.h"
 #include "store/mission_types.h"
 
 namespace orlu::store {
@@ -20,7 +22,6 @@ class Vocabulary;
 
 namespace orlu::groups {
 
-class ChangeTracker;
 class ChoicePopup;
 
 // Runs one of the editor's modal dialogs (the planet picker) to its end and returns its result.
@@ -29,7 +30,7 @@ using ModalRunner = std::function<int(QDialog&)>;
 struct GroupContext {
   store::MissionStore& store;
   vocabulary::Vocabulary& vocabulary;
-  ChangeTracker& changes;
+  shell::ModifiedState& modified;
   ChoicePopup& choices;
   ModalRunner runModal;
   // The current group's list row and the group chooser are to be rebuilt when the group is next
@@ -53,14 +54,14 @@ class GroupTab : public QWidget {
   [[nodiscard]] store::TGroupRecord* Group(int k) const;
   [[nodiscard]] store::MissionTables& Tables() const;
   // The page's own controls, whose change signals a load step silences.
-  void AddControl(QObject& control) { m_controls.push_back(&control); }
-  [[nodiscard]] std::vector<QSignalBlocker> SilenceControls() const;
+  void AddControl(QObject& control) { m_quiet.Add(control); }
+  [[nodiscard]] std::vector<QSignalBlocker> SilenceControls() const { return m_quiet.Silence(); }
   void chg();
 
   GroupContext& m_context;
 
  private:
-  std::vector<QObject*> m_controls;
+  shell::QuietControls m_quiet;
 };
 
 }  // namespace orlu::groups

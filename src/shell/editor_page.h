@@ -5,7 +5,13 @@
 //  1. Build its controls on the notebook pages the window provides (TXOrlu::NotebookPage), with the
 //     object names of the window's design, in a class deriving from EditorPage.
 //  2. Install it in TXOrlu::InstallPages (install_pages.cpp), the one place pages are wired in.
-//  3. Report edits through context.modified (SetModified(true), or connect change signals to chg).
+//  3. Report edits through context.modified (SetModified(true), or connect change signals to chg);
+//     hold a KeepModifiedFlag and the blockers of a QuietControls (quiet_controls.h) while a load
+//     step fills the controls.
+//  4. Choice buttons open their popups through context.choices (groups/choice_popup.h): the one
+//     choice popup of the window with the designed menus and the group and supergroup choosers,
+//     which GroupEditor rebuilds whenever the groups they list change.
+//  5. Texts cross between the mission and the controls through Latin1 and ToLatin1 (latin1.h).
 // The window then calls the steps in the order the file commands need (see TXOrlu in main_window.h).
 #pragma once
 
@@ -18,6 +24,9 @@ class MissionStore;
 }
 namespace orlu::vocabulary {
 class Vocabulary;
+}
+namespace orlu::groups {
+class ChoicePopup;
 }
 
 namespace orlu::shell {
@@ -34,6 +43,7 @@ struct EditorContext {
   ModifiedState& modified;             // ModifiedFlag, SetModified, chg
   UserPrompts& prompts;                // every question, message and dialog
   QWidget& window;                     // the parent of those prompts
+  groups::ChoicePopup& choices;        // the choice popup and the group and supergroup choosers
 };
 
 // The main pages, in the order of the tab set XTab and the notebook XNote.

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include "shell/latin1.h"
 #include "shell/modified_state.h"
 #include "store/mission_store.h"
 #include "vocabulary/naming.h"
@@ -56,8 +57,7 @@ void GroupPage::RefillGroupList() {
   const store::MissionTables& tables = m_context.store.Tables();
   for (int i = 0; i < tables.GroupCount; ++i) {
     const std::string label = vocabulary::GroupLabel(tables, i);
-    auto* row =
-        new QListWidgetItem(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())), &m_groupList);
+    auto* row = new QListWidgetItem(Latin1(label), &m_groupList);
     row->setSizeHint(QSize(0, kGroupRowHeight));
   }
   m_groupList.setCurrentRow(-1);

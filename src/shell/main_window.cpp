@@ -26,9 +26,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "groups/choice_popup.h"
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
+#include "shell/latin1.h"
 #include "shell/mission_files.h"
 #include "shell/options_dialog.h"
 #include "shell/program_icon.h"
@@ -147,7 +149,8 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_store(store),
       m_vocabulary(vocabulary),
       m_prompts(prompts),
-      m_context{store, vocabulary, m_settings, m_modified, prompts, *this},
+      m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, m_modified)),
+      m_context{store, vocabulary, m_settings, m_modified, prompts, *this, *m_choices},
       m_settingsPath(std::move(start.settingsFile)),
       m_arguments(std::move(start.arguments)) {
   InitShellResources();
@@ -164,7 +167,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   if (Result<SettingsFile> read = SettingsFile::Read(m_settingsPath)) {
     m_settingsFile = std::move(*read);
   } else {
-    m_settingsReadError = QString::fromStdString(read.error().message);
+    m_settingsReadError = Latin1(read.error().message);
   }
   m_settings.MissionDir = ReadMissionDir(m_settingsFile);
   for (QTabWidget* notebook : m_notebooks) notebook->setCurrentIndex(0);
@@ -554,7 +557,7 @@ void TXOrlu::ShowWaypointMode() {
 
 void TXOrlu::SetStatus(const QString& text) { m_statusLine->setText(text); }
 
-void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, QString::fromStdString(error.message)); }
+void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, Latin1(error.message)); }
 
 QString TXOrlu::MissionFileNameText() const { return FromFileName(m_store.MissionFileName()); }
 

@@ -35,6 +35,10 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 
+namespace orlu::groups {
+class ChoicePopup;
+}
+
 namespace orlu::shell {
 
 class HelpWindow;
@@ -173,6 +177,7 @@ class TXOrlu : public QMainWindow {
   UserPrompts& m_prompts;
   ModifiedState m_modified;
   EditorSettings m_settings;
+  std::unique_ptr<groups::ChoicePopup> m_choices;  // before the pages, which use it, and after them
   EditorContext m_context;
 
   std::filesystem::path m_settingsPath;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "shell/latin1.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/waypoint_text.h"
@@ -330,7 +331,8 @@ void MapCanvas::PMapDragDrop(QPoint pixel) {
 // ---------------------------------------------------------------------------------------------
 // WaypointMap
 
-WaypointMap::WaypointMap(WaypointMapHooks hooks, QWidget* parent) : QWidget(parent), m_hooks(std::move(hooks)) {
+WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks, QWidget* parent)
+    : QWidget(parent), m_modified(modified), m_hooks(std::move(hooks)) {
   m_canvas = new MapCanvas(m_view, this);
   m_popway = new QMenu(this);
   m_popway->setObjectName("popway");
@@ -349,13 +351,13 @@ WaypointMap::WaypointMap(WaypointMapHooks hooks, QWidget* parent) : QWidget(pare
 
   connect(m_canvas, &MapCanvas::pointerAt, this, &WaypointMap::ShowPointerAt);
   connect(m_canvas, &MapCanvas::markerDropped, this, [this](int slot) {
-    m_hooks.SetModified(true);
+    m_modified.SetModified(true);
     emit markerMoved(slot);
   });
   connect(m_canvas, &MapCanvas::dropRefused, this, [this] {
     const char separator = LocaleDecimalSeparator();
     const auto bound = [separator](int16_t stored) {
-      return QString::fromStdString(FormatDisplayValue(stored / CoordinateScale, separator)).trimmed();
+      return shell::Latin1(FormatDisplayValue(stored / CoordinateScale, separator)).trimmed();
     };
     m_hooks.ShowPointer(
         tr("Range check error: a waypoint lies between %1 and %2")
@@ -460,12 +462,12 @@ bool WaypointMap::RunMapCommand(const std::function<Result<void>(MapView&)>& cha
   store::TGroupRecord* group = m_hooks.CurrentGroup();
   if (group != nullptr) {
     if (const Result<void> stored = StoreWaypointMap(*group); !stored.ok()) {
-      m_hooks.ShowError(QString::fromStdString(stored.error().message));
+      m_hooks.ShowError(shell::Latin1(stored.error().message));
       return false;
     }
   }
   if (const Result<void> changed = change(m_view); !changed.ok()) {
-    m_hooks.ShowError(QString::fromStdString(changed.error().message));
+    m_hooks.ShowError(shell::Latin1(changed.error().message));
     return false;
   }
   if (redraw) DrawMapGrid();
@@ -531,14 +533,14 @@ void WaypointMap::Briefing2Click(int slot) {
   } else {
     m_canvas->ShowMarker(slot, item->isChecked());
   }
-  m_hooks.SetModified(true);
+  m_modified.SetModified(true);
   emit enabledEdited(slot);
 }
 
 void WaypointMap::ShowPointerAt(QPoint pixel) {
   const std::string text =
       PointerReadout(m_view, pixel.x(), pixel.y(), m_canvas->PlacedHeight(), LocaleDecimalSeparator());
-  m_hooks.ShowPointer(QString::fromLatin1(text.data(), qsizetype(text.size())));
+  m_hooks.ShowPointer(shell::Latin1(text));
 }
 
 }  // namespace orlu::waypoints

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/modified_state.h"
 #include "store/mission_types.h"
 #include "store/result.h"
 #include "waypoints/map_view.h"
@@ -37,7 +38,6 @@ class MapMarker;
 
 // What the map needs from the editor.
 struct WaypointMapHooks {
-  std::function<void(bool)> SetModified;
   std::function<void(const QString&)> ShowPointer;     // the readout, in the status panel PClip
   std::function<void(const QString&)> ShowError;       // the general error box
   std::function<store::TGroupRecord*()> CurrentGroup;  // the group on the pages, or nullptr
@@ -146,7 +146,7 @@ class WaypointMap : public QWidget {
   Q_OBJECT
 
  public:
-  explicit WaypointMap(WaypointMapHooks hooks, QWidget* parent = nullptr);
+  WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks, QWidget* parent = nullptr);
 
   // The popway check marks, the axis labels and the markers for the group. Counts as no edit.
   void LoadWaypointMap(const store::TGroupRecord& group);
@@ -201,6 +201,7 @@ class WaypointMap : public QWidget {
   void BuildControlBar();
   QToolButton* AddButton(QWidget* bar, const char* name, const QString& hint);
 
+  shell::ModifiedState& m_modified;
   WaypointMapHooks m_hooks;
   MapView m_view;
   MapCanvas* m_canvas = nullptr;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "shell/editor_page.h"
+#include "shell/latin1.h"
 #include "shell/modified_state.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
@@ -29,19 +30,18 @@ WaypointPages::WaypointPages(shell::EditorContext& context, QWidget& tableTab, Q
                              std::function<bool()> controlsBound)
     : QObject(&tableTab), m_context(context), m_controlsBound(std::move(controlsBound)) {
   shell::ModifiedState& modified = context.modified;
-  m_table = new WaypointTable([&modified](bool value) { modified.SetModified(value); }, &tableTab);
+  m_table = new WaypointTable(modified, &tableTab);
   Fill(tableTab, *m_table, 4);
 
   QPointer<QLabel> readout(clip);
   WaypointMapHooks hooks{
-      [&modified](bool value) { modified.SetModified(value); },
       [readout](const QString& text) {
         if (readout) readout->setText(text);
       },
       [&context](const QString& message) { context.prompts.ShowError(&context.window, message); },
       [this] { return CurrentGroup(); },
   };
-  m_map = new WaypointMap(std::move(hooks), &mapTab);
+  m_map = new WaypointMap(modified, std::move(hooks), &mapTab);
   Fill(mapTab, *m_map, 0);  // the map fills its tab
 
   // Both views show the group's positions as they are now: an edit in one is shown in the other
@@ -109,7 +109,7 @@ void WaypointPages::WindowResized() {
   store::TGroupRecord* group = CurrentGroup();
   if (group == nullptr) return;
   if (const Result<void> stored = m_map->StoreWaypointMap(*group); !stored.ok()) {
-    m_context.prompts.ShowError(&m_context.window, QString::fromStdString(stored.error().message));
+    m_context.prompts.ShowError(&m_context.window, shell::Latin1(stored.error().message));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/latin1.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/waypoint_text.h"
 
@@ -32,11 +33,6 @@ namespace {
 
 constexpr int kColumns = 3;
 constexpr int kButtonsGap = 2;  // PButt stands 2 pixels right of grid1
-
-[[nodiscard]] std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
-[[nodiscard]] QString Text(const std::string& bytes) {
-  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
 
 [[nodiscard]] int16_t& Coordinate(store::TWaypoint& waypoint, int column) {
   return column == 0 ? waypoint.X : column == 1 ? waypoint.Y : waypoint.Z;
@@ -89,8 +85,7 @@ class CellEditDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-WaypointTable::WaypointTable(std::function<void(bool)> setModified, QWidget* parent)
-    : QWidget(parent), m_setModified(std::move(setModified)) {
+WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : QWidget(parent), m_modified(modified) {
   InitWaypointResources();
   m_grid1 = new QTableWidget(this);
   m_grid1->setObjectName("grid1");
@@ -137,7 +132,7 @@ WaypointTable::WaypointTable(std::function<void(bool)> setModified, QWidget* par
   }
   for (QTableWidget* grid : {m_grid1, m_grid2}) {
     connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem* item) {
-      if (!m_filling) m_setModified(true);
+      if (!m_filling) m_modified.SetModified(true);
       if (m_quiet) return;
       const WaypointGrid which = grid == m_grid1 ? WaypointGrid::Grid1 : WaypointGrid::Grid2;
       for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -254,7 +249,7 @@ void WaypointTable::LoadWaypointTable(const store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     store::TWaypoint waypoint = group.Waypoints[static_cast<size_t>(slot)];
     for (int column = 0; column < kColumns; ++column) {
-      const QString text = Text(FormatCoordinate(Coordinate(waypoint, column), separator));
+      const QString text = shell::Latin1(FormatCoordinate(Coordinate(waypoint, column), separator));
       Cell(slot, column).setText(text);
       m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
       m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)].reset();
@@ -271,7 +266,7 @@ Result<std::optional<int16_t>> WaypointTable::CellCoordinate(int slot, int colum
   const std::optional<Mirrored>& mirrored = m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)];
   if (mirrored && mirrored->Text == text) return std::optional<int16_t>(mirrored->Value);
   if (text == m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)]) return std::optional<int16_t>();
-  const Result<int16_t> parsed = ParseCoordinate(Bytes(text), LocaleDecimalSeparator());
+  const Result<int16_t> parsed = ParseCoordinate(shell::ToLatin1(text), LocaleDecimalSeparator());
   if (!parsed.ok()) return parsed.error();
   return std::optional<int16_t>(*parsed);
 }
@@ -297,7 +292,7 @@ Result<void> WaypointTable::StoreWaypointTable(store::TGroupRecord& group) {
 }
 
 void WaypointTable::MirrorCoordinate(int slot, int column, int16_t value) {
-  const QString text = Text(FormatCoordinate(value, LocaleDecimalSeparator()));
+  const QString text = shell::Latin1(FormatCoordinate(value, LocaleDecimalSeparator()));
   m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Mirrored{text, value};
   m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
   m_filling = true;
@@ -319,7 +314,7 @@ void WaypointTable::TidyWaypointGrid(QTableWidget& grid) {
   for (int column = 0; column < kColumns; ++column) {
     for (int row = 0; row < grid.rowCount(); ++row) {
       QTableWidgetItem* item = grid.item(row, column);
-      item->setText(Text(TidyCellText(Bytes(item->text()), separator)));
+      item->setText(shell::Latin1(TidyCellText(shell::ToLatin1(item->text()), separator)));
     }
   }
   m_filling = false;
@@ -327,6 +322,6 @@ void WaypointTable::TidyWaypointGrid(QTableWidget& grid) {
 
 void WaypointTable::grid1Click() { TidyWaypointGrid(*m_grid1); }
 void WaypointTable::grid2Click() { TidyWaypointGrid(*m_grid2); }
-void WaypointTable::Start1Click() { m_setModified(true); }
+void WaypointTable::Start1Click() { m_modified.SetModified(true); }
 
 }  // namespace orlu::waypoints

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/modified_state.h"
 #include "store/mission_types.h"
 #include "store/result.h"
 #include "waypoints/waypoint_slots.h"
@@ -30,9 +31,9 @@ class WaypointTable : public QWidget {
   Q_OBJECT
 
  public:
-  // setModified is the editor's SetModified: typing into a cell and clicking a box mark the
+  // The editor's changed state: typing into a cell and clicking a box mark the
   // mission changed.
-  explicit WaypointTable(std::function<void(bool)> setModified, QWidget* parent = nullptr);
+  explicit WaypointTable(shell::ModifiedState& modified, QWidget* parent = nullptr);
 
   // Fills the grids and the boxes from the group. Counts as no edit.
   void LoadWaypointTable(const store::TGroupRecord& group);
@@ -89,7 +90,7 @@ class WaypointTable : public QWidget {
     int16_t Value = 0;
   };
 
-  std::function<void(bool)> m_setModified;
+  shell::ModifiedState& m_modified;
   QTableWidget* m_grid1 = nullptr;
   QTableWidget* m_grid2 = nullptr;
   QWidget* m_buttons = nullptr;  // PButt

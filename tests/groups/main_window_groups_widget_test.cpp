@@ -17,28 +17,17 @@
 #include "shell/main_window.h"
 #include "store/layout.h"
 #include "support/editor_harness.h"
+#include "support/editor_session.h"
 #include "support/group_harness.h"
 
 using orlu::groups::ChoiceButton;
 using orlu::groups::test::GroupHarness;
+using orlu::test::CoreResave;
 using orlu::test::EditorHarness;
+using orlu::test::FileBytes;
+using orlu::test::OpenMenu;
 
 namespace {
-
-std::vector<uint8_t> FileBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  return {bytes.begin(), bytes.end()};
-}
-
-QMenu* OpenMenu(QWidget& window) {
-  QMenu* open = nullptr;
-  for (QMenu* menu : window.findChildren<QMenu*>()) {
-    if (menu->isVisible() && !menu->objectName().isEmpty()) open = menu;
-  }
-  return open;
-}
 
 // Clicks a choice button and chooses the item with this caption from the popup that opens.
 bool Choose(EditorHarness& editor, const char* button, const QString& caption) {
@@ -91,7 +80,7 @@ void MainWindowGroupsTest::everyMissionVisitedAndSavedIsTheCoreResave() {
     }
     QVERIFY2(!window.ModifiedFlag(), qPrintable(name));
     QCOMPARE(window.SaveMission(), orlu::shell::SaveOutcome::Saved);
-    QVERIFY2(FileBytes(copy) == GroupHarness::CoreResave(file), qPrintable(name));
+    QVERIFY2(FileBytes(copy) == CoreResave(QString::fromStdString(file.string())), qPrintable(name));
   }
 }
 

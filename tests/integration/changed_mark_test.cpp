@@ -26,6 +26,7 @@
 #include "groups/planet_picker.h"
 #include "shell/main_window.h"
 #include "support/editor_harness.h"
+#include "support/editor_session.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/waypoint_map.h"
 #include "waypoints/waypoint_slots.h"
@@ -36,6 +37,7 @@ using orlu::shell::MainPage;
 using orlu::shell::TXOrlu;
 using orlu::store::TGroupRecord;
 using orlu::test::EditorHarness;
+using orlu::test::OpenMenu;
 using orlu::test::ScriptedPrompts;
 using orlu::waypoints::MapCanvas;
 
@@ -43,17 +45,8 @@ namespace {
 
 enum Tab { kGeneral = 0, kArrival = 1, kAssignments = 2, kWaypoints = 3, kGoals = 4, kMap = 5 };
 
-struct Session {
-  EditorHarness editor;
-  QString copy;
-  TXOrlu* window = nullptr;
-
-  explicit Session(const QString& source) {
-    copy = editor.Copy(source, QStringLiteral("EDIT.TIE"));
-    window = &editor.Started({copy});
-    window->resize(900, 650);
-    QCoreApplication::processEvents();
-  }
+struct Session : orlu::test::EditorSession {
+  explicit Session(const QString& source) : EditorSession(source, QSize(900, 650)) {}
   QListWidget& list() const { return window->GroupList(); }
   const TGroupRecord& group(int k) { return editor.Store().Tables().GroupTable[size_t(k)]; }
   int groupCount() { return editor.Store().Tables().GroupCount; }
@@ -84,14 +77,6 @@ struct Session {
   bool changed() const { return window->ModifiedFlag() && editor.ModifText() == QStringLiteral("Changed"); }
   bool unchanged() const { return !window->ModifiedFlag() && editor.ModifText().isEmpty(); }
 };
-
-QMenu* OpenMenu(QWidget& window) {
-  QMenu* open = nullptr;
-  for (QMenu* menu : window.findChildren<QMenu*>()) {
-    if (menu->isVisible() && !menu->objectName().isEmpty()) open = menu;
-  }
-  return open;
-}
 
 // Clicks the choice button and picks, in the popup that opens, the first item offering a code
 // other than the button's own; false when nothing opens or nothing else is offered.
@@ -288,7 +273,9 @@ const std::vector<Edit>& Edits() {
     std::vector<Edit> e;
     for (const char* mission : {"B2M2BW.TIE", "HG2W.TIE"}) {
       auto add = [&](const char* name, int tab, std::function<bool(const TGroupRecord&)> group,
-                     std::function<bool(Session&)> act) { e.push_back({name, mission, tab, group, act}); };
+                     std::function<bool(Session&)> act) {
+        e.push_back({name, mission, tab, group, act});
+      };
       // General.
       add("EName", kGeneral, AnyGroup, TypeText("EName"));
       add("BType", kGeneral, AnyGroup, Choose("BType"));
@@ -300,10 +287,11 @@ const std::vector<Edit>& Edits() {
       add("BMiss", kGeneral, AnyGroup, Choose("BMiss"));
       add("ECargo", kGeneral, AnyGroup, TypeText("ECargo"));
       add("ESpecial", kGeneral, AnyGroup, TypeText("ESpecial"));
-      add("Son", kGeneral, [](const TGroupRecord& g) { return !g.RandomSpecial && g.CraftCount > 0; },
-          StepSpin("Son"));
+      add(
+          "Son", kGeneral, [](const TGroupRecord& g) { return !g.RandomSpecial && g.CraftCount > 0; }, StepSpin("Son"));
       add("SRandom", kGeneral, AnyGroup, Press("SRandom"));
-      add("BStat", kGeneral, [](const TGroupRecord& g) { return g.CraftType != orlu::groups::kPlanetCraft; },
+      add(
+          "BStat", kGeneral, [](const TGroupRecord& g) { return g.CraftType != orlu::groups::kPlanetCraft; },
           Choose("BStat"));
       add("BPilot", kGeneral, AnyGroup, Choose("BPilot"));
       add("BMark", kGeneral, AnyGroup, Choose("BMark"));
@@ -321,19 +309,25 @@ const std::vector<Edit>& Edits() {
            {"BMod1", "BDet1", "BCond1", "BMod2", "BDet2", "BCond2", "BDMod", "BDDet", "BDC", "BHarr", "BHdep"})
         add(b, kArrival, AnyGroup, Choose(b));
       // A target button opens a popup only under a target type.
-      add("BX1", kArrival, [](const TGroupRecord& g) { return g.ArrivalTargetType1 != 0; }, Choose("BX1"));
-      add("BX2", kArrival, [](const TGroupRecord& g) { return g.ArrivalTargetType2 != 0; }, Choose("BX2"));
-      add("BDX", kArrival, [](const TGroupRecord& g) { return g.DepartureTargetType != 0; }, Choose("BDX"));
+      add(
+          "BX1", kArrival, [](const TGroupRecord& g) { return g.ArrivalTargetType1 != 0; }, Choose("BX1"));
+      add(
+          "BX2", kArrival, [](const TGroupRecord& g) { return g.ArrivalTargetType2 != 0; }, Choose("BX2"));
+      add(
+          "BDX", kArrival, [](const TGroupRecord& g) { return g.DepartureTargetType != 0; }, Choose("BDX"));
       add("sahyper/sahangar", kArrival, AnyGroup, Other("sahyper", "sahangar"));
       add("sdhyper/sdhangar", kArrival, AnyGroup, Other("sdhyper", "sdhangar"));
       // Assignments, on the first order and on the others.
       for (const char* b : {"Bass", "BAdet1", "badet2"}) add(b, kAssignments, AnyGroup, Choose(b));
-      add("bax1", kAssignments, [](const TGroupRecord& g) { return g.Orders[0].Target1Type != 0; }, Choose("bax1"));
-      add("bax2", kAssignments, [](const TGroupRecord& g) { return g.Orders[0].Target2Type != 0; }, Choose("bax2"));
+      add(
+          "bax1", kAssignments, [](const TGroupRecord& g) { return g.Orders[0].Target1Type != 0; }, Choose("bax1"));
+      add(
+          "bax2", kAssignments, [](const TGroupRecord& g) { return g.Orders[0].Target2Type != 0; }, Choose("bax2"));
       for (const char* b : {"sspd", "Swait", "srep"}) add(b, kAssignments, AnyGroup, StepSpin(b));
       add("Bass keyboard", kAssignments, AnyGroup, [](Session& s) { return ChooseByKeyboard(s, "Bass"); });
       add("sass2 Bass", kAssignments, AnyGroup, OnOrder("sass2", Choose("Bass")));
-      add("sass3 bax1", kAssignments, [](const TGroupRecord& g) { return g.Orders[2].Target1Type != 0; },
+      add(
+          "sass3 bax1", kAssignments, [](const TGroupRecord& g) { return g.Orders[2].Target1Type != 0; },
           OnOrder("sass3", Choose("bax1")));
       add("sass2 sspd", kAssignments, AnyGroup, OnOrder("sass2", StepSpin("sspd")));
       add("sass3 srep", kAssignments, AnyGroup, OnOrder("sass3", StepSpin("srep")));
@@ -473,7 +467,8 @@ class ChangedMarkTest : public QObject {
         if (tab == kAssignments)
           for (const char* order : {"sass2", "sass3", "sass1"}) QVERIFY(Click(s, order));
         if (tab == kMap)
-          for (const char* view : {"XZ", "Bzi", "BLf", "BUp", "Bzo", "Brt", "Bdn", "BCn", "XY"}) QVERIFY(Click(s, view));
+          for (const char* view : {"XZ", "Bzi", "BLf", "BUp", "Bzo", "Brt", "Bdn", "BCn", "XY"})
+            QVERIFY(Click(s, view));
         QVERIFY2(s.unchanged(), qPrintable(QStringLiteral("group %1, page %2").arg(row).arg(tab)));
       }
     }
@@ -560,7 +555,8 @@ class ChangedMarkTest : public QObject {
     a.About1->trigger();
     auto* lpop = s.find<QMenu>("LPop");
     QVERIFY(lpop);
-    for (const char* name : {"CopyGroup1", "ClearClipboard1"}) lpop->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    for (const char* name : {"CopyGroup1", "ClearClipboard1"})
+      lpop->findChild<QAction*>(QString::fromLatin1(name))->trigger();
     QVERIFY(s.unchanged());
   }
 
@@ -675,11 +671,11 @@ class ChangedMarkTest : public QObject {
     QCOMPARE(prompts.Asked(ScriptedPrompts::Kind::YesNoCancel).size(), size_t(2));
     QVERIFY(s.unchanged());
     orlu::store::MissionStore saved;
-    QVERIFY(saved.LoadMissionFile(s.copy.toStdString()).ok());
+    QVERIFY(saved.LoadMissionFile(s.file.toStdString()).ok());
     QCOMPARE(QString::fromLatin1(saved.Tables().GroupTable[0].Name.c_str()), edited);
 
     // Nothing changed since: the command asks nothing.
-    if (open) prompts.AnswerOpenFile(s.copy);
+    if (open) prompts.AnswerOpenFile(s.file);
     command->trigger();
     QCOMPARE(prompts.Asked(ScriptedPrompts::Kind::YesNoCancel).size(), size_t(2));
     QVERIFY(prompts.Unscripted().isEmpty());
@@ -693,8 +689,8 @@ class ChangedMarkTest : public QObject {
     QVERIFY(s.show(0, kGeneral));
     QVERIFY(Type(s, "ECargo"));
     // A folder where the file was: nothing can be written under its name (even by root).
-    QVERIFY(QFile::remove(s.copy));
-    QVERIFY(QDir().mkdir(s.copy));
+    QVERIFY(QFile::remove(s.file));
+    QVERIFY(QDir().mkdir(s.file));
     QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Failed);
     QCOMPARE(s.editor.Prompts().Errors().size(), 1);
     QVERIFY(s.changed());

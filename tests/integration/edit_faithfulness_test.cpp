@@ -36,6 +36,7 @@
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
+#include "support/editor_session.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/map_view.h"
@@ -50,37 +51,16 @@ using orlu::shell::TXOrlu;
 using orlu::store::MissionStore;
 using orlu::store::MissionTables;
 using orlu::store::TGroupRecord;
+using orlu::test::CoreResave;
 using orlu::test::EditorHarness;
+using orlu::test::FileBytes;
+using orlu::test::FirstDifference;
+using orlu::test::ImageBytes;
+using orlu::test::OpenMenu;
 
 namespace {
 
 enum Tab { General = 0, Arrival = 1, Assignments = 2, Waypoints = 3, Goals = 4, Map = 5 };
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray ImageBytes(const MissionStore& store) {
-  return {reinterpret_cast<const char*>(store.Image().bytes().data()), store.ImageSize()};
-}
-
-// Where two byte strings first differ, for a failure message.
-QByteArray FirstDifference(const QByteArray& saved, const QByteArray& expected) {
-  const qsizetype n = std::min(saved.size(), expected.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    if (saved[i] != expected[i]) {
-      return QStringLiteral("offset %1: saved %2, expected %3 (sizes %4, %5)")
-          .arg(i)
-          .arg(uint8_t(saved[i]))
-          .arg(uint8_t(expected[i]))
-          .arg(saved.size())
-          .arg(expected.size())
-          .toLatin1();
-    }
-  }
-  return QStringLiteral("sizes %1, %2").arg(saved.size()).arg(expected.size()).toLatin1();
-}
 
 QStringList CorpusNames() {
   return QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
@@ -118,39 +98,16 @@ QString ShortMission(const QString& source, const QString& target) {
   return target;
 }
 
-// What the core itself saves for a file opened and saved without edits.
-QByteArray CoreResave(const QString& path) {
-  MissionStore core;
-  if (!core.LoadMissionFile(path.toStdString()).ok() || !core.BuildImage().ok()) return {};
-  return ImageBytes(core);
-}
-
-// The popup menu open now (the last one shown).
-QMenu* OpenMenu(QWidget& window) {
-  QMenu* open = nullptr;
-  for (QMenu* menu : window.findChildren<QMenu*>()) {
-    if (menu->isVisible() && !menu->objectName().isEmpty()) open = menu;
-  }
-  return open;
-}
-
 // One editor on a copy of a corpus mission, and beside it the core's store of what its file must
 // hold: the same mission, changed only by what the steps so far changed.
-struct Session {
-  EditorHarness editor;
-  QString file;
-  TXOrlu* window = nullptr;
+struct Session : orlu::test::EditorSession {
   MissionStore expected;
   std::mt19937 random;
   QString step;  // the command under way, for failure messages
   int saveAsCount = 0;
 
-  Session(const QString& source, unsigned seed) : random(seed) {
-    file = editor.Copy(source, QStringLiteral("EDIT.TIE"));
+  Session(const QString& source, unsigned seed) : EditorSession(source, QSize(800, 600)), random(seed) {
     if (!expected.LoadMissionFile(file.toStdString()).ok()) qFatal("the core cannot read %s", qPrintable(source));
-    window = &editor.Started({file});
-    window->resize(800, 600);
-    QCoreApplication::processEvents();
   }
 
   int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random); }

@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
+#include "support/editor_session.h"
 #include "support/test_missions.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
@@ -28,7 +29,9 @@
 using orlu::shell::MainPage;
 using orlu::shell::TXOrlu;
 using orlu::store::TGroupRecord;
+using orlu::test::CoreResave;
 using orlu::test::EditorHarness;
+using orlu::test::FileBytes;
 using orlu::waypoints::kSlotCount;
 using orlu::waypoints::MapCanvas;
 using orlu::waypoints::WaypointMap;
@@ -38,20 +41,6 @@ namespace {
 
 constexpr int kWaypointsTab = 3;
 constexpr int kMapTab = 5;
-
-std::vector<uint8_t> FileBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  return {bytes.begin(), bytes.end()};
-}
-
-std::vector<uint8_t> CoreResave(const std::filesystem::path& file) {
-  orlu::store::MissionStore core;
-  if (!core.LoadMissionFile(file.string()).ok() || !core.BuildImage().ok()) return {};
-  const auto& image = core.Image().bytes();
-  return {image.begin(), image.begin() + core.ImageSize()};
-}
 
 orlu::store::MissionTables Reopened(const QString& path) {
   orlu::store::MissionStore reopened;
@@ -83,18 +72,10 @@ QPoint Drag(MapCanvas& canvas, int slot, QPoint by) {
   return canvas.MarkerPosition(slot);
 }
 
-struct Session {
-  EditorHarness editor;
-  QString copy;
-  TXOrlu* window = nullptr;
+struct Session : orlu::test::EditorSession {
   orlu::store::MissionTables original;
 
-  explicit Session(const QString& source) {
-    copy = editor.Copy(source, "EDIT.TIE");
-    original = Reopened(copy);
-    window = &editor.Started({copy});
-    window->resize(800, 600);
-  }
+  explicit Session(const QString& source) : EditorSession(source, QSize(800, 600)) { original = Reopened(file); }
   WaypointMap& map() const { return *window->findChild<WaypointMap*>(); }
   MapCanvas& canvas() const { return map().PMap(); }
   TGroupRecord& group(int k) { return editor.Store().Tables().GroupTable[size_t(k)]; }
@@ -154,7 +135,7 @@ class WaypointEditorTest : public QObject {
     moved.X = dropped.X;
     moved.Y = dropped.V;
     start.X = 159;
-    const orlu::store::MissionTables saved = Reopened(s.copy);
+    const orlu::store::MissionTables saved = Reopened(s.file);
     QCOMPARE(saved.GroupCount, expected.GroupCount);
     for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
   }
@@ -208,7 +189,7 @@ class WaypointEditorTest : public QObject {
     QCOMPARE(table.Cell(*slot, 0).text(), shown(dropped.X));
     QCOMPARE(table.Cell(*slot, 1).text(), shown(dropped.V));
     QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
-    QCOMPARE(Reopened(s.copy).GroupTable[0].Waypoints[size_t(*slot)].X, dropped.X);  // exactly the map's
+    QCOMPARE(Reopened(s.file).GroupTable[0].Waypoints[size_t(*slot)].X, dropped.X);  // exactly the map's
     QCOMPARE(table.Cell(*slot, 0).text(), shown(dropped.X));
 
     // A typed X, and a typed Z that the X-Z view shows.
@@ -281,20 +262,28 @@ class WaypointEditorTest : public QObject {
     QCOMPARE(s.group(0), s.original.GroupTable[0]);
   }
 
+  // A text beyond ASCII is quoted in the message as typed, not as a replacement character.
+  void aFaultyCellStopsTheGroupChangeAndKeepsTheTypedText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << QStringLiteral("lots");
+    QTest::newRow("latin-1 letter") << QStringLiteral("1\u00E9");
+  }
+
   void aFaultyCellStopsTheGroupChangeAndKeepsTheTypedText() {
+    QFETCH(QString, typed);
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
     s.useMap(false);
     s.showTab(kWaypointsTab);
     WaypointTable& table = *s.window->findChild<WaypointTable*>();
     table.Cell(1, 0).setText("1");
-    table.Cell(2, 0).setText("lots");
+    table.Cell(2, 0).setText(typed);
     ClickRow(s.window->GroupList(), 1);
-    QCOMPARE(s.editor.Prompts().Errors(), QStringList{"'lots' is not a valid floating point value"});
+    QCOMPARE(s.editor.Prompts().Errors(), QStringList{"'" + typed + "' is not a valid floating point value"});
     // Still on group 0, with what was typed on screen to be mended.
     QCOMPARE(s.editor.Store().CurrentGroup(), 0);
     QCOMPARE(s.window->GroupList().currentRow(), 0);
-    QCOMPARE(table.Cell(2, 0).text(), QStringLiteral("lots"));
+    QCOMPARE(table.Cell(2, 0).text(), typed);
     QCOMPARE(s.group(0).Waypoints[1].X, int16_t{159});  // stored before the faulty cell
 
     table.Cell(2, 0).setText("2");
@@ -321,7 +310,7 @@ class WaypointEditorTest : public QObject {
     QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
     orlu::store::MissionTables expected = s.original;
     expected.GroupTable[0].Waypoints[2].Y = -318;
-    const orlu::store::MissionTables saved = Reopened(s.copy);
+    const orlu::store::MissionTables saved = Reopened(s.file);
     for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
   }
 
@@ -400,7 +389,7 @@ class WaypointEditorTest : public QObject {
       }
       QVERIFY2(!window.ModifiedFlag(), qPrintable(name));
       QCOMPARE(window.SaveMission(), orlu::shell::SaveOutcome::Saved);
-      QVERIFY2(FileBytes(copy) == CoreResave(file), qPrintable(name));
+      QVERIFY2(FileBytes(copy) == CoreResave(QString::fromStdString(file.string())), qPrintable(name));
     }
   }
 

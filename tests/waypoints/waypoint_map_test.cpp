@@ -43,17 +43,19 @@ TGroupRecord SpreadGroup() {
 struct MapEditor {
   TGroupRecord group = SpreadGroup();
   bool hasGroup = true;
+  orlu::shell::ModifiedState changes;
   bool modified = false;
   QString pointer;
   std::vector<QString> errors;
-  WaypointMap map{{
-      [this](bool value) { modified = value; },
-      [this](const QString& text) { pointer = text; },
-      [this](const QString& message) { errors.push_back(message); },
-      [this] { return hasGroup ? &group : nullptr; },
-  }};
+  WaypointMap map{changes,
+                  {
+                      [this](const QString& text) { pointer = text; },
+                      [this](const QString& message) { errors.push_back(message); },
+                      [this] { return hasGroup ? &group : nullptr; },
+                  }};
 
   MapEditor() {
+    QObject::connect(&changes, &orlu::shell::ModifiedState::modifiedChanged, [this](bool value) { modified = value; });
     map.PMap().setFixedSize(kMapWidth, kMapHeight);
     map.show();
     QVERIFY(QTest::qWaitForWindowExposed(&map));

@@ -34,12 +34,16 @@ TGroupRecord OddGroup() {
 }
 
 struct Editor {
+  orlu::shell::ModifiedState changes;
   bool modified = false;
   int marks = 0;
-  WaypointTable table{[this](bool value) {
-    modified = value;
-    ++marks;
-  }};
+  WaypointTable table{changes};
+  Editor() {
+    QObject::connect(&changes, &orlu::shell::ModifiedState::modifiedChanged, [this](bool value) {
+      modified = value;
+      ++marks;
+    });
+  }
 };
 
 // Types into a cell as a user does: select it, open its editor, type, press Return.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "store/layout.h"
+#include "support/editor_session.h"
 
 namespace orlu::groups::test {
 
@@ -35,10 +36,11 @@ GroupHarness::GroupHarness() {
     notebook->addTab(page, QString::fromLatin1(tabs[i]));
     parts.tabs[static_cast<size_t>(i)] = page;
   }
+  popup = std::make_unique<ChoicePopup>(window, store, vocabulary, changes);
   context = std::make_unique<shell::EditorContext>(
-      shell::EditorContext{store, vocabulary, settings, changes, prompts, window});
+      shell::EditorContext{store, vocabulary, settings, changes, prompts, window, *popup});
   editor = std::make_unique<GroupEditor>(*context, parts);
-  choices = &editor->Choices();
+  choices = popup.get();
   groups = &editor->Groups();
   window.show();
   QApplication::processEvents();
@@ -71,13 +73,7 @@ void GroupHarness::ShowStore() {
   changes.SetModified(false);
 }
 
-QMenu* GroupHarness::OpenMenu() const {
-  QMenu* open = nullptr;
-  for (QMenu* menu : window.findChildren<QMenu*>()) {
-    if (menu->isVisible() && !menu->objectName().isEmpty()) open = menu;
-  }
-  return open;
-}
+QMenu* GroupHarness::OpenMenu() const { return orlu::test::OpenMenu(window); }
 
 QAction* GroupHarness::Item(QMenu* menu, const QString& caption) {
   if (!menu) return nullptr;

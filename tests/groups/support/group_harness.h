@@ -76,6 +76,7 @@ class GroupHarness {
   QListWidget* list = nullptr;
   QTabWidget* notebook = nullptr;
   QLabel* clip = nullptr;
+  std::unique_ptr<ChoicePopup> popup;  // the window's choice popup, which the context lends
   std::unique_ptr<shell::EditorContext> context;
   std::unique_ptr<GroupEditor> editor;
   ChoicePopup* choices = nullptr;
