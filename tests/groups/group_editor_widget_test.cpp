@@ -63,6 +63,8 @@ class GroupEditorTest : public QObject {
   void aNewIffRepaintsTheGroupsRow();
   void groupChooserOffersTheGroupsOfIffZeroToFour();
   void groupShortcutsRunOutsideTextFields();
+  void aClickBelowTheRowsKeepsTheCurrentGroupSelected();
+  void theChoosersFollowAStoredSupergroupAndAPastedGroup();
   void visitingEveryGroupOnEveryPageSavesTheCoreResave();
 };
 
@@ -404,6 +406,57 @@ void GroupEditorTest::groupChooserOffersTheGroupsOfIffZeroToFour() {
   QVERIFY(h.Choose("BHarr", QStringLiteral(" 0 T/F R&&D")));
   QCOMPARE(h.Button("BHarr")->Code(), 0);
   QCOMPARE(h.Button("BHarr")->text(), QStringLiteral(" 0 T/F R&&D"));
+}
+
+void GroupEditorTest::aClickBelowTheRowsKeepsTheCurrentGroupSelected() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.ClickRow(1);
+  const QRect last = h.list->visualRect(h.list->model()->index(2, 0));
+  QVERIFY(last.bottom() + 20 < h.list->viewport()->height());
+  QTest::mouseClick(h.list->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
+  QCOMPARE(h.list->selectedItems().size(), 1);
+  QCOMPARE(h.list->row(h.list->selectedItems().front()), 1);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  // The next Insert goes before group 1 and shows the inserted group, not group 0.
+  h.editor->InsertGroup2Click();
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  QCOMPARE(h.Group(2).Name, std::string("G1"));
+  QCOMPARE(h.list->currentRow(), 1);
+}
+
+void GroupEditorTest::theChoosersFollowAStoredSupergroupAndAPastedGroup() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.Group(2).Supergroup = 7;
+  h.Group(2).Iff = 0;  // Rebel; new groups are Imperial
+  h.ShowStore();
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 7"}));
+  const auto listedUnder = [&h](const QString& submenu) {
+    QStringList listed;
+    for (QAction* a : h.choices->GroupMenu()->actions()) {
+      if (a->text() != submenu || !a->menu() || !a->isVisible()) continue;
+      for (QAction* item : a->menu()->actions()) listed << item->text();
+    }
+    return listed;
+  };
+  QCOMPARE(listedUnder("Rebel"), QStringList{" 2 T/F G2"});
+
+  // A supergroup changed and stored (by the change of group) is offered at once.
+  h.ClickRow(1);
+  h.Find<QSpinBox>("SGrp")->setValue(5);
+  h.ClickRow(0);
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()),
+           (QStringList{"Supergroup 0", "Supergroup 5", "Supergroup 7"}));
+
+  // Group 0 pasted over group 2: supergroup 7 is no longer in use, and group 2 is Imperial now.
+  h.editor->CopyGroup1Click();
+  h.ClickRow(2);
+  h.editor->PasteGroup1Click();
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 5"}));
+  QCOMPARE(listedUnder("Rebel"), QStringList());
+  QCOMPARE(listedUnder("Imperial"), (QStringList{" 0 T/F G0", " 1 T/F G1", " 2 T/F G0"}));
 }
 
 void GroupEditorTest::groupShortcutsRunOutsideTextFields() {
