@@ -35,6 +35,8 @@ class GeneralPageTest : public QObject {
   void planetPicturesDifferByType();
   void labelPanelsMoveTheFocus();
   void supergroupChangeRebuildsTheChooserFromStoredGroups();
+  void anEmptiedSpinBoxRestoresItsValue_data();
+  void anEmptiedSpinBoxRestoresItsValue();
 };
 
 void GeneralPageTest::loadShowsTheGroupWithoutMarkingAChange() {
@@ -361,6 +363,42 @@ void GeneralPageTest::supergroupChangeRebuildsTheChooserFromStoredGroups() {
   h.ClickRow(1);  // stores group 0
   supergroup->setValue(2);
   QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 5"}));
+}
+
+void GeneralPageTest::anEmptiedSpinBoxRestoresItsValue_data() {
+  QTest::addColumn<bool>("leaveFirst");  // the focus leaves the box before the group is stored
+  QTest::newRow("left, then stored") << true;
+  QTest::newRow("stored while empty") << false;
+}
+
+// A count whose text is emptied keeps the value it had: the store writes it, nothing is marked
+// changed, and "On:" and "Personal:" keep following it.
+void GeneralPageTest::anEmptiedSpinBoxRestoresItsValue() {
+  QFETCH(bool, leaveFirst);
+  GroupHarness h;
+  h.OpenGroups(2);
+  h.Group(0).CraftCount = 4;
+  h.Group(0).SpecialCraft = 4;
+  h.Group(0).PlayerCraft = 3;
+  h.ShowStore();
+  h.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+  auto* count = h.Find<QSpinBox>("SCnt");
+  count->setFocus();
+  count->selectAll();
+  QTest::keyClick(count, Qt::Key_Backspace);
+  QCOMPARE(count->text(), QString());
+  if (leaveFirst) {
+    h.Find<QSpinBox>("SWav")->setFocus();
+    QCOMPARE(count->text(), QStringLiteral("4"));
+  }
+  h.Store(0);
+  QCOMPARE(h.Group(0).CraftCount, 4);
+  QCOMPARE(h.Find<QSpinBox>("Son")->maximum(), 4);
+  QCOMPARE(h.Find<QSpinBox>("Sper")->maximum(), 4);
+  QCOMPARE(h.Group(0).SpecialCraft, 4);
+  QCOMPARE(h.Group(0).PlayerCraft, 3);
+  QCOMPARE(h.changes.ModifiedFlag(), false);
 }
 
 QTEST_MAIN(GeneralPageTest)
