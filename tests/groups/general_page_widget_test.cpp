@@ -2,6 +2,7 @@
 // count, "Personal:" by craft type, the name box and the planet picker.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -37,6 +38,8 @@ class GeneralPageTest : public QObject {
   void supergroupChangeRebuildsTheChooserFromStoredGroups();
   void anEmptiedSpinBoxRestoresItsValue_data();
   void anEmptiedSpinBoxRestoresItsValue();
+  void aLongPasteKeepsTheFirstCharactersThatFit_data();
+  void aLongPasteKeepsTheFirstCharactersThatFit();
 };
 
 void GeneralPageTest::loadShowsTheGroupWithoutMarkingAChange() {
@@ -399,6 +402,53 @@ void GeneralPageTest::anEmptiedSpinBoxRestoresItsValue() {
   QCOMPARE(h.Group(0).SpecialCraft, 4);
   QCOMPARE(h.Group(0).PlayerCraft, 3);
   QCOMPARE(h.changes.ModifiedFlag(), false);
+}
+
+void GeneralPageTest::aLongPasteKeepsTheFirstCharactersThatFit_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("before");  // the text with "|" where the paste goes
+  QTest::addColumn<QString>("pasted");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("name, empty") << "EName"
+                               << "|"
+                               << "ABCDEFGHIJKLMNOP"
+                               << "ABCDEFGHIJKL";
+  QTest::newRow("name, in the middle") << "EName"
+                                       << "Red|One"
+                                       << "ABCDEFGHIJ"
+                                       << "RedABCDEFOne";
+  QTest::newRow("cargo") << "ECargo"
+                         << "|"
+                         << "Heavy weapons crates"
+                         << "Heavy weapon";
+  QTest::newRow("special cargo") << "ESpecial"
+                                 << "Sp|"
+                                 << "ecial delivery"
+                                 << "Special deli";
+  QTest::newRow("fits whole") << "EName"
+                              << "|"
+                              << "Short"
+                              << "Short";
+}
+
+void GeneralPageTest::aLongPasteKeepsTheFirstCharactersThatFit() {
+  QFETCH(QString, field);
+  QFETCH(QString, before);
+  QFETCH(QString, pasted);
+  QFETCH(QString, after);
+  GroupHarness h;
+  h.OpenGroups(1);
+  auto* edit = h.Find<orlu::groups::LimitedEdit>(qPrintable(field));
+  QVERIFY(edit != nullptr);
+  QCOMPARE(edit->TypedLimit(), 12);
+  const qsizetype at = before.indexOf('|');
+  edit->setText(QString(before).remove('|'));
+  edit->setFocus();
+  edit->setCursorPosition(int(at));
+  QApplication::clipboard()->setText(pasted);
+  edit->paste();
+  QCOMPARE(edit->text(), after);
+  QCOMPARE(edit->cursorPosition(), int(at + after.size() - before.size() + 1));
 }
 
 QTEST_MAIN(GeneralPageTest)
