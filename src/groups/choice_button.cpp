@@ -29,9 +29,11 @@ void ChoiceButton::SetChoice(const QString& caption, int code) {
 }
 
 void ChoiceButton::SetBold(bool bold) {
-  QFont f = font();
-  f.setBold(bold);
-  setFont(f);
+  // Only the weight is the button's own: family and size keep following the editor font.
+  QFont weight;
+  weight.setBold(bold);
+  weight.setResolveMask(QFont::WeightResolved);
+  setFont(weight);
 }
 
 QPoint ChoiceButton::PopupCorner() const {
