@@ -63,18 +63,19 @@ void VisitGroup(V& v, G& g) {
   v.Byte("ArrivalDifficulty", g.ArrivalDifficulty);
   v.Byte("ArrivalMinutes", g.ArrivalMinutes);
   v.Byte("ArrivalSeconds", g.ArrivalSeconds);
-  v.Byte("ArrivalCondition1", g.ArrivalCondition1);
-  v.Byte("ArrivalCondition2", g.ArrivalCondition2);
-  v.Byte("DepartureCondition", g.DepartureCondition);
-  v.Byte("ArrivalAmount1", g.ArrivalAmount1);
-  v.Byte("ArrivalAmount2", g.ArrivalAmount2);
-  v.Byte("DepartureAmount", g.DepartureAmount);
-  v.Byte("ArrivalTarget1", g.ArrivalTarget1);
-  v.Byte("ArrivalTarget2", g.ArrivalTarget2);
-  v.Byte("DepartureTarget", g.DepartureTarget);
-  v.Byte("ArrivalTargetType1", g.ArrivalTargetType1);
-  v.Byte("ArrivalTargetType2", g.ArrivalTargetType2);
-  v.Byte("DepartureTargetType", g.DepartureTargetType);
+  // Group triggers are listed attribute by attribute, as the decoded record once held them.
+  v.Byte("ArrivalCondition1", g.ArrivalTrigger1.Condition);
+  v.Byte("ArrivalCondition2", g.ArrivalTrigger2.Condition);
+  v.Byte("DepartureCondition", g.DepartureTrigger.Condition);
+  v.Byte("ArrivalAmount1", g.ArrivalTrigger1.Amount);
+  v.Byte("ArrivalAmount2", g.ArrivalTrigger2.Amount);
+  v.Byte("DepartureAmount", g.DepartureTrigger.Amount);
+  v.Byte("ArrivalTarget1", g.ArrivalTrigger1.Target);
+  v.Byte("ArrivalTarget2", g.ArrivalTrigger2.Target);
+  v.Byte("DepartureTarget", g.DepartureTrigger.Target);
+  v.Byte("ArrivalTargetType1", g.ArrivalTrigger1.TargetType);
+  v.Byte("ArrivalTargetType2", g.ArrivalTrigger2.TargetType);
+  v.Byte("DepartureTargetType", g.DepartureTrigger.TargetType);
   v.Byte("ArrivalMothership", g.ArrivalMothership);
   v.Byte("DepartureMothership", g.DepartureMothership);
   v.Flag("ArriveByHyperspace", g.ArriveByHyperspace);
@@ -89,26 +90,21 @@ void VisitGroup(V& v, G& g) {
   v.Objects("Waypoints", g.Waypoints.size(), [&](V& sub, size_t i) { VisitWaypoint(sub, g.Waypoints[i]); });
 }
 
-// Messages list their triggers as the file holds them, condition first.
-template <class V, class M>
-void VisitMessage(V& v, M& m) {
-  v.Text("Text", L::kMessageCapacity, m.Text);
-  v.Byte("Condition1", m.Condition1);
-  v.Byte("TargetType1", m.TargetType1);
-  v.Byte("Target1", m.Target1);
-  v.Byte("Amount1", m.Amount1);
-  v.Byte("Condition2", m.Condition2);
-  v.Byte("TargetType2", m.TargetType2);
-  v.Byte("Target2", m.Target2);
-  v.Byte("Amount2", m.Amount2);
+// Message triggers carry their number in their keys ("Condition1", ...); goal triggers are objects.
+template <class V, class T>
+void VisitTrigger(V& v, T& trigger, const char* suffix) {
+  const std::string s = suffix;
+  v.Byte(("Condition" + s).c_str(), trigger.Condition);
+  v.Byte(("TargetType" + s).c_str(), trigger.TargetType);
+  v.Byte(("Target" + s).c_str(), trigger.Target);
+  v.Byte(("Amount" + s).c_str(), trigger.Amount);
 }
 
-template <class V, class T>
-void VisitGoalTrigger(V& v, T& trigger) {
-  v.Byte("Condition", trigger.Condition);
-  v.Byte("TargetType", trigger.TargetType);
-  v.Byte("Target", trigger.Target);
-  v.Byte("Amount", trigger.Amount);
+template <class V, class M>
+void VisitMessage(V& v, M& m) {
+  v.TypedText("Text", m.Text);
+  VisitTrigger(v, m.Triggers[0], "1");
+  VisitTrigger(v, m.Triggers[1], "2");
 }
 
 template <class V, class E>
@@ -122,14 +118,14 @@ template <class V, class T>
 void VisitMission(V& v, T& t) {
   v.Count("GroupCount", t.GroupCount);
   v.Count("MessageCount", t.MessageCount);
-  v.Texts("FactionNames", L::kFactionCapacity, t.FactionNames);
-  v.Texts("CompletionTexts", L::kCompletionCapacity, t.CompletionTexts);
+  v.TypedTexts("FactionNames", t.FactionNames);
+  v.TypedTexts("CompletionTexts", t.CompletionTexts);
   v.Table("Groups", t.GroupCount, L::kMaxGroups, [&](V& sub, size_t i) { VisitGroup(sub, t.GroupTable[i]); });
   v.Table("Messages", t.MessageCount, L::kMaxMessages, [&](V& sub, size_t i) { VisitMessage(sub, t.MessageTable[i]); });
   v.Objects("GlobalGoals", t.GlobalGoalAnd.size(), [&](V& set, size_t k) {
     set.Flag("And", t.GlobalGoalAnd[k]);
     set.Objects("Triggers", t.GlobalGoalTriggers[k].size(),
-                [&](V& sub, size_t i) { VisitGoalTrigger(sub, t.GlobalGoalTriggers[k][i]); });
+                [&](V& sub, size_t i) { VisitTrigger(sub, t.GlobalGoalTriggers[k][i], ""); });
   });
   v.Texts("BriefingTags", L::kTagCapacity, t.BriefingTags);
   v.Count("TagCount", t.TagCount);
@@ -137,6 +133,7 @@ void VisitMission(V& v, T& t) {
   v.Count("StringCount", t.StringCount);
   v.Texts("QuestionTexts", L::kQuestionCapacity, t.QuestionTexts);
   v.Counts("QuestionCount", t.QuestionCount);
+  v.Length("RunningTime", t.RunningTime);
   v.Table("BriefingEvents", t.EventCount, L::briefing::kMaxEvents,
           [&](V& sub, size_t i) { VisitEvent(sub, t.BriefingEvents[i]); });
 }
@@ -148,6 +145,7 @@ class JsonWriter {
   void Byte(const char* key, uint8_t value) { m_object[key] = value; }
   void Word(const char* key, int16_t value) { m_object[key] = value; }
   void Command(const char* key, uint16_t value) { m_object[key] = value; }
+  void Length(const char* key, uint16_t value) { m_object[key] = value; }
   void Flag(const char* key, bool value) { m_object[key] = value; }
   void Text(const char* key, int /*capacity*/, const std::string& value) { m_object[key] = Latin1ToUtf8(value); }
   template <size_t N>
@@ -155,6 +153,11 @@ class JsonWriter {
     Json array = Json::array();
     for (const auto& value : values) array.push_back(Latin1ToUtf8(value));
     m_object[key] = std::move(array);
+  }
+  void TypedText(const char* key, const std::string& value) { Text(key, 0, value); }
+  template <size_t N>
+  void TypedTexts(const char* key, const std::array<std::string, N>& values) {
+    Texts(key, 0, values);
   }
   template <class N>
   void Count(const char* key, N value) {
@@ -193,6 +196,8 @@ class JsonWriter {
 // of its field's range) stops all further reading; Finish then also refuses keys that were not asked for.
 class JsonReader {
  public:
+  static constexpr int kUnlimited = -1;
+
   explicit JsonReader(const Json& object) : m_object(object), m_ok(object.is_object()) {}
 
   [[nodiscard]] bool Finish() const { return m_ok && m_taken == m_object.size(); }
@@ -206,6 +211,10 @@ class JsonReader {
   // Event times and codes: the table holds 16 bits, but a mission file takes no value above 32767.
   void Command(const char* key, uint16_t& out) {
     if (const auto v = TakeInteger(key, 0, INT16_MAX)) out = static_cast<uint16_t>(*v);
+  }
+  // The briefing length as stored: a 16-bit word. ApplyJson takes a changed one as set by the user.
+  void Length(const char* key, uint16_t& out) {
+    if (const auto v = TakeInteger(key, 0, UINT16_MAX)) out = static_cast<uint16_t>(*v);
   }
   void Flag(const char* key, bool& out) {
     const Json* j = Take(key);
@@ -222,6 +231,13 @@ class JsonReader {
     if (j == nullptr) return;
     if (!j->is_array() || j->size() != N) return Fail();
     for (size_t i = 0; i < N && m_ok; ++i) ReadText((*j)[i], capacity, out[i]);
+  }
+  // Texts whose typed limit the store checks against the stored text (FindOverlongText): a loaded
+  // text filling its whole field is taken back unchanged.
+  void TypedText(const char* key, std::string& out) { Text(key, kUnlimited, out); }
+  template <size_t N>
+  void TypedTexts(const char* key, std::array<std::string, N>& out) {
+    Texts(key, kUnlimited, out);
   }
   // Derived counts: the key must be there and hold an integer; the value is recomputed.
   template <class N>
@@ -305,7 +321,8 @@ class JsonReader {
   void ReadText(const Json& j, int capacity, std::string& out) {
     if (!j.is_string()) return Fail();
     auto bytes = Utf8ToLatin1(j.get_ref<const std::string&>());
-    if (!bytes || bytes->size() > static_cast<size_t>(capacity) || bytes->find('\0') != std::string::npos)
+    if (!bytes || (capacity != kUnlimited && bytes->size() > static_cast<size_t>(capacity)) ||
+        bytes->find('\0') != std::string::npos)
       return Fail();
     out = std::move(*bytes);
   }
@@ -323,6 +340,16 @@ class JsonReader {
   bool m_ok;
   size_t m_taken = 0;
 };
+
+// A refused text, named by its place in the JSON.
+std::string DescribeFault(const store::TextLimitFault& fault) {
+  using Field = store::TextLimitFault::Field;
+  const std::string index = "[" + std::to_string(fault.index) + "]";
+  const std::string where = fault.field == Field::MessageText      ? "Messages" + index + ".Text"
+                            : fault.field == Field::CompletionText ? "CompletionTexts" + index
+                                                                   : "FactionNames" + index;
+  return where + ": " + std::to_string(fault.length) + " characters, at most " + std::to_string(fault.limit);
+}
 
 int NonEmpty(auto begin, auto end) {
   return static_cast<int>(std::count_if(begin, end, [](const std::string& s) { return !s.empty(); }));
@@ -376,8 +403,17 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   JsonReader reader(json);
   VisitMission(reader, *scratch);
   if (!reader.Finish()) return RangeCheckError();
+  if (const auto fault = store.FindOverlongText(*scratch)) return Error{DescribeFault(*fault)};
+  if (scratch->RunningTime != store.Tables().RunningTime && scratch->RunningTime > L::briefing::kMaxRunningTime)
+    return Error{"RunningTime: " + std::to_string(scratch->RunningTime) + " is outside 0-" +
+                 std::to_string(L::briefing::kMaxRunningTime)};
   const MissionTables& from = *scratch;
   MissionTables& t = store.Tables();
+
+  // The texts first, so that the insertions below measure the mission with its new texts.
+  t.BriefingTags = from.BriefingTags;
+  t.BriefingStrings = from.BriefingStrings;
+  t.QuestionTexts = from.QuestionTexts;
 
   // Groups and messages grow and shrink at the end, as Add and Delete do, so every kept record's
   // image bytes stay with it. Removals come first: an image near its capacity then has room for
@@ -404,11 +440,12 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   t.GlobalGoalAnd = from.GlobalGoalAnd;
   t.CompletionTexts = from.CompletionTexts;
   t.FactionNames = from.FactionNames;
-  t.BriefingTags = from.BriefingTags;
-  t.BriefingStrings = from.BriefingStrings;
-  t.QuestionTexts = from.QuestionTexts;
   t.BriefingEvents = from.BriefingEvents;
   t.EventCount = from.EventCount;
+  if (from.RunningTime != t.RunningTime) {
+    t.RunningTime = from.RunningTime;
+    t.RunningTimeSet = true;
+  }
 
   t.TagCount = NonEmpty(t.BriefingTags.begin(), t.BriefingTags.end());
   t.StringCount = NonEmpty(t.BriefingStrings.begin(), t.BriefingStrings.end());

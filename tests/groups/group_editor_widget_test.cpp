@@ -112,16 +112,16 @@ void GroupEditorTest::insertAtARowRenumbersTheReferences() {
   h.OpenGroups(5);
   orlu::store::MissionTables& t = h.store.Tables();
   h.Group(0).ArrivalMothership = 2;
-  h.Group(0).ArrivalTargetType1 = 1;
-  h.Group(0).ArrivalTarget1 = 3;
-  h.Group(1).ArrivalTargetType2 = 2;  // "Ship Type": a craft, not a group
-  h.Group(1).ArrivalTarget2 = 3;
+  h.Group(0).ArrivalTrigger1.TargetType = 1;
+  h.Group(0).ArrivalTrigger1.Target = 3;
+  h.Group(1).ArrivalTrigger2.TargetType = 2;  // "Ship Type": a craft, not a group
+  h.Group(1).ArrivalTrigger2.Target = 3;
   h.Group(4).DepartureMothership = 1;
   h.Group(4).Orders[2].Target2Type = 1;
   h.Group(4).Orders[2].Target2 = 255;
   t.MessageCount = 1;
-  t.MessageTable[0].TargetType1 = 1;
-  t.MessageTable[0].Target1 = 4;
+  t.MessageTable[0].Triggers[0].TargetType = 1;
+  t.MessageTable[0].Triggers[0].Target = 4;
   t.GlobalGoalTriggers[1][0].TargetType = 1;
   t.GlobalGoalTriggers[1][0].Target = 2;
   h.ShowStore();
@@ -130,11 +130,11 @@ void GroupEditorTest::insertAtARowRenumbersTheReferences() {
   QCOMPARE(t.GroupCount, 6);
   QCOMPARE(h.Group(2).Name, std::string("New Group"));
   QCOMPARE(h.Group(0).ArrivalMothership, 3);
-  QCOMPARE(h.Group(0).ArrivalTarget1, 4);
-  QCOMPARE(h.Group(1).ArrivalTarget2, 3);
+  QCOMPARE(h.Group(0).ArrivalTrigger1.Target, 4);
+  QCOMPARE(h.Group(1).ArrivalTrigger2.Target, 3);
   QCOMPARE(h.Group(5).DepartureMothership, 1);
   QCOMPARE(h.Group(5).Orders[2].Target2, 255);
-  QCOMPARE(t.MessageTable[0].Target1, 5);
+  QCOMPARE(t.MessageTable[0].Triggers[0].Target, 5);
   QCOMPARE(t.GlobalGoalTriggers[1][0].Target, 3);
   QCOMPARE(h.store.CurrentGroup(), 2);
   QCOMPARE(h.list->currentRow(), 2);

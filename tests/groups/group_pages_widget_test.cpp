@@ -32,18 +32,18 @@ void GroupPagesTest::arrivalShowsAndStoresEveryField() {
   GroupHarness h;
   h.OpenGroups(3);
   orlu::store::TGroupRecord& g = h.Group(0);
-  g.ArrivalCondition1 = 2;
-  g.ArrivalTargetType1 = 1;
-  g.ArrivalTarget1 = 2;
-  g.ArrivalAmount1 = 4;
-  g.ArrivalCondition2 = 0;
-  g.ArrivalTargetType2 = 5;
-  g.ArrivalTarget2 = 1;
-  g.ArrivalAmount2 = 9;
-  g.DepartureCondition = 10;
-  g.DepartureTargetType = 3;
-  g.DepartureTarget = 3;
-  g.DepartureAmount = 7;
+  g.ArrivalTrigger1.Condition = 2;
+  g.ArrivalTrigger1.TargetType = 1;
+  g.ArrivalTrigger1.Target = 2;
+  g.ArrivalTrigger1.Amount = 4;
+  g.ArrivalTrigger2.Condition = 0;
+  g.ArrivalTrigger2.TargetType = 5;
+  g.ArrivalTrigger2.Target = 1;
+  g.ArrivalTrigger2.Amount = 9;
+  g.DepartureTrigger.Condition = 10;
+  g.DepartureTrigger.TargetType = 3;
+  g.DepartureTrigger.Target = 3;
+  g.DepartureTrigger.Amount = 7;
   g.ArrivalMinutes = 4;
   g.ArrivalSeconds = 30;
   g.ArriveByHyperspace = false;
@@ -128,8 +128,8 @@ void GroupPagesTest::arrivalMinutesAbove59AreKept() {
 void GroupPagesTest::departureConditionWeightFollowsTheGroup() {
   GroupHarness h;
   h.OpenGroups(2);
-  h.Group(0).DepartureCondition = 2;
-  h.Group(1).DepartureCondition = 0;
+  h.Group(0).DepartureTrigger.Condition = 2;
+  h.Group(1).DepartureTrigger.Condition = 0;
   h.ShowStore();
   QVERIFY(h.Button("BDC")->Bold());
   h.ClickRow(1);
@@ -221,10 +221,10 @@ void GroupPagesTest::longCaptionsNeitherWidenTheWindowNorMoveTheirRow() {
   GroupHarness h;
   h.OpenGroups(2);
   orlu::store::TGroupRecord& g = h.Group(1);
-  g.CraftType = 22;          // "Assault Transport"
-  g.ArrivalCondition1 = 12;  // "Completed Mission"
-  g.ArrivalTargetType1 = 3;  // "Ship Type"
-  g.ArrivalTarget1 = 22;
+  g.CraftType = 22;                  // "Assault Transport"
+  g.ArrivalTrigger1.Condition = 12;  // "Completed Mission"
+  g.ArrivalTrigger1.TargetType = 2;  // "Ship Type"
+  g.ArrivalTrigger1.Target = 22;
   h.ShowStore();
   h.window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&h.window));

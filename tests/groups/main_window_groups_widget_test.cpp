@@ -116,8 +116,8 @@ void MainWindowGroupsTest::editsOnEveryPageReachTheSavedFile() {
   QCOMPARE(g.CraftType, 9);
   QCOMPARE(g.Iff, 0);
   QCOMPARE(g.ArrivalMinutes, 3);
-  QCOMPARE(g.ArrivalTargetType1, 2);
-  QCOMPARE(g.ArrivalTarget1, 0);
+  QCOMPARE(g.ArrivalTrigger1.TargetType, 2);
+  QCOMPARE(g.ArrivalTrigger1.Target, 0);
   QCOMPARE(g.Orders[1].Speed, 7);
   QCOMPARE(g.PrimaryCondition, 4);
 }

@@ -51,6 +51,7 @@ using orlu::shell::TXOrlu;
 using orlu::store::MissionStore;
 using orlu::store::MissionTables;
 using orlu::store::TGroupRecord;
+using orlu::store::TTrigger;
 using orlu::test::CoreResave;
 using orlu::test::EditorHarness;
 using orlu::test::FileBytes;
@@ -341,6 +342,13 @@ Edit Choice(const char* name, int tab, const char* button, uint8_t TGroupRecord:
           }};
 }
 
+// The same for one byte of one of the group's triggers.
+Edit Choice(const char* name, int tab, const char* button, TTrigger TGroupRecord::*trigger, uint8_t TTrigger::*field) {
+  return {name, tab, [button, trigger, field](Session& s, int k) {
+            if (const std::optional<int> code = s.ChooseAny(button)) (s.Expected(k).*trigger).*field = uint8_t(*code);
+          }};
+}
+
 // A spin edit typed into within its designed range.
 Edit Spin(const char* name, int tab, const char* box, int lo, int hi, uint8_t TGroupRecord::*field) {
   return {name, tab, [box, lo, hi, field](Session& s, int k) {
@@ -380,21 +388,22 @@ Edit Order(const char* name, std::function<void(Session&, orlu::store::TGroupOrd
 }
 
 // The target row's type button keeps the target's code as shown.
-Edit TargetType(const char* name, const char* button, uint8_t TGroupRecord::*type, uint8_t TGroupRecord::*target) {
-  return {name, Arrival, [button, type, target](Session& s, int k) {
+Edit TargetType(const char* name, const char* button, TTrigger TGroupRecord::*trigger) {
+  return {name, Arrival, [button, trigger](Session& s, int k) {
             const std::optional<int> code = s.ChooseAny(button);
             if (!code) return;
-            TGroupRecord& g = s.Expected(k);
-            const int shown = orlu::groups::ShownTarget(g.*type, g.*target);
-            g.*type = uint8_t(*code);
-            g.*target = orlu::groups::StoredTarget(*code, shown);
+            TTrigger& t = s.Expected(k).*trigger;
+            const int shown = orlu::groups::ShownTarget(t.TargetType, t.Target);
+            t.TargetType = uint8_t(*code);
+            t.Target = orlu::groups::StoredTarget(*code, shown);
           }};
 }
 
-Edit Target(const char* name, const char* button, uint8_t TGroupRecord::*type, uint8_t TGroupRecord::*target) {
-  return {name, Arrival, [button, type, target](Session& s, int k) {
+Edit Target(const char* name, const char* button, TTrigger TGroupRecord::*trigger) {
+  return {name, Arrival, [button, trigger](Session& s, int k) {
+            TTrigger& t = s.Expected(k).*trigger;
             if (const std::optional<int> code = s.ChooseAny(button))
-              s.Expected(k).*target = orlu::groups::StoredTarget(s.Expected(k).*type, *code);
+              t.Target = orlu::groups::StoredTarget(t.TargetType, *code);
           }};
 }
 
@@ -472,14 +481,14 @@ const std::vector<Edit>& Edits() {
       Check("toggle random special craft", General, "SRandom", &G::RandomSpecial),
       Spin("type arrival minutes", Arrival, "SMin", 0, 30, &G::ArrivalMinutes),
       Spin("type arrival seconds", Arrival, "SSec", 0, 55, &G::ArrivalSeconds),
-      Choice("choose an arrival amount", Arrival, "BMod1", &G::ArrivalAmount1),
-      Choice("choose an arrival condition", Arrival, "BCond1", &G::ArrivalCondition1),
-      Choice("choose a second arrival condition", Arrival, "BCond2", &G::ArrivalCondition2),
-      Choice("choose a departure amount", Arrival, "BDMod", &G::DepartureAmount),
-      Choice("choose a departure condition", Arrival, "BDC", &G::DepartureCondition),
-      TargetType("choose an arrival target type", "BDet1", &G::ArrivalTargetType1, &G::ArrivalTarget1),
-      Target("choose an arrival target", "BX1", &G::ArrivalTargetType1, &G::ArrivalTarget1),
-      TargetType("choose a departure target type", "BDDet", &G::DepartureTargetType, &G::DepartureTarget),
+      Choice("choose an arrival amount", Arrival, "BMod1", &G::ArrivalTrigger1, &TTrigger::Amount),
+      Choice("choose an arrival condition", Arrival, "BCond1", &G::ArrivalTrigger1, &TTrigger::Condition),
+      Choice("choose a second arrival condition", Arrival, "BCond2", &G::ArrivalTrigger2, &TTrigger::Condition),
+      Choice("choose a departure amount", Arrival, "BDMod", &G::DepartureTrigger, &TTrigger::Amount),
+      Choice("choose a departure condition", Arrival, "BDC", &G::DepartureTrigger, &TTrigger::Condition),
+      TargetType("choose an arrival target type", "BDet1", &G::ArrivalTrigger1),
+      Target("choose an arrival target", "BX1", &G::ArrivalTrigger1),
+      TargetType("choose a departure target type", "BDDet", &G::DepartureTrigger),
       Choice("choose an arrival mothership", Arrival, "BHarr", &G::ArrivalMothership),
       Choice("choose a departure mothership", Arrival, "BHdep", &G::DepartureMothership),
       Via("arrive by hyperspace", "sahyper", true, &G::ArriveByHyperspace),
@@ -608,21 +617,21 @@ void CoreDelete(MissionStore& store, int k) {
 // does not give the original bytes there.
 bool NamesGroup(const MissionTables& t, int n) {
   auto names = [n](uint8_t type, uint8_t target) { return type == 1 && target == n; };
+  auto namedBy = [&](const TTrigger& trigger) { return names(trigger.TargetType, trigger.Target); };
   for (int i = 0; i < t.GroupCount; ++i) {
     const TGroupRecord& g = t.GroupTable[size_t(i)];
-    if (g.ArrivalMothership == n || g.DepartureMothership == n || names(g.ArrivalTargetType1, g.ArrivalTarget1) ||
-        names(g.ArrivalTargetType2, g.ArrivalTarget2) || names(g.DepartureTargetType, g.DepartureTarget))
+    if (g.ArrivalMothership == n || g.DepartureMothership == n || namedBy(g.ArrivalTrigger1) ||
+        namedBy(g.ArrivalTrigger2) || namedBy(g.DepartureTrigger))
       return true;
     for (const auto& o : g.Orders)
       if (names(o.Target1Type, o.Target1) || names(o.Target2Type, o.Target2)) return true;
   }
   for (const auto& set : t.GlobalGoalTriggers)
     for (const auto& trigger : set)
-      if (names(trigger.TargetType, trigger.Target)) return true;
+      if (namedBy(trigger)) return true;
   for (int j = 0; j < t.MessageCount; ++j)
-    if (names(t.MessageTable[size_t(j)].TargetType1, t.MessageTable[size_t(j)].Target1) ||
-        names(t.MessageTable[size_t(j)].TargetType2, t.MessageTable[size_t(j)].Target2))
-      return true;
+    for (const auto& trigger : t.MessageTable[size_t(j)].Triggers)
+      if (namedBy(trigger)) return true;
   return false;
 }
 

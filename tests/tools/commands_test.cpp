@@ -154,6 +154,7 @@ TEST_F(OrluMission, AnEditedFieldChangesOnlyItsOwnBytes) {
       {"/Messages/0/Amount2", 3, {kMessage0 + 68 + 3}},
       {"/GlobalGoals/1/And", true, {kGoalSets + 28 + 25}},
       {"/Groups/0/Cargo", "Ore", {kGroup0 + 24, kGroup0 + 25, kGroup0 + 26}},
+      {"/RunningTime", 0x0205, {kGoalSets + 84, kGoalSets + 85}},
   };
   const std::vector<uint8_t> resaved = Resaved();
   const Json dump = DumpOf(In());
@@ -257,6 +258,38 @@ TEST_F(OrluMission, TextCountsFollowTheTextsNotTheJson) {
   EXPECT_EQ(result["QuestionCount"], (Json{3, 2, 2, 2}));
 }
 
+TEST_F(OrluMission, ChangedTextsPastTheirTypedLimitAreRefusedByName) {
+  struct Case {
+    std::function<void(Json&)> edit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](Json& j) { j["Messages"][0]["Text"] = std::string(70, 'A'); },
+       "Messages[0].Text: 70 characters, at most 63\n"},
+      {[](Json& j) { j["Messages"][0]["Text"] = std::string(64, 'A'); },
+       "Messages[0].Text: 64 characters, at most 63\n"},
+      {[](Json& j) { j["CompletionTexts"][5] = std::string(65, 'A'); },
+       "CompletionTexts[5]: 65 characters, at most 63\n"},
+      {[](Json& j) { j["FactionNames"][2] = std::string(12, 'A'); }, "FactionNames[2]: 12 characters, at most 11\n"},
+      {[](Json& j) { j["RunningTime"] = 40000; }, "RunningTime: 40000 is outside 0-32767\n"},
+  };
+  const Json dump = DumpOf(In());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Json json = dump;
+    c.edit(json);
+    const Outcome applied = Apply(json);
+    EXPECT_EQ(applied.status, kExitFailure);
+    EXPECT_EQ(applied.err, c.message);
+    EXPECT_FALSE(fs::exists(Out()));
+  }
+  Json json = dump;
+  json["Messages"][0]["Text"] = std::string(63, 'A');
+  json["FactionNames"][2] = std::string(11, 'A');
+  ASSERT_EQ(Apply(json).status, kExitOk);
+  EXPECT_EQ(DumpOf(Out())["Messages"][0]["Text"], std::string(63, 'A'));
+}
+
 TEST_F(OrluMission, FaultyJsonIsRefusedAndOutIsNotWritten) {
   struct Case {
     const char* fault;
@@ -272,7 +305,6 @@ TEST_F(OrluMission, FaultyJsonIsRefusedAndOutIsNotWritten) {
       {"number for a flag", [](Json& j) { j["Groups"][0]["RandomSpecial"] = 1; }},
       {"waypoint past 32767", [](Json& j) { j["Groups"][0]["Waypoints"][0]["X"] = 32768; }},
       {"25-character name", [](Json& j) { j["Groups"][0]["Name"] = std::string(25, 'A'); }},
-      {"65-character completion text", [](Json& j) { j["CompletionTexts"][5] = std::string(65, 'A'); }},
       {"U+0100 character", [](Json& j) { j["FactionNames"][0] = "\u0100"; }},
       {"zero character", [](Json& j) { j["BriefingTags"][0] = std::string("a\0b", 3); }},
       {"52 groups",

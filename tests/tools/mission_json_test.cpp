@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/mission_store.h"
+#include "support/core_fixtures.h"
 
 namespace orlu::tool {
 namespace {
@@ -34,7 +35,7 @@ TEST(MissionJson, DumpHoldsEveryKeyInItsFixedOrder) {
   const Json json = MissionToJson(t);
   EXPECT_EQ(Keys(json),
             "GroupCount MessageCount FactionNames CompletionTexts Groups Messages GlobalGoals BriefingTags TagCount "
-            "BriefingStrings StringCount QuestionTexts QuestionCount BriefingEvents");
+            "BriefingStrings StringCount QuestionTexts QuestionCount RunningTime BriefingEvents");
   const Json& group = json["Groups"][0];
   EXPECT_EQ(
       Keys(group),
@@ -62,6 +63,19 @@ TEST(MissionJson, DumpHoldsEveryKeyInItsFixedOrder) {
   EXPECT_EQ(json["BriefingEvents"], Json::parse(R"([{"Time": 0, "Code": 6, "Params": [-11, 31]},
                                                   {"Time": 20, "Code": 8, "Params": []},
                                                   {"Time": 40, "Code": 20, "Params": [1, 2, 3, -4]}])"));
+}
+
+TEST(MissionJson, AMessageFillingItsFieldDumpsAndAppliesUnchanged) {
+  const std::vector<uint8_t> original = test::MissionWithFullMessage();
+  store::MissionStore mission;
+  ASSERT_TRUE(mission.LoadMissionBytes(original, "full.tie").ok());
+  const Json json = Json::parse(MissionToJson(mission.Tables()).dump(2));
+  EXPECT_EQ(json["Messages"][0]["Text"].get<std::string>().size(), 64u);
+  EXPECT_EQ(json["Messages"][0]["Condition1"], 2);
+  ASSERT_TRUE(ApplyJson(mission, json).ok());
+  ASSERT_TRUE(mission.BuildImage().ok());
+  const auto& image = mission.Image().bytes();
+  EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + mission.ImageSize()), original);
 }
 
 TEST(MissionJson, EveryByteMapsToItsLatin1CharacterAndBack) {
