@@ -127,7 +127,8 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void GroupIdentityChosen();
   // Copy and Paste need a group; Paste and Clear a filled clipboard.
   void UpdateCommands();
-  [[nodiscard]] bool RefuseFullTable();
+  // Insert and Add Group refused, with the store's reason, before anything changes.
+  [[nodiscard]] bool RefuseInsertion();
   void Report(const Error& error);
 
   shell::EditorContext& m_shell;
