@@ -16,6 +16,11 @@ void ChoiceButton::SetChoice(const QString& caption, int code) {
   m_code = code;
 }
 
+void ChoiceButton::SetCode(int code) {
+  m_code = code;
+  emit CodeChosen(code);
+}
+
 void ChoiceButton::SetBold(bool bold) {
   QFont f = font();
   f.setBold(bold);
