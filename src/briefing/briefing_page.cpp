@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -138,6 +139,7 @@ bool TextRows::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < L::kTagCount; ++i) {
       if (watched == m_rows[static_cast<size_t>(i)]) {
         m_rows[static_cast<size_t>(i)]->SetStoredText(Latin1(m_stored[static_cast<size_t>(i)]));
+        emit Restored();
         return true;
       }
     }
@@ -148,8 +150,8 @@ bool TextRows::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Building
 
-BriefingPage::BriefingPage(shell::EditorContext& context, QTabWidget& notebook)
-    : m_context(context), m_notebook(notebook) {
+BriefingPage::BriefingPage(shell::EditorContext& context, QTabWidget& notebook, PreviewLink preview)
+    : m_context(context), m_notebook(notebook), m_preview(std::move(preview)) {
   InitBriefingResources();  // the help topics, reachable before the page is built
   m_context.listPopup.SetCommands(shell::MainPage::Briefing,
                                   {QStringLiteral("Command"), [this] { InsertEvent(); }, [this] { AddEvent(); },
@@ -185,6 +187,8 @@ void BriefingPage::Build() {
     layout->addWidget(scroll);
     TextRows* r = *rows;
     connect(r, &TextRows::Edited, &m_context.modified, &shell::ModifiedState::chg);
+    connect(r, &TextRows::Edited, this, &BriefingPage::PreviewChanged);
+    connect(r, &TextRows::Restored, this, &BriefingPage::PreviewChanged);
     connect(r, &TextRows::TooLongLeft, this, [this, r](int slot) { RefuseTooLong(*r, slot); });
   }
 
@@ -215,7 +219,20 @@ void BriefingPage::BuildCommands(QWidget& tab) {
   m_lcom->setObjectName(QStringLiteral("LCom"));
   m_lcom->setFont(ListFont());
   m_lcom->setSelectionMode(QAbstractItemView::SingleSelection);
-  layout->addWidget(m_lcom, 1);
+  auto* listRow = new QHBoxLayout;
+  listRow->addWidget(m_lcom, 1);
+  auto* previewButton = new QPushButton(QStringLiteral("Preview"), &tab);
+  previewButton->setObjectName(QStringLiteral("BPreview"));
+  previewButton->setToolTip(QStringLiteral("Play the briefing on a map (Briefing Preview)"));
+  previewButton->setAutoDefault(false);
+  connect(previewButton, &QPushButton::clicked, this, [this] {
+    if (m_preview.open) m_preview.open();
+  });
+  auto* listSide = new QVBoxLayout;
+  listSide->addWidget(previewButton);
+  listSide->addStretch(1);
+  listRow->addLayout(listSide);
+  layout->addLayout(listRow, 1);
 
   auto* ppp = new QFrame(&tab);
   m_ppp = ppp;
@@ -306,10 +323,18 @@ void BriefingPage::BuildCommands(QWidget& tab) {
     m_context.store.Tables().RunningTime = static_cast<uint16_t>(value);
     m_context.store.Tables().RunningTimeSet = true;
     m_context.modified.chg();
+    PreviewChanged();
   });
-  connect(m_st->findChild<QLineEdit*>(), &QLineEdit::textEdited, &m_context.modified, &shell::ModifiedState::chg);
-  for (QLineEdit* edit : {m_stx, m_sty, m_sx, m_sy})
+  // A click on the line already shown moves the preview too (a new line does so in LComClick).
+  connect(m_lcom, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (m_lcom->row(item) == m_cursor.Current() && m_preview.seekToEvent) m_preview.seekToEvent(m_cursor.Current());
+  });
+  for (QLineEdit* edit : {m_st->findChild<QLineEdit*>(), m_stx, m_sty, m_sx, m_sy}) {
     connect(edit, &QLineEdit::textEdited, &m_context.modified, &shell::ModifiedState::chg);
+    connect(edit, &QLineEdit::textEdited, this, &BriefingPage::PreviewChanged);
+  }
+  for (groups::ChoiceButton* button : {m_bcol, m_bpgrp})
+    connect(button, &groups::ChoiceButton::CodeChosen, this, &BriefingPage::PreviewChanged);
 
   groups::ChoicePopup& choices = m_context.choices;
   choices.Attach(*m_bcom, [this, &choices] {
@@ -395,7 +420,10 @@ void BriefingPage::ShowNewMission() {
 }
 
 void BriefingPage::LoadPage() {
-  if (!m_built) return;
+  if (!m_built) {
+    PreviewChanged();  // another mission's tables
+    return;
+  }
   const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = m_quiet.Silence();
   LoadTexts();
@@ -404,6 +432,7 @@ void BriefingPage::LoadPage() {
   m_cursor.Reset(m_context.store.Tables().EventCount);
   RebuildList();
   ShowCurrentAfterListChange();
+  PreviewChanged();
 }
 
 Result<void> BriefingPage::StorePage() {
@@ -534,24 +563,60 @@ ParameterFields BriefingPage::FieldsShown() const {
   return f;
 }
 
+Result<TBriefingEvent> BriefingPage::EventHeld(int index, int time) const {
+  auto checked = CheckEventTime(time);
+  if (!checked) return checked.error();
+  TBriefingEvent event = m_context.store.Tables().BriefingEvents[static_cast<size_t>(index)];
+  const auto code = static_cast<uint16_t>(m_bcom->Code());
+  if (auto taken = TakeEventParameters(event, code, m_shown, FieldsShown(), Separator()); !taken) return taken.error();
+  event.Code = code;
+  event.Time = *checked;
+  return event;
+}
+
+int BriefingPage::TimeHeld() const {
+  // ST takes a typed value only when it is left; until then its text is what the user sees.
+  bool ok = false;
+  const int typed = m_st->locale().toInt(m_st->cleanText(), &ok);
+  return ok && typed >= m_st->minimum() && typed <= m_st->maximum() ? typed : m_st->value();
+}
+
 Result<void> BriefingPage::TakeBackEvent(int index) {
   auto& t = m_context.store.Tables();
   if (index < 0 || index >= t.EventCount) return {};
   m_st->interpretText();
-  auto time = CheckEventTime(m_st->value());
-  if (!time) return time.error();
-  TBriefingEvent event = t.BriefingEvents[static_cast<size_t>(index)];
-  const auto code = static_cast<uint16_t>(m_bcom->Code());
-  const ParameterFields now = FieldsShown();
-  if (auto taken = TakeEventParameters(event, code, m_shown, now, Separator()); !taken) return taken;
-  event.Code = code;
-  event.Time = *time;
-  m_shown = now;
-  if (event != t.BriefingEvents[static_cast<size_t>(index)]) {
-    t.BriefingEvents[static_cast<size_t>(index)] = event;
-    if (QListWidgetItem* line = m_lcom->item(index)) line->setText(Latin1(EventListText(event, Sources())));
+  auto event = EventHeld(index, m_st->value());
+  if (!event) return event.error();
+  m_shown = FieldsShown();
+  if (*event != t.BriefingEvents[static_cast<size_t>(index)]) {
+    t.BriefingEvents[static_cast<size_t>(index)] = *event;
+    if (QListWidgetItem* line = m_lcom->item(index)) line->setText(Latin1(EventListText(*event, Sources())));
   }
   return {};
+}
+
+BriefingScript BriefingPage::PreviewScript() const {
+  const store::MissionStore& s = m_context.store;
+  BriefingScript script = ScriptOf(s.Tables(), HeldRunningTime(s.Image(), s.Tables()));
+  if (!m_built) {
+    // What the rows would show: the whole stored texts.
+    for (int i = 0; i < L::kTagCount; ++i) {
+      script.Tags[static_cast<size_t>(i)] = s.WholeBriefingTag(i);
+      script.Strings[static_cast<size_t>(i)] = s.WholeBriefingString(i);
+    }
+    return script;
+  }
+  script.Tags = m_mtag->Texts();
+  script.Strings = m_mmess->Texts();
+  const int current = m_cursor.Current();
+  if (current >= 0 && current < static_cast<int>(script.Events.size())) {
+    if (auto held = EventHeld(current, TimeHeld())) script.Events[static_cast<size_t>(current)] = *held;
+  }
+  return script;
+}
+
+void BriefingPage::PreviewChanged() const {
+  if (m_preview.changed) m_preview.changed();
 }
 
 void BriefingPage::Refuse(const QString& message) { m_context.prompts.ShowError(&m_context.window, message); }
@@ -574,6 +639,8 @@ void BriefingPage::LComClick(int line) {
   m_cursor.Select(line);
   ShowEvent(m_cursor.Current());
   SelectLine(m_cursor.Current());
+  PreviewChanged();
+  if (m_preview.seekToEvent) m_preview.seekToEvent(m_cursor.Current());
 }
 
 void BriefingPage::SetCom(int code, const QString& caption) {
@@ -597,6 +664,7 @@ void BriefingPage::SetCom(int code, const QString& caption) {
     ShowParameters(m_context.store.Tables().BriefingEvents[static_cast<size_t>(current)], newCode);
   }
   m_context.modified.chg();
+  PreviewChanged();
 }
 
 void BriefingPage::StepText(bool tag, int delta) {
@@ -606,6 +674,7 @@ void BriefingPage::StepText(bool tag, int delta) {
   const int value = StepIndex(panel->Value(), delta, SlotBound(texts));
   panel->SetValue(Latin1(SlotText(texts, value)), value);
   m_context.modified.chg();
+  PreviewChanged();
 }
 
 void BriefingPage::STChange(int value) {
@@ -614,11 +683,13 @@ void BriefingPage::STChange(int value) {
       const QSignalBlocker quiet(m_st);
       m_st->setValue(m_shownTime);
     }
+    PreviewChanged();
     Refuse(Latin1(EndTimeMessage()));
     return;
   }
   m_shownTime = value;
   m_context.modified.chg();
+  PreviewChanged();
 }
 
 void BriefingPage::ShowLength() {
@@ -648,6 +719,7 @@ void BriefingPage::InsertEvent() {
   RebuildList();
   ShowCurrentAfterListChange();
   m_context.modified.chg();
+  PreviewChanged();
 }
 
 void BriefingPage::AddEvent() {
@@ -668,6 +740,7 @@ void BriefingPage::AddEvent() {
   RebuildList();
   ShowCurrentAfterListChange();
   m_context.modified.chg();
+  PreviewChanged();
 }
 
 void BriefingPage::DeleteEvent() {
@@ -680,6 +753,7 @@ void BriefingPage::DeleteEvent() {
   RebuildList();
   ShowCurrentAfterListChange();
   m_context.modified.chg();
+  PreviewChanged();
 }
 
 void BriefingPage::MoveEvent(int step) {
@@ -692,6 +766,7 @@ void BriefingPage::MoveEvent(int step) {
   RebuildList();
   ShowCurrentAfterListChange();
   m_context.modified.chg();
+  PreviewChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

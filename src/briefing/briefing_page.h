@@ -6,6 +6,10 @@
 // The editor fields keep the user's edits until the event is taken back: when another line is
 // chosen, before Insert, Add and Move, and before a save. Only what the user changed is written,
 // so that showing an event, a text row or a question never alters a stored value.
+//
+// The briefing preview follows the page: PreviewScript is the briefing as the page holds it (the
+// tables with the shown event's fields and the rows' texts taken into a copy), every edit sends a
+// notice through the PreviewLink, and a line chosen in LCom moves the preview to its event's time.
 #pragma once
 
 #include <QLabel>
@@ -13,8 +17,10 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 
+#include "briefing/briefing_preview_state.h"
 #include "briefing/event_editing.h"
 #include "shell/editor_page.h"
 #include "shell/list_cursor.h"
@@ -83,6 +89,8 @@ class TextRows : public QWidget {
   void Edited();
   // A changed row that is still too long was left.
   void TooLongLeft(int slot);
+  // Esc put a row's stored text back.
+  void Restored();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,13 +104,21 @@ class TextRows : public QWidget {
 // The notebook's tabs, in order.
 enum class BriefingTab { Commands = 0, Tags = 1, Messages = 2, Questions = 3 };
 
+// How the page reaches the main window's briefing preview: open it (BPreview), tell it the page's
+// briefing changed, move it to the time of an event. The last two do nothing while it is not open.
+struct PreviewLink {
+  std::function<void()> open;
+  std::function<void()> changed;
+  std::function<void(int index)> seekToEvent;
+};
+
 class BriefingPage : public QObject, public shell::EditorPage {
   Q_OBJECT
 
  public:
   // The controls are built on the notebook's four tab pages the first time the page is shown;
   // until then the steps have nothing to do, since the decoded tables are all there is.
-  BriefingPage(shell::EditorContext& context, QTabWidget& notebook);
+  BriefingPage(shell::EditorContext& context, QTabWidget& notebook, PreviewLink preview = {});
   ~BriefingPage() override;
 
   void ShowNewMission() override;                   // the question kind back to the officer's briefing
@@ -116,6 +132,11 @@ class BriefingPage : public QObject, public shell::EditorPage {
 
   [[nodiscard]] int CurrentEvent() const { return m_cursor.Current(); }
   [[nodiscard]] int CurrentQuestion() const { return m_currentQuestion; }
+
+  // The briefing as the page holds it now, for the preview: the tables' script, the rows' texts,
+  // and the shown event with what its fields hold (while they hold no valid event, as stored).
+  // Only reads: nothing is taken into the tables.
+  [[nodiscard]] BriefingScript PreviewScript() const;
 
   // The list commands (PopBrf).
   void InsertEvent();
@@ -139,7 +160,12 @@ class BriefingPage : public QObject, public shell::EditorPage {
   void ShowEvent(int index);
   void ShowParameters(const TBriefingEvent& event, uint16_t code);
   [[nodiscard]] ParameterFields FieldsShown() const;
+  // Event `index` with the editor's fields and `time` taken into a copy of it.
+  [[nodiscard]] Result<TBriefingEvent> EventHeld(int index, int time) const;
+  // The time ST holds, also while it is being typed.
+  [[nodiscard]] int TimeHeld() const;
   [[nodiscard]] Result<void> TakeBackEvent(int index);
+  void PreviewChanged() const;
   void LComClick(int line);
   void SetCom(int code, const QString& caption);
   void StepText(bool tag, int delta);
@@ -171,6 +197,7 @@ class BriefingPage : public QObject, public shell::EditorPage {
 
   shell::EditorContext& m_context;
   QTabWidget& m_notebook;  // XTabBrf
+  PreviewLink m_preview;
   bool m_built = false;
   shell::QuietControls m_quiet;
   shell::ListCursor m_cursor{store::layout::briefing::kMaxEvents};

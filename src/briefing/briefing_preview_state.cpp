@@ -97,6 +97,10 @@ int StoredRunningTime(const store::TMissionImage& image, const store::MissionTab
   return bytes[static_cast<size_t>(at)] | (bytes[static_cast<size_t>(at) + 1] << 8);
 }
 
+int HeldRunningTime(const store::TMissionImage& image, const store::MissionTables& tables) {
+  return tables.RunningTimeSet ? tables.RunningTime : StoredRunningTime(image, tables);
+}
+
 std::vector<int> EffectiveTimes(std::span<const TBriefingEvent> events) {
   std::vector<int> times;
   times.reserve(events.size());

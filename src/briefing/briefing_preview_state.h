@@ -69,6 +69,8 @@ struct BriefingScript {
 // RunningTime as the image holds it: the first word of the briefing block, which lies after the
 // groups and messages the tables count. 0 when the image does not reach it.
 [[nodiscard]] int StoredRunningTime(const store::TMissionImage& image, const store::MissionTables& tables);
+// The length the preview plays to: the one the user set (RunningTimeSet), else the stored one.
+[[nodiscard]] int HeldRunningTime(const store::TMissionImage& image, const store::MissionTables& tables);
 
 // A tag on the map.
 struct PlacedTag {

@@ -3,20 +3,23 @@
 //
 // The window reads what it shows through its source, a callback returning the briefing as the
 // editor holds it at that moment (BriefingScript). It asks its source again whenever it is told
-// the source changed (SourceChanged), when it is shown, and every kSourcePollMs while it is on
-// screen, so edits made anywhere show without the editor calling it. The source must only read:
-// the preview never writes into the mission and never marks it changed.
+// the source changed (SourceChanged) and when it is shown. The source must only read: the preview
+// never writes into the mission and never marks it changed.
 //
-// Hooking up an editor page (the Briefing page), through the main window:
-//  - TXOrlu::SetPreviewSource(source) replaces the source, for example by one that starts from
-//    ScriptOf(tables, StoredRunningTime(image, tables)) and puts in the event, tag and message
-//    texts still held in the page's controls (it must not take them back into the tables);
-//  - a button beside the command list calls TXOrlu::Preview1Click, which builds the window on
-//    first use and shows it;
-//  - after an edit, TXOrlu::PreviewSourceChanged() shows it at once;
-//  - a click on a line of the command list calls TXOrlu::PreviewSeekToEvent(index), which moves
-//    the preview to the time at which that event takes effect (SeekToEvent).
+// How the Briefing page drives it, through the main window (install_pages.cpp):
+//  - the source is BriefingPage::PreviewScript: the tables with the shown event's fields and the
+//    rows' texts taken into a copy, so edits still held in the controls show;
+//  - the page's button BPreview calls TXOrlu::Preview1Click, which builds the window on first use
+//    and shows it;
+//  - every edit on the page calls TXOrlu::PreviewSourceChanged(), which shows it at once;
+//  - a click on a line of LCom calls TXOrlu::PreviewSeekToEvent(index), which moves the preview to
+//    the time at which that event takes effect (SeekToEvent).
 // Both do nothing while the preview has not been opened.
+//
+// The group pages send no notice: they keep a group's edits in their controls and write them into
+// the tables later (another group chosen, the page left, a save), and their change mark comes at
+// the edit, before the tables hold it. So while the window is on screen it also asks its source
+// every kSourcePollMs, which shows a moved or renamed group soon after the tables take it.
 // Controls carry object names: PreviewMap, PreviewPlay, PreviewStart, PreviewPrevious,
 // PreviewNext, PreviewSlider, PreviewTime, PreviewSpeed, PreviewHelp.
 #pragma once

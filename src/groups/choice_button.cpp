@@ -28,6 +28,11 @@ void ChoiceButton::SetChoice(const QString& caption, int code) {
   m_code = code;
 }
 
+void ChoiceButton::SetCode(int code) {
+  m_code = code;
+  emit CodeChosen(code);
+}
+
 void ChoiceButton::SetBold(bool bold) {
   // Only the weight is the button's own: family and size keep following the editor font.
   QFont weight;

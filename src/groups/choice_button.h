@@ -22,7 +22,8 @@ class ChoiceButton : public QPushButton {
   explicit ChoiceButton(const QString& objectName, QWidget* parent = nullptr);
 
   [[nodiscard]] int Code() const { return m_code; }
-  void SetCode(int code) { m_code = code; }
+  // The code of an item chosen from the button's popup; tells CodeChosen.
+  void SetCode(int code);
   [[nodiscard]] QString Caption() const { return text(); }
   void SetChoice(const QString& caption, int code);
   [[nodiscard]] bool Bold() const { return font().bold(); }
@@ -44,6 +45,8 @@ class ChoiceButton : public QPushButton {
   void MousePressed(orlu::groups::ChoiceButton* button);
   // The button was clicked: with the mouse, or from the keyboard or by code.
   void Activated(orlu::groups::ChoiceButton* button, bool byMouse);
+  // An item of the popup set the code (SetChoice, the load steps' way, does not tell).
+  void CodeChosen(int code);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -39,7 +39,13 @@ void TXOrlu::InstallPages() {
     missionParts.tabs[static_cast<size_t>(i)] = &NotebookPage(MainPage::Mission, i);
   InstallPage(MainPage::Mission, std::make_unique<mission::MissionPage>(
                                      m_context, missionParts, [&groupEditor] { groupEditor.FactionNamesChanged(); }));
-  InstallPage(MainPage::Briefing, std::make_unique<briefing::BriefingPage>(m_context, Notebook(MainPage::Briefing)));
+  auto briefingPage = std::make_unique<briefing::BriefingPage>(
+      m_context, Notebook(MainPage::Briefing),
+      briefing::PreviewLink{[this] { Preview1Click(); }, [this] { PreviewSourceChanged(); },
+                            [this](int index) { PreviewSeekToEvent(index); }});
+  // The preview reads the briefing as the page holds it, edits still in its controls included.
+  SetPreviewSource([&page = *briefingPage] { return page.PreviewScript(); });
+  InstallPage(MainPage::Briefing, std::move(briefingPage));
 
   // Check Mission (menu, F10, SBCheck); the window owns the command, which builds its dialog at
   // the first check.
@@ -47,9 +53,6 @@ void TXOrlu::InstallPages() {
   connect(Actions().CheckMission1, &QAction::triggered, check, &checker::CheckMission::CheckMission1Click);
 
   briefing::RegisterPreviewResources();  // its help page is part of the help from the start
-  m_previewSource = [&store = m_store] {
-    return briefing::ScriptOf(store.Tables(), briefing::StoredRunningTime(store.Image(), store.Tables()));
-  };
   connect(Actions().Preview1, &QAction::triggered, this, &TXOrlu::Preview1Click);
 }
 

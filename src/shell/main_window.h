@@ -129,8 +129,8 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] HelpWindow& Help();
   [[nodiscard]] TOptions& Options() const { return *m_options; }
   [[nodiscard]] TAboutBox& AboutBox() const { return *m_about; }
-  // The briefing preview, built on first use (install_pages.cpp), and what it reads: by default
-  // the tables of the mission; an editor page may give it a source of its own.
+  // The briefing preview, built on first use (install_pages.cpp), and what it reads: the briefing
+  // as the Briefing page holds it (BriefingPage::PreviewScript).
   [[nodiscard]] briefing::BriefingPreviewWindow& BriefingPreview();
   void SetPreviewSource(std::function<briefing::BriefingScript()> source);
   // The preview follows an edit at once, or moves to the time of event `index`; both do nothing

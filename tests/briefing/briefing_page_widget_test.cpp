@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -14,6 +16,7 @@
 #include <functional>
 
 #include "briefing/briefing_page.h"
+#include "briefing/briefing_preview_window.h"
 #include "briefing/question_text.h"
 #include "groups/choice_button.h"
 #include "groups/limited_edit.h"
@@ -25,6 +28,7 @@
 #include "support/editor_session.h"
 
 using orlu::briefing::BriefingPage;
+using orlu::briefing::BriefingPreviewWindow;
 using orlu::groups::ChoiceButton;
 using orlu::shell::MainPage;
 using orlu::shell::SaveOutcome;
@@ -77,6 +81,13 @@ void Fixture(MissionTables& t) {
   t.QuestionTexts[8] = "50% hull";
 }
 
+// The fixture with a "Scroll To" (1, 0) at 250 after it.
+void ScrollFixture(MissionTables& t) {
+  Fixture(t);
+  t.BriefingEvents[3] = {.Time = 250, .Code = 6, .Params = {159, 0, 0, 0}};
+  t.EventCount = 4;
+}
+
 class Page {
  public:
   explicit Page(const Edit& setup = Fixture) {
@@ -121,6 +132,21 @@ class Page {
     return nullptr;
   }
   [[nodiscard]] QString Line(int i) { return Find<QListWidget>(QStringLiteral("LCom")).item(i)->text(); }
+  // A mouse click on line i of LCom.
+  void ClickLine(int i) {
+    auto& list = Find<QListWidget>(QStringLiteral("LCom"));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(i)).center());
+  }
+  BriefingPreviewWindow& OpenPreview() {
+    Find<QPushButton>(QStringLiteral("BPreview")).click();
+    return m_window->BriefingPreview();
+  }
+  // Replaces the text of an edit box by typing `text` into it.
+  static void Retype(QLineEdit& edit, const QString& text) {
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, text);
+  }
   [[nodiscard]] bool Changed() const { return m_window->ModifiedFlag(); }
   void Save() { QCOMPARE(m_window->SaveMission(), SaveOutcome::Saved); }
   [[nodiscard]] QByteArray Saved() const { return FileBytes(m_file); }
@@ -401,6 +427,131 @@ class BriefingPageTest : public QObject {
       QVERIFY(topic.open(QIODevice::ReadOnly));
       QVERIFY(topic.readAll().contains("<h1>"));
     }
+  }
+
+  void thePreviewButtonBesideTheListOpensTheOnePreview() {
+    Page p;
+    auto& button = p.Find<QPushButton>(QStringLiteral("BPreview"));
+    QCOMPARE(button.text(), QStringLiteral("Preview"));
+    QVERIFY(!button.toolTip().isEmpty());
+    QVERIFY(p.Window().findChild<BriefingPreviewWindow*>() == nullptr);
+    button.click();
+    auto* preview = p.Window().findChild<BriefingPreviewWindow*>();
+    QVERIFY(preview != nullptr);
+    QVERIFY(preview->isVisible());
+    QCOMPARE(preview->Script().Events.size(), size_t{3});
+    preview->close();
+    p.Find<QAction>(QStringLiteral("Preview1")).trigger();  // the menu's preview is the same window
+    QCOMPARE(p.Window().findChildren<BriefingPreviewWindow*>().size(), qsizetype{1});
+    QVERIFY(preview->isVisible());
+  }
+
+  void aClickInTheCommandListMovesThePreviewToThatEventsTime() {
+    Page p([](MissionTables& t) {
+      ScrollFixture(t);
+      t.BriefingEvents[3].Time = 150;  // below the event before it: it runs at 200
+    });
+    BriefingPreviewWindow& preview = p.OpenPreview();
+    p.ClickLine(1);
+    QCOMPARE(p.Briefing().CurrentEvent(), 1);
+    QCOMPARE(preview.Time(), 120);
+    QCOMPARE(preview.State().EventsApplied, 2);
+    p.ClickLine(3);
+    QCOMPARE(preview.Time(), 200);
+    QCOMPARE(preview.State().EventsApplied, 4);
+    preview.SeekToTime(0);
+    p.ClickLine(3);  // the line already shown
+    QCOMPARE(preview.Time(), 200);
+    QVERIFY(!p.Changed());
+  }
+
+  void editsHeldInTheControlsShowInThePreviewAtOnceAndStayOutOfTheTables() {
+    using orlu::briefing::BriefingTab;
+    struct Case {
+      const char* name;
+      int line;  // the command shown while editing
+      std::function<void(Page&)> edit;
+      std::function<bool(const BriefingPreviewWindow&)> shows;
+    };
+    const Case cases[] = {
+        {"tag row", 1,
+         [](Page& p) {
+           p.Tab(BriefingTab::Tags);
+           auto& row = p.Find<QLineEdit>(QStringLiteral("MTag2"));
+           row.setFocus();
+           row.end(false);
+           QTest::keyClicks(&row, QStringLiteral("s"));
+         },
+         [](const BriefingPreviewWindow& v) { return v.Script().Tags[2] == "Convoys"; }},
+        {"message row", 0,
+         [](Page& p) {
+           p.Tab(BriefingTab::Messages);
+           auto& row = p.Find<QLineEdit>(QStringLiteral("MMess3"));
+           row.setFocus();
+           row.end(false);
+           QTest::keyClicks(&row, QStringLiteral("!"));
+         },
+         [](const BriefingPreviewWindow& v) { return v.Script().Strings[3] == "After a gap!"; }},
+        {"X of a scroll in PXY", 3, [](Page& p) { Page::Retype(p.Find<QLineEdit>(QStringLiteral("SX")), "2"); },
+         [](const BriefingPreviewWindow& v) { return v.State().CentreX == 318; }},
+        {"Y of a tag", 1, [](Page& p) { Page::Retype(p.Find<QLineEdit>(QStringLiteral("STY")), "1"); },
+         [](const BriefingPreviewWindow& v) { return v.State().Tags[0] && v.State().Tags[0]->Y == 159; }},
+        {"time typed in ST", 3,
+         [](Page& p) { Page::Retype(*p.Find<QSpinBox>(QStringLiteral("ST")).findChild<QLineEdit*>(), "260"); },
+         [](const BriefingPreviewWindow& v) { return v.Script().Events[3].Time == 260; }},
+        {"group of a highlight", 0,
+         [](Page& p) {
+           p.Choose(p.Find<ChoiceButton>(QStringLiteral("BCom")), 9);
+           p.Choose(p.Find<ChoiceButton>(QStringLiteral("BPGrp")), 1);
+         },
+         [](const BriefingPreviewWindow& v) { return v.State().Highlights[0] == 1; }},
+    };
+    for (const Case& c : cases) {
+      Page p(ScrollFixture);
+      BriefingPreviewWindow& preview = p.OpenPreview();
+      p.ClickLine(c.line);
+      QVERIFY2(!p.Changed(), c.name);
+      const MissionTables before = p.Editor().Store().Tables();
+      c.edit(p);
+      QVERIFY2(c.shows(preview), c.name);
+      const MissionTables& now = p.Editor().Store().Tables();
+      QVERIFY2(now.BriefingEvents == before.BriefingEvents && now.BriefingTags == before.BriefingTags &&
+                   now.BriefingStrings == before.BriefingStrings && now.EventCount == before.EventCount,
+               c.name);
+      // The mark is the edit's own; following it marks nothing.
+      QVERIFY2(p.Changed(), c.name);
+      p.Window().SetModified(false);
+      preview.SourceChanged();
+      preview.NextEvent();
+      QVERIFY2(!p.Changed(), c.name);
+    }
+  }
+
+  void escapeInARowTakesThePreviewBackToTheStoredText() {
+    Page p;
+    BriefingPreviewWindow& preview = p.OpenPreview();
+    p.Tab(orlu::briefing::BriefingTab::Tags);
+    auto& row = p.Find<QLineEdit>(QStringLiteral("MTag0"));
+    Page::Retype(row, QStringLiteral("South"));
+    QCOMPARE(preview.Script().Tags[0], std::string("South"));
+    QTest::keyClick(&row, Qt::Key_Escape);
+    QCOMPARE(preview.Script().Tags[0], std::string("North"));
+  }
+
+  void previewingAloneSavesTheCoresResave() {
+    Page p(ScrollFixture);
+    BriefingPreviewWindow& preview = p.OpenPreview();
+    for (const int line : {3, 1, 0, 2}) p.ClickLine(line);
+    preview.BackToStart();
+    preview.NextEvent();
+    preview.findChild<QSlider*>(QStringLiteral("PreviewSlider"))->setValue(125);
+    preview.Play();
+    preview.Advance(1e6);
+    QCOMPARE(preview.Time(), preview.Length());
+    QVERIFY(!p.Changed());
+    const QByteArray expected = CoreBytesAfter(p.File(), [](MissionTables&) {});
+    p.Save();
+    COMPARE_BYTES(p.Saved(), expected);
   }
 
   void closingAfterAnEditAsks() {

@@ -281,6 +281,18 @@ TEST(BriefingPreviewState, ScriptOfTheTablesTakesEventsTextsAndGroupPositions) {
   EXPECT_EQ(script.RunningTime, 120);
 }
 
+TEST(BriefingPreviewState, TheHeldLengthIsTheUsersOnceSetElseTheStoredOne) {
+  store::MissionStore store;
+  store::MissionTables& t = store.Tables();
+  t.EventCount = 1;
+  t.BriefingEvents[0] = Ev(250, 3);
+  ASSERT_TRUE(store.BuildImage().ok());  // stores the length derived from the event
+  t.RunningTime = 40;
+  EXPECT_EQ(HeldRunningTime(store.Image(), t), 350);
+  t.RunningTimeSet = true;
+  EXPECT_EQ(HeldRunningTime(store.Image(), t), 40);
+}
+
 // Every real mission's briefing plays to its end: each event is reached at its own time, stepping
 // from event time to event time visits them all, and the length reaches the last of them.
 TEST(BriefingPreviewState, EveryEventOfEveryRealMissionIsReached) {
