@@ -178,12 +178,18 @@ void GroupEditor::LoadGroup(int k) {
 }
 
 Result<void> GroupEditor::StoreGroup(int k) {
+  // What the choosers list of this group, to rebuild them only when the store changes it.
+  const store::MissionTables& tables = m_shell.store.Tables();
+  const store::TGroupRecord& record = tables.GroupTable[static_cast<size_t>(k)];
+  const std::string labelBefore = vocabulary::GroupLabel(tables, k);
+  const uint8_t iffBefore = record.Iff;
+  const uint8_t supergroupBefore = record.Supergroup;
   m_general->Store(k);
   m_arrival->Store(k);
   m_assignments->Store(k);
   // Each waypoint view stores only what the user edited in it, so both are stored and no edit made
-  // in the view UseMap does not choose is dropped; the chosen view goes last and wins where both
-  // changed the same waypoint.
+  // in the view UseMap does not choose is dropped. The views show each other's edits as they are
+  // made, so where both changed one waypoint they hold the last edit and the order is immaterial.
   const bool useMap = m_shell.settings.UseMap;
   const auto& other = useMap ? m_waypoints.storeTable : m_waypoints.storeMap;
   const auto& chosen = useMap ? m_waypoints.storeMap : m_waypoints.storeTable;
@@ -191,12 +197,13 @@ Result<void> GroupEditor::StoreGroup(int k) {
   if (other) waypoints = other(k);
   if (waypoints.ok() && chosen) waypoints = chosen(k);
   if (waypoints.ok()) m_goals->Store(k);  // a failed waypoint store stops before the goals
-  if (m_groups->ListRefreshPending) {
+  if (m_groups->ListRefreshPending || record.Iff != iffBefore || vocabulary::GroupLabel(tables, k) != labelBefore) {
     const int selected = SelectedRow();
     RelabelRow(k);
     m_choices.RebuildGroupPopup();
     SelectRow(selected);
   }
+  if (record.Supergroup != supergroupBefore) m_choices.RebuildSupergroupPopup();
   return waypoints;
 }
 
@@ -215,7 +222,14 @@ void GroupEditor::GLClick() {
     SelectRow(current);  // the group change stops: the faulty value stays on screen
     return;
   }
-  if (const int row = SelectedRow(); row >= 0) store.SetCurrentGroup(row);
+  const int row = SelectedRow();
+  if (row < 0 && current >= 0 && current < m_list.count()) {
+    // A click below the rows clears the list's selection: the current group stays selected, so
+    // that the next Insert Group inserts before it.
+    SelectRow(current);
+    return;
+  }
+  if (row >= 0) store.SetCurrentGroup(row);
   LoadGroupPages(store.CurrentGroup());
   if (store.CurrentGroup() >= 0 && m_notebook.currentIndex() == static_cast<int>(GroupTabIndex::General))
     m_general->NameEdit().setFocus(Qt::OtherFocusReason);
@@ -320,6 +334,9 @@ void GroupEditor::PasteGroup1Click() {
     return;
   }
   RelabelRow(k);
+  // The pasted group may be listed under another IFF and name another supergroup.
+  m_choices.RebuildGroupPopup();
+  m_choices.RebuildSupergroupPopup();
   SelectRow(k);
   LoadGroupPages(k);
   m_shell.modified.SetModified(true);

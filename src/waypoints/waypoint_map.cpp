@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "shell/latin1.h"
+#include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/waypoint_text.h"
 
@@ -95,7 +96,8 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
     const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
     const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    marker.Dragged = false;
+    marker.PendingX.reset();
+    marker.PendingV.reset();
     MoveMarker(slot, place.Left, place.Top);
     marker.PlacedLeft = marker.Left;
     marker.PlacedTop = marker.Top;
@@ -105,20 +107,38 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
   m_dragging = false;
 }
 
-Result<void> MapCanvas::ReadMarkers(store::TGroupRecord& group) {
+void MapCanvas::ReadMarkers(store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    if (!marker.Dragged) continue;
-    const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
-    if (!point.ok()) return point.error();
+    if (!marker.PendingX && !marker.PendingV) continue;
     store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
-    waypoint.X = point->X;
-    SetVerticalCoordinate(m_view, waypoint, point->V);
-    marker.PlacedLeft = marker.Left;
-    marker.PlacedTop = marker.Top;
-    marker.Dragged = false;
+    if (marker.PendingX) waypoint.X = *marker.PendingX;
+    if (marker.PendingV) SetVerticalCoordinate(m_view, waypoint, *marker.PendingV);
+    marker.PendingX.reset();
+    marker.PendingV.reset();
+    // Where the stored position now puts the marker (its pixel may have been clamped).
+    const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
+    marker.PlacedLeft = place.Left;
+    marker.PlacedTop = place.Top;
   }
-  return {};
+}
+
+void MapCanvas::SetPendingCoordinate(int slot, bool vertical, std::optional<int16_t> value,
+                                     const store::TGroupRecord& group) {
+  MarkerState& marker = m_markers[static_cast<size_t>(slot)];
+  (vertical ? marker.PendingV : marker.PendingX) = value;
+  PlaceAtCoordinates(slot, MarkerCoordinates(slot, group));
+}
+
+PlanePoint MapCanvas::MarkerCoordinates(int slot, const store::TGroupRecord& group) const {
+  const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
+  const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+  return {marker.PendingX.value_or(waypoint.X), marker.PendingV.value_or(VerticalCoordinate(m_view, waypoint))};
+}
+
+void MapCanvas::PlaceAtCoordinates(int slot, PlanePoint point) {
+  const MarkerPlace place = GroupToMarker(m_view, point, m_placedHeight);
+  MoveMarker(slot, place.Left, place.Top);
 }
 
 void MapCanvas::ShowMarker(int slot, bool shown) { m_markers[static_cast<size_t>(slot)].Widget->setVisible(shown); }
@@ -155,32 +175,65 @@ int MapCanvas::MarkerAt(QPoint pixel) const {
 void MapCanvas::LayOutLabels() {
   m_px->adjustSize();
   m_py->adjustSize();
-  m_px->move(width() - m_px->width() - 4, (height() - m_px->height()) / 2);
-  m_py->move((width() - m_py->width()) / 2, 2);
+  // Clear of the grid numbers along the top and the right edge.
+  const QFontMetrics numbers(GridLabelFont());
+  m_px->move(width() - numbers.horizontalAdvance(QStringLiteral("-000")) - m_px->width() - 4,
+             (height() - m_px->height()) / 2);
+  m_py->move((width() - m_py->width()) / 2, numbers.height() + 1);
+}
+
+QFont MapCanvas::GridLabelFont() {
+  QFont font(QStringLiteral("Small Fonts"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(7);
+  return font;
+}
+
+std::vector<MapCanvas::GridLabel> MapCanvas::GridLabels() const {
+  const QFontMetrics metrics(GridLabelFont());
+  const int w = width();
+  const int h = m_placedHeight;
+  std::vector<GridLabel> labels;
+  const auto box = [&metrics](int left, int top, const QString& text) {
+    return QRect(left, top, metrics.horizontalAdvance(text) + 2, metrics.height());
+  };
+  for (const GridLine& line : VerticalGridLines(m_view, w)) {
+    const QString text = QString::number(line.Value);
+    labels.push_back({box(line.Position + 1, 0, text), text});
+  }
+  for (const GridLine& line : HorizontalGridLines(m_view, h)) {
+    const QString text = QString::number(line.Value);
+    // Right-aligned at the edge so that negative and longer numbers fit.
+    const int width = metrics.horizontalAdvance(text) + 2;
+    labels.push_back({box(w - width - 1, line.Position + 1, text), text});
+  }
+  // A number cut off by the map's edge would read as another one.
+  const QRect map(0, 0, w, h);
+  std::erase_if(labels, [&map](const GridLabel& label) { return !map.contains(label.Box); });
+  return labels;
 }
 
 void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
-  QFont labelFont(QStringLiteral("Small Fonts"));
-  labelFont.setStyleHint(QFont::SansSerif);
-  labelFont.setPointSize(7);
-  painter.setFont(labelFont);
-  const QFontMetrics metrics(labelFont);
   const int w = width();
   const int h = m_placedHeight;
   const auto lineColour = [](int value) { return value == 0 ? QColor(Qt::yellow) : QColor(Qt::blue); };
   for (const GridLine& line : VerticalGridLines(m_view, w)) {
     painter.setPen(lineColour(line.Value));
     painter.drawLine(line.Position, 0, line.Position, h);
-    painter.setPen(Qt::blue);
-    painter.drawText(line.Position + 2, metrics.ascent(), QString::number(line.Value));
   }
   for (const GridLine& line : HorizontalGridLines(m_view, h)) {
     painter.setPen(lineColour(line.Value));
     painter.drawLine(0, line.Position, w, line.Position);
-    painter.setPen(Qt::blue);
-    painter.drawText(w - 10, line.Position + 2 + metrics.ascent(), QString::number(line.Value));
+  }
+  // The numbers on black, in a light blue that reads on it, each clear of the lines that cross its
+  // place.
+  painter.setFont(GridLabelFont());
+  painter.setPen(kGridLabelColour);
+  for (const GridLabel& label : GridLabels()) {
+    painter.fillRect(label.Box, Qt::black);
+    painter.drawText(label.Box.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.Text);
   }
 }
 
@@ -232,7 +285,6 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
   } else if (m_dragging) {
     // Not dropped on the map: the marker goes back, so no move reaches the group unmarked.
     MoveMarker(m_grabbed, m_beforeDrag.Left, m_beforeDrag.Top);
-    m_markers[static_cast<size_t>(m_grabbed)].Dragged = m_beforeDrag.Dragged;
   }
   m_grabbed = -1;
   m_dragging = false;
@@ -252,11 +304,27 @@ void MapCanvas::PMapDragOver(QPoint pixel) {
   MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
   if (corner == QPoint(marker.Left, marker.Top)) return;
   MoveMarker(m_grabbed, corner.x(), corner.y());
-  marker.Dragged = marker.Left != marker.PlacedLeft || marker.Top != marker.PlacedTop;
 }
 
 void MapCanvas::PMapDragDrop(QPoint pixel) {
   PMapDragOver(pixel);
+  MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
+  if (QPoint(marker.Left, marker.Top) == QPoint(m_beforeDrag.Left, m_beforeDrag.Top)) return;  // not moved
+  if (marker.Left == marker.PlacedLeft && marker.Top == marker.PlacedTop) {
+    // Back where the stored position puts it: it keeps its stored coordinates exactly.
+    marker.PendingX.reset();
+    marker.PendingV.reset();
+    emit markerDropped(m_grabbed);
+    return;
+  }
+  const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
+  if (!point.ok()) {
+    MoveMarker(m_grabbed, m_beforeDrag.Left, m_beforeDrag.Top);
+    emit dropRefused(m_grabbed);
+    return;
+  }
+  marker.PendingX = point->X;
+  marker.PendingV = point->V;
   emit markerDropped(m_grabbed);
 }
 
@@ -282,7 +350,19 @@ WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks,
   BuildControlBar();
 
   connect(m_canvas, &MapCanvas::pointerAt, this, &WaypointMap::ShowPointerAt);
-  connect(m_canvas, &MapCanvas::markerDropped, this, [this] { m_modified.SetModified(true); });
+  connect(m_canvas, &MapCanvas::markerDropped, this, [this](int slot) {
+    m_modified.SetModified(true);
+    emit markerMoved(slot);
+  });
+  connect(m_canvas, &MapCanvas::dropRefused, this, [this] {
+    const char separator = LocaleDecimalSeparator();
+    const auto bound = [separator](int16_t stored) {
+      return shell::Latin1(FormatDisplayValue(stored / CoordinateScale, separator)).trimmed();
+    };
+    m_hooks.ShowPointer(
+        tr("Range check error: a waypoint lies between %1 and %2")
+            .arg(bound(std::numeric_limits<int16_t>::min()), bound(std::numeric_limits<int16_t>::max())));
+  });
   connect(m_canvas, &MapCanvas::menuRequested, this, [this](QPoint at) { m_popway->popup(at); });
 }
 
@@ -348,22 +428,32 @@ void WaypointMap::BuildControlBar() {
 
 void WaypointMap::LoadWaypointMap(const store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const bool enabled = group.Waypoints[static_cast<size_t>(slot)].Enabled;
-    m_items[static_cast<size_t>(slot)]->setChecked(enabled);
-    m_baseEnabled[static_cast<size_t>(slot)] = enabled;
+    m_items[static_cast<size_t>(slot)]->setChecked(group.Waypoints[static_cast<size_t>(slot)].Enabled);
   }
   m_canvas->SetVerticalAxisLabel(m_view.ShowsXY ? QStringLiteral("Y") : QStringLiteral("Z"));
   m_canvas->PlaceMarkers(group);
+  emit markersPlaced();
 }
 
 Result<void> WaypointMap::StoreWaypointMap(store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const bool checked = m_items[static_cast<size_t>(slot)]->isChecked();
-    if (checked == m_baseEnabled[static_cast<size_t>(slot)]) continue;
     group.Waypoints[static_cast<size_t>(slot)].Enabled = checked;
-    m_baseEnabled[static_cast<size_t>(slot)] = checked;
   }
-  return m_canvas->ReadMarkers(group);
+  m_canvas->ReadMarkers(group);
+  return {};
+}
+
+void WaypointMap::MirrorCoordinate(int slot, int column, std::optional<int16_t> value) {
+  const store::TGroupRecord* group = m_hooks.CurrentGroup();
+  if (group == nullptr) return;
+  if (column != 0 && column != VerticalColumn()) return;
+  m_canvas->SetPendingCoordinate(slot, column != 0, value, *group);
+}
+
+void WaypointMap::MirrorEnabled(int slot, bool enabled) {
+  m_items[static_cast<size_t>(slot)]->setChecked(enabled);
+  m_canvas->ShowMarker(slot, enabled);
 }
 
 void WaypointMap::DrawMapGrid() { m_canvas->update(); }
@@ -436,15 +526,7 @@ void WaypointMap::XYClick() {
 void WaypointMap::Briefing2Click(int slot) {
   QAction* item = m_items[static_cast<size_t>(slot)];
   store::TGroupRecord* group = m_hooks.CurrentGroup();
-  if (group != nullptr) {
-    if (const Result<void> stored = StoreWaypointMap(*group); !stored.ok()) {
-      // The flags went in before the marker that failed, so the new one is in the group already.
-      m_canvas->ShowMarker(slot, item->isChecked());
-      m_modified.SetModified(true);
-      m_hooks.ShowError(shell::Latin1(stored.error().message));
-      return;
-    }
-  }
+  if (group != nullptr) (void)StoreWaypointMap(*group);  // cannot fail: see StoreWaypointMap
   DrawMapGrid();
   if (group != nullptr) {
     LoadWaypointMap(*group);
@@ -452,6 +534,7 @@ void WaypointMap::Briefing2Click(int slot) {
     m_canvas->ShowMarker(slot, item->isChecked());
   }
   m_modified.SetModified(true);
+  emit enabledEdited(slot);
 }
 
 void WaypointMap::ShowPointerAt(QPoint pixel) {

@@ -3,16 +3,22 @@
 // positions on and off; the bar PMapCtrl below pans, zooms, recentres and switches between the X-Y
 // and the X-Z plane.
 //
-// A marker that was not dragged since it was placed keeps its stored coordinates when the map is
-// stored (its pixel is only the rounded form of the position), and a popway item still in its loaded
-// state keeps the stored flag. A dragged marker is converted from its pixel; clamping at the edge
-// of the 16-bit pixel range therefore never reaches the group.
+// A marker keeps its stored coordinates when the map is stored (its pixel is only the rounded form
+// of the position) unless it holds a pending position: one it was dropped at, converted from its
+// pixel when it is dropped, or one typed into the table and mirrored here. A popway item that agrees
+// with the stored flag keeps the stored byte. Clamping at the edge of the 16-bit pixel range
+// therefore never reaches the group.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "shell/modified_state.h"
 #include "store/mission_types.h"
@@ -46,27 +52,47 @@ class MapCanvas : public QWidget {
   MapCanvas(const MapView& view, QWidget* parent);
 
   // Places every marker for the group by the group -> marker transform (V is Y or Z as the view
-  // says) and shows exactly those whose slot is enabled. Forgets which markers were dragged.
+  // says) and shows exactly those whose slot is enabled. Forgets every pending position.
   void PlaceMarkers(const store::TGroupRecord& group);
-  // Writes the dragged markers' positions into the group, slot by slot; "Range check error" stops
-  // at a marker whose position converts outside the 16-bit range (earlier slots keep their values).
-  [[nodiscard]] Result<void> ReadMarkers(store::TGroupRecord& group);
+  // Writes the pending positions into the group and forgets them. A drop is checked against the
+  // stored range when it happens, so nothing here can fail.
+  void ReadMarkers(store::TGroupRecord& group);
   void ShowMarker(int slot, bool shown);
+  // Sets or (nullopt) forgets one pending coordinate of a slot, X or the vertical one, and moves
+  // the marker to the position it now stands for; `group` gives the coordinates not pending.
+  void SetPendingCoordinate(int slot, bool vertical, std::optional<int16_t> value, const store::TGroupRecord& group);
+  // The position a slot's marker stands for: its pending coordinates, else the group's.
+  [[nodiscard]] PlanePoint MarkerCoordinates(int slot, const store::TGroupRecord& group) const;
 
   // The map height the markers are placed against. It follows the map's size: on a resize every
   // marker keeps its distance from the bottom edge, so it still stands for the same position.
   [[nodiscard]] int PlacedHeight() const { return m_placedHeight; }
   [[nodiscard]] QPoint MarkerPosition(int slot) const;
   [[nodiscard]] bool MarkerShown(int slot) const;
-  [[nodiscard]] bool MarkerDragged(int slot) const { return m_markers[static_cast<size_t>(slot)].Dragged; }
+  [[nodiscard]] bool MarkerPending(int slot) const {
+    const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
+    return marker.PendingX.has_value() || marker.PendingV.has_value();
+  }
   [[nodiscard]] MapMarker& Marker(int slot) const { return *m_markers[static_cast<size_t>(slot)].Widget; }
   void SetVerticalAxisLabel(const QString& text);
+
+  // The grid's numbers that fit inside the map: where each is written (on black, clear of the grid
+  // lines) and its text.
+  struct GridLabel {
+    QRect Box;
+    QString Text;
+  };
+  [[nodiscard]] std::vector<GridLabel> GridLabels() const;
+  [[nodiscard]] static QFont GridLabelFont();
+  static constexpr QColor kGridLabelColour{128, 160, 255};
 
  signals:
   // The pointer is over map pixel `pixel` (the bare map, a marker, or dragging).
   void pointerAt(QPoint pixel);
-  // A drag ended with a drop on the map.
+  // A drag ended with a drop on the map and the marker stands for its new position.
   void markerDropped(int slot);
+  // A drop where the position cannot be stored: the marker went back where it was.
+  void dropRefused(int slot);
   // The right button went down on the map background.
   void menuRequested(QPoint globalPosition);
 
@@ -85,7 +111,9 @@ class MapCanvas : public QWidget {
     // Where the group's position puts the marker: a marker dropped back there has not moved.
     int16_t PlacedLeft = 0;
     int16_t PlacedTop = 0;
-    bool Dragged = false;
+    // The coordinates the next store writes (X and the vertical one); unset ones keep the group's.
+    std::optional<int16_t> PendingX;
+    std::optional<int16_t> PendingV;
   };
 
   // The topmost shown marker under a map pixel, or -1.
@@ -95,8 +123,11 @@ class MapCanvas : public QWidget {
   void s1MouseDown(int slot, QPoint pixel);
   // PMapDragOver: the dragged marker's corner follows the pointer less GrabOffset.
   void PMapDragOver(QPoint pixel);
-  // PMapDragDrop: the last move, and the mission changed.
+  // PMapDragDrop: the last move; the position the marker now stands for becomes pending, or the
+  // drop is refused when that position lies outside the stored range.
   void PMapDragDrop(QPoint pixel);
+  // The marker's corner for the position it stands for, in the current view and height.
+  void PlaceAtCoordinates(int slot, PlanePoint point);
   void LayOutLabels();
 
   const MapView& m_view;
@@ -119,9 +150,17 @@ class WaypointMap : public QWidget {
 
   // The popway check marks, the axis labels and the markers for the group. Counts as no edit.
   void LoadWaypointMap(const store::TGroupRecord& group);
-  // The flags changed in popway, then the dragged markers' positions, into the group (the other of
-  // Y and Z is not touched). "Range check error" as MapCanvas::ReadMarkers says.
+  // The popway flags that differ from the group's, then the pending positions, into the group (the
+  // other of Y and Z is not touched). Never fails: drops are checked when they happen; the result
+  // keeps this step's shape alike with the table's.
   [[nodiscard]] Result<void> StoreWaypointMap(store::TGroupRecord& group);
+  // The table's edits shown here (the map and the table show the same positions at every moment):
+  // a coordinate typed into column `column` (0 X, 1 Y, 2 Z; the column the view does not show is
+  // ignored), nullopt when the table keeps the stored value; a flag ticked in the table.
+  void MirrorCoordinate(int slot, int column, std::optional<int16_t> value);
+  void MirrorEnabled(int slot, bool enabled);
+  // The table column of the map's vertical axis: 1 (Y) in the X-Y view, 2 (Z) in the X-Z view.
+  [[nodiscard]] int VerticalColumn() const { return m_view.ShowsXY ? 1 : 2; }
   // Repaints the background and the grid for the current view.
   void DrawMapGrid();
 
@@ -129,6 +168,15 @@ class WaypointMap : public QWidget {
   [[nodiscard]] MapCanvas& PMap() const { return *m_canvas; }
   [[nodiscard]] QMenu& popway() const { return *m_popway; }
   [[nodiscard]] QAction& PopwayItem(int slot) const { return *m_items[static_cast<size_t>(slot)]; }
+
+ signals:
+  // The user moved a marker (the position it stands for: PMap().MarkerCoordinates) or switched a
+  // position on or off in popway; the table follows.
+  void markerMoved(int slot);
+  void enabledEdited(int slot);
+  // The markers were placed for the group again (a load or a map command): pending table edits
+  // are to be shown on them again.
+  void markersPlaced();
 
  public slots:
   // The map commands: each stores the map into the current group in the old view, changes the
@@ -159,7 +207,6 @@ class WaypointMap : public QWidget {
   MapCanvas* m_canvas = nullptr;
   QMenu* m_popway = nullptr;
   std::array<QAction*, kSlotCount> m_items{};
-  std::array<bool, kSlotCount> m_baseEnabled{};  // the check marks as loaded or last stored
   QToolButton* m_xy = nullptr;
   QToolButton* m_xz = nullptr;
   QButtonGroup* m_plane = nullptr;

@@ -1,6 +1,7 @@
 // The waypoint tabs of the Group page; see waypoint_pages.h.
 #include "waypoints/waypoint_pages.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -42,6 +43,39 @@ WaypointPages::WaypointPages(shell::EditorContext& context, QWidget& tableTab, Q
   };
   m_map = new WaypointMap(modified, std::move(hooks), &mapTab);
   Fill(mapTab, *m_map, 0);  // the map fills its tab
+
+  // Both views show the group's positions as they are now: an edit in one is shown in the other
+  // at once, with the value the other view will store for it.
+  connect(m_table, &WaypointTable::coordinateEdited, this, &WaypointPages::ShowCellOnMap);
+  connect(m_table, &WaypointTable::enabledEdited, this,
+          [this](int slot) { m_map->MirrorEnabled(slot, m_table->CheckBox(slot).isChecked()); });
+  connect(m_map, &WaypointMap::markerMoved, this, [this](int slot) {
+    const store::TGroupRecord* group = CurrentGroup();
+    if (group == nullptr) return;
+    const PlanePoint point = m_map->PMap().MarkerCoordinates(slot, *group);
+    m_table->MirrorCoordinate(slot, 0, point.X);
+    m_table->MirrorCoordinate(slot, m_map->VerticalColumn(), point.V);
+  });
+  connect(m_map, &WaypointMap::enabledEdited, this,
+          [this](int slot) { m_table->MirrorEnabled(slot, m_map->PopwayItem(slot).isChecked()); });
+  // Placed again from the group (a load or a map command), the markers take up the table's
+  // pending coordinates once more, the column the view did not show before among them. The flags
+  // need nothing: the popway items and the boxes always agree, and a map command stores them.
+  connect(m_map, &WaypointMap::markersPlaced, this, [this] {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      ShowCellOnMap(slot, 0);
+      ShowCellOnMap(slot, m_map->VerticalColumn());
+    }
+  });
+}
+
+void WaypointPages::ShowCellOnMap(int slot, int column) {
+  const store::TGroupRecord* group = CurrentGroup();
+  if (group == nullptr) return;
+  // A text that is no position yet (being typed, or faulty) leaves the marker where it is; the
+  // store reports it.
+  if (const Result<std::optional<int16_t>> value = m_table->CellCoordinate(slot, column); value.ok())
+    m_map->MirrorCoordinate(slot, column, *value);
 }
 
 store::TGroupRecord* WaypointPages::Group(int k) const {

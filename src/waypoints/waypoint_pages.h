@@ -45,6 +45,8 @@ class WaypointPages : public QObject {
   [[nodiscard]] WaypointMap& Map() const { return *m_map; }
 
  private:
+  // A table cell's pending value on the map's marker.
+  void ShowCellOnMap(int slot, int column);
   // Group k of the store, or nullptr when there is no such group.
   [[nodiscard]] store::TGroupRecord* Group(int k) const;
   // The group the pages show, for the map's own commands; nullptr without one.

@@ -9,10 +9,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "groups/general_page.h"
 #include "groups/group_row_delegate.h"
+#include "groups/group_rules.h"
 #include "groups/limited_edit.h"
 #include "store/layout.h"
 #include "support/group_harness.h"
@@ -57,9 +59,12 @@ class GroupEditorTest : public QObject {
   void copyAndPasteNeedAGroup();
   void aPastedGroupSavesAsTheCopiedGroupsBytes();
   void listRowsAreDrawnInTheIffColoursOnNavy();
+  void theSelectedRowKeepsEveryIffColourReadable();
   void aNewIffRepaintsTheGroupsRow();
   void groupChooserOffersTheGroupsOfIffZeroToFour();
   void groupShortcutsRunOutsideTextFields();
+  void aClickBelowTheRowsKeepsTheCurrentGroupSelected();
+  void theChoosersFollowAStoredSupergroupAndAPastedGroup();
   void visitingEveryGroupOnEveryPageSavesTheCoreResave();
 };
 
@@ -329,6 +334,44 @@ void GroupEditorTest::listRowsAreDrawnInTheIffColoursOnNavy() {
   }
 }
 
+namespace {
+
+// The contrast ratio of two colours (1 to 21) by their relative luminance.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void GroupEditorTest::theSelectedRowKeepsEveryIffColourReadable() {
+  GroupHarness h;
+  h.OpenGroups(6);
+  for (int i = 0; i < 6; ++i) {
+    h.Group(i).Iff = static_cast<uint8_t>(i);
+    h.Group(i).Name = "W";
+  }
+  h.ShowStore();
+  const QColor highlight = h.list->palette().highlight().color();
+  for (int row = 0; row < 6; ++row) {
+    h.ClickRow(row);
+    const QImage image = h.list->viewport()->grab().toImage();
+    const QRect rect = h.list->visualItemRect(h.list->item(row));
+    const orlu::groups::Rgb rgb = orlu::groups::IffTextColour(static_cast<uint8_t>(row));
+    const QColor text(rgb.r, rgb.g, rgb.b);
+    // Behind the label, far right of its few characters.
+    const QColor background = image.pixelColor(rect.right() - 3, rect.center().y());
+    QVERIFY2(Contrast(text, background) >= 4.5, qPrintable(QString::number(row)));
+    // Still marked as selected.
+    QCOMPARE(image.pixelColor(rect.right(), rect.center().y()), highlight);
+  }
+}
+
 void GroupEditorTest::aNewIffRepaintsTheGroupsRow() {
   GroupHarness h;
   h.OpenGroups(3);
@@ -363,6 +406,57 @@ void GroupEditorTest::groupChooserOffersTheGroupsOfIffZeroToFour() {
   QVERIFY(h.Choose("BHarr", QStringLiteral(" 0 T/F R&&D")));
   QCOMPARE(h.Button("BHarr")->Code(), 0);
   QCOMPARE(h.Button("BHarr")->text(), QStringLiteral(" 0 T/F R&&D"));
+}
+
+void GroupEditorTest::aClickBelowTheRowsKeepsTheCurrentGroupSelected() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.ClickRow(1);
+  const QRect last = h.list->visualRect(h.list->model()->index(2, 0));
+  QVERIFY(last.bottom() + 20 < h.list->viewport()->height());
+  QTest::mouseClick(h.list->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
+  QCOMPARE(h.list->selectedItems().size(), 1);
+  QCOMPARE(h.list->row(h.list->selectedItems().front()), 1);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  // The next Insert goes before group 1 and shows the inserted group, not group 0.
+  h.editor->InsertGroup2Click();
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  QCOMPARE(h.Group(2).Name, std::string("G1"));
+  QCOMPARE(h.list->currentRow(), 1);
+}
+
+void GroupEditorTest::theChoosersFollowAStoredSupergroupAndAPastedGroup() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.Group(2).Supergroup = 7;
+  h.Group(2).Iff = 0;  // Rebel; new groups are Imperial
+  h.ShowStore();
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 7"}));
+  const auto listedUnder = [&h](const QString& submenu) {
+    QStringList listed;
+    for (QAction* a : h.choices->GroupMenu()->actions()) {
+      if (a->text() != submenu || !a->menu() || !a->isVisible()) continue;
+      for (QAction* item : a->menu()->actions()) listed << item->text();
+    }
+    return listed;
+  };
+  QCOMPARE(listedUnder("Rebel"), QStringList{" 2 T/F G2"});
+
+  // A supergroup changed and stored (by the change of group) is offered at once.
+  h.ClickRow(1);
+  h.Find<QSpinBox>("SGrp")->setValue(5);
+  h.ClickRow(0);
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()),
+           (QStringList{"Supergroup 0", "Supergroup 5", "Supergroup 7"}));
+
+  // Group 0 pasted over group 2: supergroup 7 is no longer in use, and group 2 is Imperial now.
+  h.editor->CopyGroup1Click();
+  h.ClickRow(2);
+  h.editor->PasteGroup1Click();
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 5"}));
+  QCOMPARE(listedUnder("Rebel"), QStringList());
+  QCOMPARE(listedUnder("Imperial"), (QStringList{" 0 T/F G0", " 1 T/F G1", " 2 T/F G0"}));
 }
 
 void GroupEditorTest::groupShortcutsRunOutsideTextFields() {

@@ -52,6 +52,7 @@ using orlu::store::MissionStore;
 using orlu::store::MissionTables;
 using orlu::store::TGroupRecord;
 using orlu::store::TTrigger;
+using orlu::test::CoreResave;
 using orlu::test::EditorHarness;
 using orlu::test::FileBytes;
 using orlu::test::FirstDifference;
@@ -83,6 +84,16 @@ QString RandomGroupsMission(const QString& source, unsigned seed, const QString&
     for (int b = 0; b < orlu::store::layout::group::kSize; ++b)
       bytes[orlu::store::layout::GroupStart(k) + b] = char(random() & 0xFF);
   }
+  QFile out(target);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return {};
+  return target;
+}
+
+// A copy of a corpus mission cut short at its end: a real file may be shorter than its counts say,
+// and a save completes it with zero bytes.
+QString ShortMission(const QString& source, const QString& target) {
+  QByteArray bytes = FileBytes(source);
+  bytes.chop(67);
   QFile out(target);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return {};
   return target;
@@ -658,21 +669,24 @@ class EditFaithfulnessTest : public QObject {
     AddCorpusRows();
     for (unsigned seed = 1; seed <= 2; ++seed)
       QTest::newRow(qPrintable(QStringLiteral("random groups %1").arg(seed))) << QString::number(seed);
+    QTest::newRow("shorter than its counts") << QStringLiteral("short");
   }
   void everyEditChangesOnlyItsOwnBytes() {
     QFETCH(QString, name);
     QTemporaryDir folder;
     bool isSeed = false;
     const unsigned seed = name.toUInt(&isSeed);
-    ORLU_CORPUS_MISSION(corpus, isSeed ? QStringLiteral("B1M1FM.TIE") : name);
-    const QString source =
-        isSeed ? RandomGroupsMission(corpus, seed, folder.filePath(QStringLiteral("ANY.TIE"))) : corpus;
+    const bool cut = name == QStringLiteral("short");
+    ORLU_CORPUS_MISSION(corpus, isSeed || cut ? QStringLiteral("B1M1FM.TIE") : name);
+    const QString source = isSeed ? RandomGroupsMission(corpus, seed, folder.filePath(QStringLiteral("ANY.TIE")))
+                           : cut  ? ShortMission(corpus, folder.filePath(QStringLiteral("SHORT.TIE")))
+                                  : corpus;
     QVERIFY(!source.isEmpty());
     Session s(source, 99u + unsigned(qHash(name)));
     if (s.Groups() == 0) QSKIP("a mission without groups");
     const std::vector<Edit>& edits = Edits();
     const std::vector<NamedStep>& steps = NavigationSteps();
-    QByteArray before = FileBytes(s.file);
+    QByteArray before = CoreResave(s.file);  // not the file as opened: a short one is completed
     for (int i = 0; i < int(edits.size()) + 6; ++i) {
       // Every edit once, then a seeded choice of them again, each among a few steps that change
       // nothing.
@@ -790,14 +804,19 @@ class EditFaithfulnessTest : public QObject {
   // stored value rather than taking the value of the pixel it sits on.
   void aMarkerDroppedWhereItLayKeepsItsPosition_data() {
     QTest::addColumn<int>("drags");
-    QTest::newRow("away and back in one drag") << 1;
-    QTest::newRow("away, then back in a second drag") << 2;
+    QTest::addColumn<bool>("shortFile");
+    QTest::newRow("away and back in one drag") << 1 << false;
+    QTest::newRow("away, then back in a second drag") << 2 << false;
+    QTest::newRow("in a file shorter than its counts") << 1 << true;
   }
   void aMarkerDroppedWhereItLayKeepsItsPosition() {
     QFETCH(int, drags);
-    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    QFETCH(bool, shortFile);
+    ORLU_CORPUS_MISSION(corpus, "B1M1FM.TIE");
+    QTemporaryDir folder;
+    const QString source = shortFile ? ShortMission(corpus, folder.filePath(QStringLiteral("SHORT.TIE"))) : corpus;
     Session s(source, 5u);
-    const QByteArray original = FileBytes(s.file);
+    const QByteArray original = CoreResave(s.file);
     s.UseMap(true);
     s.ShowTab(Map);
     orlu::waypoints::MapCanvas& canvas = s.MapPage().PMap();

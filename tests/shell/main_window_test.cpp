@@ -376,6 +376,35 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.Help().Source().fileName(), QString("XTutorial.html"));
   }
 
+  void TheHelpWindowClosesFromTheKeyboardAndItsCloseButton_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Ctrl+W") << "Ctrl+W";
+    QTest::newRow("Close button") << "HelpClose";
+  }
+
+  void TheHelpWindowClosesFromTheKeyboardAndItsCloseButton() {
+    QFETCH(QString, how);
+    EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    window.Actions().Contents1->trigger();
+    orlu::shell::HelpWindow& help = window.Help();
+    QVERIFY(QTest::qWaitForWindowActive(&help));
+    auto* text = help.findChild<QTextBrowser*>("HelpText");
+    text->setFocus();
+    if (how == "Escape") {
+      QTest::keyClick(text, Qt::Key_Escape);
+    } else if (how == "Ctrl+W") {
+      QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
+    } else {
+      auto* close = help.findChild<QPushButton*>(how);
+      QVERIFY(close != nullptr);
+      QTest::mouseClick(close, Qt::LeftButton);
+    }
+    QVERIFY(!help.isVisible());
+    QVERIFY(window.isVisible());
+  }
+
   void F1OpensTheTopicOfTheFocusedPage_data() {
     QTest::addColumn<QString>("focus");  // object name, or "tabs:NOTEBOOK:INDEX" for a notebook's tab row
     QTest::addColumn<int>("context");

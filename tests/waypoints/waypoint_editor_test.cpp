@@ -1,6 +1,7 @@
 // The Waypoints and Map tabs in the whole editor, on real missions: table and map edits reach the
 // saved file and nothing else changes, UseMap chooses the view that is stored, the map's commands
 // store it anyway, a resize stores the markers without moving any, and the help topics.
+#include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
 #include "support/test_missions.h"
+#include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/map_view.h"
 #include "waypoints/waypoint_map.h"
@@ -138,25 +140,126 @@ class WaypointEditorTest : public QObject {
     for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
   }
 
-  void theChosenViewWinsWhereBothChangedOneWaypoint_data() {
+  void theLastEditWinsWhereBothViewsChangedOneWaypoint_data() {
     QTest::addColumn<bool>("useMap");
-    QTest::newRow("table") << false;
-    QTest::newRow("map") << true;
+    QTest::addColumn<bool>("typedLast");
+    QTest::newRow("table chosen, typed last") << false << true;
+    QTest::newRow("table chosen, dragged last") << false << false;
+    QTest::newRow("map chosen, typed last") << true << true;
+    QTest::newRow("map chosen, dragged last") << true << false;
   }
 
-  void theChosenViewWinsWhereBothChangedOneWaypoint() {
+  void theLastEditWinsWhereBothViewsChangedOneWaypoint() {
     QFETCH(bool, useMap);
+    QFETCH(bool, typedLast);
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
     s.useMap(useMap);
     s.showTab(kMapTab);
     const std::optional<int> slot = DraggableMarker(s.canvas(), {20, -20});
     QVERIFY(slot.has_value());
+    WaypointTable& table = *s.window->findChild<WaypointTable*>();
+    const auto type = [&] {
+      s.showTab(kWaypointsTab);
+      table.Cell(*slot, 0).setText(" 0.50");  // 79.58, which the map could not land on exactly
+      s.showTab(kMapTab);
+    };
+    if (!typedLast) type();
     const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {20, -20}));
-    s.showTab(kWaypointsTab);
-    s.window->findChild<WaypointTable*>()->Cell(*slot, 0).setText("1");
+    if (typedLast) type();
     ClickRow(s.window->GroupList(), 1);  // stores group 0
-    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, useMap ? dropped.X : int16_t{159});
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, typedLast ? int16_t{79} : dropped.X);
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
+  }
+
+  // Both views show the group's positions as they are now, at every moment.
+  void theTableShowsADraggedMarkerAndTheMapShowsTypedAndTickedWaypoints() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(false);
+    WaypointTable& table = *s.window->findChild<WaypointTable*>();
+    const auto shown = [](int16_t value) {
+      return QString::fromStdString(orlu::waypoints::FormatCoordinate(value, '.'));
+    };
+
+    s.showTab(kMapTab);
+    const std::optional<int> slot = DraggableMarker(s.canvas(), {25, -15});
+    QVERIFY(slot.has_value());
+    const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {25, -15}));
+    QCOMPARE(table.Cell(*slot, 0).text(), shown(dropped.X));
+    QCOMPARE(table.Cell(*slot, 1).text(), shown(dropped.V));
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QCOMPARE(Reopened(s.file).GroupTable[0].Waypoints[size_t(*slot)].X, dropped.X);  // exactly the map's
+    QCOMPARE(table.Cell(*slot, 0).text(), shown(dropped.X));
+
+    // A typed X, and a typed Z that the X-Z view shows.
+    const int typed = *slot == 1 ? 2 : 1;
+    table.Cell(typed, 0).setText("1");
+    table.Cell(typed, 2).setText("-2");
+    const int16_t y = s.group(0).Waypoints[size_t(typed)].Y;
+    const int height = s.canvas().PlacedHeight();
+    const auto corner = [&](int16_t v) {
+      const orlu::waypoints::MarkerPlace place = orlu::waypoints::GroupToMarker(s.map().View(), {159, v}, height);
+      return QPoint(place.Left, place.Top);
+    };
+    QCOMPARE(s.canvas().MarkerPosition(typed), corner(y));
+    QTest::mouseClick(s.map().findChild<QToolButton*>("XZ"), Qt::LeftButton);
+    QCOMPARE(s.canvas().MarkerPosition(typed), corner(-318));
+    QTest::mouseClick(s.map().findChild<QToolButton*>("XY"), Qt::LeftButton);
+
+    // A ticked box shows its marker, and popway's item follows; popway unticks the box again.
+    int off = -1;
+    for (int i = 0; i < kSlotCount && off < 0; ++i) {
+      if (!s.group(0).Waypoints[size_t(i)].Enabled) off = i;
+    }
+    QVERIFY(off >= 0);
+    s.showTab(kWaypointsTab);
+    QTest::mouseClick(&table.CheckBox(off), Qt::LeftButton);
+    QVERIFY(table.CheckBox(off).isChecked());
+    QVERIFY(s.canvas().MarkerShown(off));
+    QVERIFY(s.map().PopwayItem(off).isChecked());
+    s.map().PopwayItem(off).trigger();
+    QVERIFY(!table.CheckBox(off).isChecked());
+    QVERIFY(!s.canvas().MarkerShown(off));
+
+    ClickRow(s.window->GroupList(), 1);
+    TGroupRecord expected = s.original.GroupTable[0];
+    expected.Waypoints[size_t(*slot)].X = dropped.X;
+    expected.Waypoints[size_t(*slot)].Y = dropped.V;
+    expected.Waypoints[size_t(typed)].X = 159;
+    expected.Waypoints[size_t(typed)].Z = -318;
+    QCOMPARE(s.group(0), expected);
+  }
+
+  // A marker dropped where its position cannot be stored goes back, and the status line says why.
+  void aDropBeyondTheStoredRangeIsRefused() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(true);
+    s.showTab(kMapTab);
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("Bzo"), Qt::LeftButton);
+    QCOMPARE(s.map().View().PixelsPerUnit, int16_t(1));
+    // 1 pixel per unit and the left edge at -215 units: the left 9 pixels lie beyond -205.88.
+    for (int i = 0; i < 204; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("BLf"), Qt::LeftButton);
+    for (int i = 0; i < 60; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("Bdn"), Qt::LeftButton);
+    const std::optional<int> slot = DraggableMarker(s.canvas(), {0, 0});
+    QVERIFY(slot.has_value());
+    const QPoint placed = s.canvas().MarkerPosition(*slot);
+    const QPoint grab = placed + QPoint(1, 1);
+    QTest::mousePress(&s.canvas(), Qt::LeftButton, {}, grab);
+    QTest::mouseMove(&s.canvas(), QPoint(20, grab.y()));
+    QTest::mouseMove(&s.canvas(), QPoint(3, grab.y()));
+    QTest::mouseRelease(&s.canvas(), Qt::LeftButton, {}, QPoint(3, grab.y()));
+    QCOMPARE(s.canvas().MarkerPosition(*slot), placed);
+    QCOMPARE(s.editor.Find<QLabel>("PClip")->text(),
+             QStringLiteral("Range check error: a waypoint lies between -205.88 and 205.87"));
+    QVERIFY(!s.window->ModifiedFlag());
+    // Nothing out of range is left behind: resizing and saving go on without an error.
+    s.window->resize(900, 650);
+    QCoreApplication::processEvents();
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QVERIFY(s.editor.Prompts().Errors().isEmpty());
+    QCOMPARE(s.group(0), s.original.GroupTable[0]);
   }
 
   // A text beyond ASCII is quoted in the message as typed, not as a replacement character.
@@ -222,7 +325,7 @@ class WaypointEditorTest : public QObject {
     QTest::mouseClick(s.map().findChild<QToolButton*>("BLf"), Qt::LeftButton);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, dropped.X);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
-    // The table still shows the old numbers; storing it with untouched cells keeps the drag.
+    // The table shows the new numbers; storing it with untouched cells keeps the drag.
     ClickRow(s.window->GroupList(), 1);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, dropped.X);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -276,7 +278,7 @@ class WaypointMapTest : public QObject {
     QCOMPARE(editor.group, original);
   }
 
-  void aDragOutOfTheStoredRangeStopsTheNextCommand() {
+  void aDropOutOfTheStoredRangeIsRefused() {
     MapEditor editor;
     for (int i = 0; i < 4; ++i) editor.button("Bzo").click();
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(1));
@@ -287,10 +289,48 @@ class WaypointMapTest : public QObject {
     const QPoint corner = editor.canvas().MarkerPosition(3);
     QCOMPARE(corner.x(), 6);
     editor.drag(corner + QPoint(1, 1), {corner + QPoint(20, 1)}, corner + QPoint(31, 1));
+    QCOMPARE(editor.canvas().MarkerPosition(3), corner);  // back where it was
+    QCOMPARE(editor.pointer, QString("Range check error: a waypoint lies between -205.88 and 205.87"));
+    QVERIFY(!editor.modified);
+    // Nothing out of range was left for the next command.
     editor.button("BLf").click();
-    QCOMPARE(editor.errors, std::vector<QString>{"Range check error"});
-    QCOMPARE(editor.map.View().OriginX, int16_t(200));
+    QVERIFY(editor.errors.empty());
+    QCOMPARE(editor.map.View().OriginX, int16_t(199));
     QCOMPARE(editor.group, before);
+    // A drop inside the range right after is taken.
+    const QPoint moved = editor.canvas().MarkerPosition(3);
+    editor.drag(moved + QPoint(1, 1), {moved + QPoint(-1, -20)}, moved + QPoint(-2, -31));
+    QVERIFY(editor.modified);
+  }
+
+  // Every grid number is written on black in a colour that reads on it, and no grid line crosses it.
+  void theGridNumbersAreReadable() {
+    MapEditor editor;
+    for (TWaypoint& waypoint : editor.group.Waypoints) waypoint.Enabled = false;
+    editor.map.LoadWaypointMap(editor.group);
+    const auto luminance = [](const QColor& c) {
+      const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    for (const char* view : {"start", "zoomed in"}) {
+      const QImage image = editor.canvas().grab().toImage();
+      const std::vector<MapCanvas::GridLabel> labels = editor.canvas().GridLabels();
+      QVERIFY(labels.size() > 10);
+      for (const MapCanvas::GridLabel& label : labels) {
+        const QRect box = label.Box.intersected(image.rect());
+        double brightest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+          for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            QVERIFY2(pixel != QColor(Qt::blue) && pixel != QColor(Qt::yellow), qPrintable(label.Text + " " + view));
+            brightest = std::max(brightest, luminance(pixel));
+          }
+        }
+        // The text's contrast with black, at least 4.5 to 1.
+        QVERIFY2((brightest + 0.05) / 0.05 >= 4.5, qPrintable(label.Text + " " + view));
+      }
+      editor.button("Bzi").click();
+    }
   }
 
   void commandsWithoutAGroupOnlyChangeTheView() {
