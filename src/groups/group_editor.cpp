@@ -257,6 +257,11 @@ void GroupEditor::GLClick() {
     m_general->NameEdit().setFocus(Qt::OtherFocusReason);
 }
 
+void GroupEditor::ChooseGroup(int k) {
+  if (k < 0 || k >= m_list.count()) return;
+  m_list.setCurrentRow(k);  // the selection change runs GLClick
+}
+
 bool GroupEditor::RefuseFullTable() {
   if (m_shell.store.Tables().GroupCount < store::layout::kMaxGroups) return false;
   Report(RangeCheckError());

@@ -78,6 +78,9 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void MissionOpened() override;      // the group and supergroup choosers rebuilt
   void WindowResized() override;      // the waypoint map's resize step
 
+  // Makes group k current as the user's click on its row in GL does (the map's click on a group).
+  void ChooseGroup(int k);
+
   // The handlers.
   void GLClick();
   void InsertGroup2Click();
