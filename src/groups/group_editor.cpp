@@ -262,9 +262,11 @@ void GroupEditor::ChooseGroup(int k) {
   m_list.setCurrentRow(k);  // the selection change runs GLClick
 }
 
-bool GroupEditor::RefuseFullTable() {
-  if (m_shell.store.Tables().GroupCount < store::layout::kMaxGroups) return false;
-  Report(RangeCheckError());
+bool GroupEditor::RefuseInsertion() {
+  // The store's one rule: 51 groups, or a mission that would pass its largest size.
+  const Result<void> room = m_shell.store.CheckGroupInsertion();
+  if (room.ok()) return false;
+  Report(room.error());
   return true;
 }
 
@@ -273,13 +275,15 @@ void GroupEditor::Report(const Error& error) {
 }
 
 void GroupEditor::InsertGroup2Click() {
-  if (RefuseFullTable()) return;
+  if (RefuseInsertion()) return;
   store::MissionStore& store = m_shell.store;
   if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
   const int k = SelectedRow();
+  const int shown = store.CurrentGroup();
   store.SetCurrentGroup(k);
   const int at = k >= 0 ? k : store.Tables().GroupCount;
   if (auto inserted = store.InsertGroupRecord(); !inserted) {
+    store.SetCurrentGroup(shown);
     Report(inserted.error());
     return;
   }
@@ -299,11 +303,13 @@ void GroupEditor::InsertGroup2Click() {
 }
 
 void GroupEditor::AddGroup1Click() {
-  if (RefuseFullTable()) return;
+  if (RefuseInsertion()) return;
   store::MissionStore& store = m_shell.store;
   if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
+  const int shown = store.CurrentGroup();
   store.SetCurrentGroup(store.Tables().GroupCount);
   if (auto added = store.InsertGroupRecord(); !added) {
+    store.SetCurrentGroup(shown);
     Report(added.error());
     return;
   }

@@ -133,7 +133,8 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void ShowClipboardSource();
   // Copy and Paste need a group; Paste and Clear a filled clipboard, this window's or the system's.
   void UpdateCommands();
-  [[nodiscard]] bool RefuseFullTable();
+  // Insert and Add Group refused, with the store's reason, before anything changes.
+  [[nodiscard]] bool RefuseInsertion();
   void Report(const Error& error);
 
   shell::EditorContext& m_shell;

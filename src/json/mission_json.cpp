@@ -133,6 +133,7 @@ void VisitMission(V& v, T& t) {
   v.Count("StringCount", t.StringCount);
   v.Texts("QuestionTexts", L::kQuestionCapacity, t.QuestionTexts);
   v.Counts("QuestionCount", t.QuestionCount);
+  v.Length("RunningTime", t.RunningTime);
   v.Table("BriefingEvents", t.EventCount, L::briefing::kMaxEvents,
           [&](V& sub, size_t i) { VisitEvent(sub, t.BriefingEvents[i]); });
 }
@@ -144,6 +145,7 @@ class JsonWriter {
   void Byte(const char* key, uint8_t value) { m_object[key] = value; }
   void Word(const char* key, int16_t value) { m_object[key] = value; }
   void Command(const char* key, uint16_t value) { m_object[key] = value; }
+  void Length(const char* key, uint16_t value) { m_object[key] = value; }
   void Flag(const char* key, bool value) { m_object[key] = value; }
   void Text(const char* key, int /*capacity*/, const std::string& value) { m_object[key] = Latin1ToUtf8(value); }
   template <size_t N>
@@ -209,6 +211,10 @@ class JsonReader {
   // Event times and codes: the table holds 16 bits, but a mission file takes no value above 32767.
   void Command(const char* key, uint16_t& out) {
     if (const auto v = TakeInteger(key, 0, INT16_MAX)) out = static_cast<uint16_t>(*v);
+  }
+  // The briefing length as stored: a 16-bit word. ApplyJson takes a changed one as set by the user.
+  void Length(const char* key, uint16_t& out) {
+    if (const auto v = TakeInteger(key, 0, UINT16_MAX)) out = static_cast<uint16_t>(*v);
   }
   void Flag(const char* key, bool& out) {
     const Json* j = Take(key);
@@ -405,6 +411,9 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   VisitMission(reader, *scratch);
   if (!reader.Finish()) return RangeCheckError();
   if (const auto fault = store.FindOverlongText(*scratch)) return Error{DescribeFault(*fault)};
+  if (scratch->RunningTime != store.Tables().RunningTime && scratch->RunningTime > L::briefing::kMaxRunningTime)
+    return Error{"RunningTime: " + std::to_string(scratch->RunningTime) + " is outside 0-" +
+                 std::to_string(L::briefing::kMaxRunningTime)};
   const MissionTables& from = *scratch;
   MissionTables& t = store.Tables();
 
@@ -440,6 +449,10 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   t.FactionNames = from.FactionNames;
   t.BriefingEvents = from.BriefingEvents;
   t.EventCount = from.EventCount;
+  if (from.RunningTime != t.RunningTime) {
+    t.RunningTime = from.RunningTime;
+    t.RunningTimeSet = true;
+  }
 
   t.TagCount = NonEmpty(t.BriefingTags.begin(), t.BriefingTags.end());
   t.StringCount = NonEmpty(t.BriefingStrings.begin(), t.BriefingStrings.end());

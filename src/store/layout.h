@@ -132,6 +132,7 @@ inline constexpr int kAreaSize = kSize * kSetCount;  // 84
 namespace briefing {
 inline constexpr int kSize = 810;
 inline constexpr int kRunningTime = 0;
+inline constexpr int kMaxRunningTime = 32767;
 inline constexpr int kStream = 10;
 inline constexpr int kStreamSize = 800;
 inline constexpr uint16_t kEndTime = 9999;

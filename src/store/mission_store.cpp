@@ -233,7 +233,9 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
     }
   }
 
-  image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
+  in.Base(L::BriefingStart(n, m));
+  t.RunningTime = static_cast<uint16_t>(in.Word(L::briefing::kRunningTime));
+  if (in.failed()) return in.result();
   auto events = briefing::DecodeEvents(image, t.BriefingEvents);
   if (!events) return events.error();
   t.EventCount = *events;

@@ -82,6 +82,12 @@ class MissionStore {
   // a mission with such a text; callers ask first to name the fault their own way.
   [[nodiscard]] std::optional<TextLimitFault> FindOverlongText(const MissionTables& tables) const;
 
+  // The whole text of briefing tag i or briefing string i (0-31) as the image stores it, up to its
+  // first zero byte, while the decoded value (cut to 32 or 128 characters) is unchanged; otherwise
+  // the decoded value. A row shows this; the writer keeps the stored bytes while the value is unchanged.
+  [[nodiscard]] std::string WholeBriefingTag(int i) const;
+  [[nodiscard]] std::string WholeBriefingString(int i) const;
+
   // BuildImage, then an atomic write of ImageSize bytes to MissionFileName.
   [[nodiscard]] Result<void> SaveMissionFile();
 
@@ -119,6 +125,9 @@ class MissionStore {
   struct TextPlan;
   // How the text area will be written: which counted texts keep their stored bytes.
   [[nodiscard]] TextPlan PlanTextArea() const;
+  [[nodiscard]] std::string WholeCountedText(int index) const;
+  // The briefing length derived from changed events and the stored length.
+  [[nodiscard]] uint16_t DerivedRunningTime(std::span<const TBriefingEvent> events) const;
   // The one insertion rule: room in the table and in the image for a record of `recordSize` bytes.
   [[nodiscard]] Result<void> CheckInsertion(int count, int capacity, int recordSize) const;
 

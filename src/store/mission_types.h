@@ -113,6 +113,11 @@ struct MissionTables {
   std::array<int16_t, 4> QuestionCount{};
   std::array<TBriefingEvent, layout::briefing::kMaxEvents> BriefingEvents{};
   int EventCount = 0;
+  // The briefing's length, as stored. Until the user sets it (RunningTimeSet) a save derives it
+  // from the events when they changed: the last event's time plus 100 (at most 32767) when that is
+  // above the stored length, 0 without events; a set length is written as it stands (0-32767).
+  uint16_t RunningTime = 0;
+  bool RunningTimeSet = false;
 };
 
 }  // namespace orlu::store

@@ -288,6 +288,33 @@ MissionStore::TextPlan MissionStore::PlanTextArea() const {
 
 int MissionStore::ComputeMissionSize() const { return PlanTextArea().total; }
 
+std::string MissionStore::WholeCountedText(int index) const {
+  const TextPlan plan = PlanTextArea();
+  const auto& piece = plan.pieces[static_cast<size_t>(index)];
+  if (!piece.keep) return TableText(*m_tables, index);
+  const auto begin = m_image.bytes().begin() + piece.from + 2;
+  return std::string(begin, std::find(begin, begin + (piece.size - 2), uint8_t{0}));
+}
+
+std::string MissionStore::WholeBriefingTag(int i) const {
+  if (i < 0 || i >= L::kTagCount) return {};
+  return WholeCountedText(i);
+}
+
+std::string MissionStore::WholeBriefingString(int i) const {
+  if (i < 0 || i >= L::kStringCount) return {};
+  return WholeCountedText(L::kTagCount + i);
+}
+
+uint16_t MissionStore::DerivedRunningTime(std::span<const TBriefingEvent> events) const {
+  if (events.empty()) return 0;
+  const auto& bytes = m_image.bytes();
+  const size_t at = static_cast<size_t>(L::BriefingStart(m_tables->GroupCount, m_tables->MessageCount));
+  const int held = static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+  if (events.back().Time < held) return static_cast<uint16_t>(held);
+  return static_cast<uint16_t>(std::min(events.back().Time + 100, L::briefing::kMaxRunningTime));
+}
+
 Result<void> MissionStore::BuildImage() {
   const MissionTables& t = *m_tables;
   if (!WithinLimits(t)) return RangeCheckError();
@@ -307,22 +334,17 @@ Result<void> MissionStore::BuildImage() {
     auto count = briefing::DecodeEvents(m_image, stored);
     if (count) eventsChanged = !briefing::SameEvents(std::span(stored.data(), static_cast<size_t>(*count)), events);
   }
-  std::optional<uint16_t> runningTime;
   if (eventsChanged) {
     if (briefing::StreamSize(events) > L::briefing::kStreamSize) return RangeCheckError();
     for (const auto& e : events)
       if (!briefing::WritableEvent(e)) return RangeCheckError();
-    auto held = m_image.GetWord(L::briefing::kRunningTime);
-    const int heldValue = held ? *held : 0;
-    if (events.empty()) {
-      runningTime = 0;
-    } else if (events.back().Time >= heldValue) {
-      const int value = events.back().Time + 100;
-      if (value > 32767) return RangeCheckError();
-      runningTime = static_cast<uint16_t>(value);
-    } else {
-      runningTime = static_cast<uint16_t>(heldValue);
-    }
+  }
+  std::optional<uint16_t> runningTime;
+  if (t.RunningTimeSet) {
+    if (t.RunningTime > L::briefing::kMaxRunningTime) return RangeCheckError();
+    runningTime = t.RunningTime;
+  } else if (eventsChanged) {
+    runningTime = DerivedRunningTime(events);
   }
 
   // From here on nothing can fail: every section lies inside the image.
@@ -378,9 +400,12 @@ Result<void> MissionStore::BuildImage() {
     std::copy(area.begin(), area.end(), bytes.begin() + start);
   }
 
-  if (runningTime) {
+  if (eventsChanged) {
     m_image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
     if (auto encoded = briefing::EncodeEvents(m_image, events, *runningTime); !encoded) return encoded;
+  } else if (runningTime) {
+    out.Base(L::BriefingStart(n, m));
+    out.Word(L::briefing::kRunningTime, static_cast<int16_t>(*runningTime));
   }
   m_imageSize = plan.total;
   m_tailLost = false;

@@ -58,6 +58,7 @@ class GroupEditorTest : public QObject {
   void deleteRenumbersTheReferencesAndSelectsTheNextGroup();
   void deletingTheLastGroupLeavesNoGroup();
   void insertAndAddAtFiftyOneGroupsReportAndChangeNothing();
+  void insertAndAddPastTheLargestMissionReportAndChangeNothing();
   void copyDeletePasteKeepsTheCopiedGroup();
   void clearClipboardEmptiesPClipAndDisablesPaste();
   void copyAndPasteNeedAGroup();
@@ -229,6 +230,36 @@ void GroupEditorTest::insertAndAddAtFiftyOneGroupsReportAndChangeNothing() {
   QCOMPARE(h.store.ImageSize(), size);
   QCOMPARE(h.store.CurrentGroup(), 4);
   QCOMPARE(h.changes.ModifiedFlag(), false);
+}
+
+void GroupEditorTest::insertAndAddPastTheLargestMissionReportAndChangeNothing() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  // Question texts that leave room for one byte less than a group's record.
+  auto& questions = h.store.Tables().QuestionTexts;
+  const int target = L::kImageCapacity - L::group::kSize + 1;
+  for (auto& question : questions) {
+    const int missing = target - h.store.ComputeMissionSize();
+    if (missing <= 0) break;
+    question.append(static_cast<size_t>(std::min<int>(missing, 4095 - int(question.size()))), 'q');
+  }
+  QCOMPARE(h.store.ComputeMissionSize(), L::kImageCapacity - L::group::kSize + 1);
+  h.ClickRow(1);
+  const orlu::store::MissionTables before = h.store.Tables();
+  h.editor->InsertGroup2Click();
+  h.editor->AddGroup1Click();
+  QCOMPARE(h.prompts.Errors(), (QStringList{"Range check error", "Range check error"}));
+  QCOMPARE(h.store.Tables().GroupCount, 3);
+  for (int k = 0; k < 3; ++k) QCOMPARE(h.store.Tables().GroupTable[size_t(k)], before.GroupTable[size_t(k)]);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  QCOMPARE(h.list->count(), 3);
+  QCOMPARE(h.list->currentRow(), 1);
+  QCOMPARE(h.changes.ModifiedFlag(), false);
+  // One byte fewer in the texts, and the group fits.
+  questions[0].pop_back();
+  h.editor->AddGroup1Click();
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  QCOMPARE(h.store.ComputeMissionSize(), L::kImageCapacity);
 }
 
 void GroupEditorTest::copyDeletePasteKeepsTheCopiedGroup() {

@@ -24,6 +24,8 @@ class GroupPagesTest : public QObject {
   void ordersKeepStoredValuesOutsideTheirRanges();
   void goalsShowTheirTextsAndWeights();
   void goalRowsLineUp();
+  void longCaptionsNeitherWidenTheWindowNorMoveTheirRow();
+  void aCaptionThatDoesNotFitIsCutShortWithItsHint();
 };
 
 void GroupPagesTest::arrivalShowsAndStoresEveryField() {
@@ -213,6 +215,57 @@ void GroupPagesTest::goalRowsLineUp() {
     const int x = h.Button(column[0])->mapTo(&h.window, QPoint(0, 0)).x();
     for (const char* other : {column[1], column[2]}) QCOMPARE(h.Button(other)->mapTo(&h.window, QPoint(0, 0)).x(), x);
   }
+}
+
+void GroupPagesTest::longCaptionsNeitherWidenTheWindowNorMoveTheirRow() {
+  GroupHarness h;
+  h.OpenGroups(2);
+  orlu::store::TGroupRecord& g = h.Group(1);
+  g.CraftType = 22;                  // "Assault Transport"
+  g.ArrivalTrigger1.Condition = 12;  // "Completed Mission"
+  g.ArrivalTrigger1.TargetType = 2;  // "Ship Type"
+  g.ArrivalTrigger1.Target = 22;
+  h.ShowStore();
+  h.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+  h.window.resize(h.window.minimumSizeHint());
+  QApplication::processEvents();
+  const QSize before = h.window.size();
+  const QSize minimum = h.window.minimumSizeHint();
+  for (const orlu::groups::GroupTabIndex tab :
+       {orlu::groups::GroupTabIndex::General, orlu::groups::GroupTabIndex::Arrival}) {
+    h.notebook->setCurrentIndex(static_cast<int>(tab));
+    h.ClickRow(1);
+    QApplication::processEvents();
+    QCOMPARE(h.window.minimumSizeHint(), minimum);
+    QCOMPARE(h.window.size(), before);
+    h.ClickRow(0);
+    QApplication::processEvents();
+  }
+  // The second arrival row keeps the columns of the first, whatever the first one shows.
+  h.ClickRow(1);
+  QApplication::processEvents();
+  QCOMPARE(h.Button("BCond1")->Caption(), QStringLiteral("Completed Mission"));
+  const char* columns[][2] = {{"BMod1", "BMod2"}, {"BDet1", "BDet2"}, {"BX1", "BX2"}, {"BCond1", "BCond2"}};
+  for (const auto& column : columns) {
+    const QRect first(h.Button(column[0])->mapTo(&h.window, QPoint(0, 0)), h.Button(column[0])->size());
+    const QRect second(h.Button(column[1])->mapTo(&h.window, QPoint(0, 0)), h.Button(column[1])->size());
+    QCOMPARE(second.x(), first.x());
+    QCOMPARE(second.width(), first.width());
+  }
+}
+
+void GroupPagesTest::aCaptionThatDoesNotFitIsCutShortWithItsHint() {
+  orlu::groups::ChoiceButton button(QStringLiteral("BType"));
+  button.SetChoice(QStringLiteral("Assault Transport"), 22);
+  button.resize(button.minimumSizeHint());
+  QVERIFY(button.ShownCaption() != button.Caption());
+  QVERIFY(button.ShownCaption().endsWith(QChar(0x2026)));
+  QCOMPARE(button.Hint(), QStringLiteral("Assault Transport"));
+  QCOMPARE(button.Caption(), QStringLiteral("Assault Transport"));  // the caption itself stays whole
+  button.resize(400, button.height());
+  QCOMPARE(button.ShownCaption(), QStringLiteral("Assault Transport"));
+  QCOMPARE(button.Hint(), QString());
 }
 
 QTEST_MAIN(GroupPagesTest)

@@ -381,7 +381,11 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
   const std::vector<std::pair<const char*, std::function<void(MissionTables&)>>> cases = {
       {"too large", [](MissionTables& t) { t.QuestionTexts.fill(std::string(4000, 'x')); }},
       {"time above 32767", [](MissionTables& t) { t.BriefingEvents[0].Time = 32768; }},
-      {"running time above 32767", [](MissionTables& t) { t.BriefingEvents[1].Time = 32700; }},
+      {"a set running time above 32767",
+       [](MissionTables& t) {
+         t.RunningTime = 32768;
+         t.RunningTimeSet = true;
+       }},
       {"stream past 800 bytes",
        [](MissionTables& t) {
          t.EventCount = 67;
@@ -401,6 +405,95 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
     EXPECT_EQ(built.error().message, "Range check error");
     EXPECT_EQ(Bytes(store), original);
   }
+}
+
+TEST(MissionWriter, TheRunningTimeFollowsTheUserOrElseTheEvents) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();  // events at 10 and 500, stored length 800
+  const int brief = 458 + 292 * 3 + 180 + 84;
+  struct Case {
+    const char* what;
+    std::function<void(MissionTables&)> edit;
+    int written;
+    std::vector<int> changed;  // bytes of the block that change, from its start
+  };
+  // A rewritten stream: the length, the second event's time, and the set bytes after the end
+  // marker, which the stream clears.
+  std::vector<int> rewritten = {0, 1, 16, 17};
+  for (int at = 36; at < 56; ++at) rewritten.push_back(at);
+  const std::vector<Case> cases = {
+      {"unedited", [](MissionTables&) {}, 800, {}},
+      {"set by the user, events unchanged",
+       [](MissionTables& t) {
+         t.RunningTime = 1234;
+         t.RunningTimeSet = true;
+       },
+       1234,
+       {0, 1}},
+      {"set by the user to the stored value", [](MissionTables& t) { t.RunningTimeSet = true; }, 800, {}},
+      {"set by the user, events changed",
+       [](MissionTables& t) {
+         t.RunningTime = 5;
+         t.RunningTimeSet = true;
+         t.BriefingEvents[1].Time = 2000;
+       },
+       5, rewritten},
+      {"an event after 32667 is capped", [](MissionTables& t) { t.BriefingEvents[1].Time = 32700; }, 32767, rewritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(original, "length.tie").ok());
+    EXPECT_EQ(store.Tables().RunningTime, 800);
+    EXPECT_FALSE(store.Tables().RunningTimeSet);
+    c.edit(store.Tables());
+    ASSERT_TRUE(store.BuildImage().ok());
+    std::vector<int> changed;
+    for (int at : Diff(original, Bytes(store))) changed.push_back(at - brief);
+    EXPECT_EQ(changed, c.changed);
+    MissionStore read;
+    ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "length.tie").ok());
+    EXPECT_EQ(read.Tables().RunningTime, c.written);
+  }
+}
+
+TEST(MissionWriter, StoredBriefingTextsLongerThanTheTablesAreShownWholeAndKept) {
+  MissionStore empty;
+  const auto& image = empty.Image().bytes();
+  std::vector<uint8_t> bytes(image.begin(), image.begin() + empty.ImageSize());
+  // Tag 3 of 55 characters, and string 2 of 150 characters followed by a zero byte and "XYZ".
+  const std::string tag(55, 't');
+  const std::string text = std::string(150, 's') + std::string("\0XYZ", 4);
+  const int area = 458 + 84 + 810;
+  auto put = [&](int index, const std::string& value) {
+    int at = area;
+    for (int i = 0; i < index; ++i)
+      at += 2 + (bytes[static_cast<size_t>(at)] | bytes[static_cast<size_t>(at) + 1] << 8);
+    bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(value.size());
+    bytes.insert(bytes.begin() + at + 2, value.begin(), value.end());
+  };
+  put(3, tag);
+  put(32 + 2, text);
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(bytes, "long.tie").ok());
+  EXPECT_EQ(store.Tables().BriefingTags[3], tag.substr(0, 32));
+  EXPECT_EQ(store.Tables().BriefingStrings[2], text.substr(0, 128));
+  EXPECT_EQ(store.WholeBriefingTag(3), tag);
+  EXPECT_EQ(store.WholeBriefingString(2), std::string(150, 's'));
+  EXPECT_EQ(store.WholeBriefingTag(4), "");
+  EXPECT_EQ(store.WholeBriefingTag(32), "");
+
+  store.Tables().BriefingTags[3] = "New";
+  EXPECT_EQ(store.WholeBriefingTag(3), "New");
+  ASSERT_TRUE(store.BuildImage().ok());
+  MissionStore read;
+  ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "long.tie").ok());
+  EXPECT_EQ(read.Tables().BriefingTags[3], "New");
+  EXPECT_EQ(read.WholeBriefingString(2), std::string(150, 's'));
+  std::vector<uint8_t> expected = bytes;
+  expected.erase(expected.begin() + area + 3 * 2 + 2 + 3, expected.begin() + area + 3 * 2 + 2 + 55);
+  expected[static_cast<size_t>(area + 3 * 2)] = 3;
+  std::copy_n("New", 3, expected.begin() + area + 3 * 2 + 2);
+  EXPECT_EQ(Bytes(store), expected);
 }
 
 // Every decoded table of `a` reads back from `b`, as far as the counts go.

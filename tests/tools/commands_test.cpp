@@ -157,6 +157,7 @@ TEST_F(OrluMission, AnEditedFieldChangesOnlyItsOwnBytes) {
       {"/Messages/0/Amount2", 3, {kMessage0 + 68 + 3}},
       {"/GlobalGoals/1/And", true, {kGoalSets + 28 + 25}},
       {"/Groups/0/Cargo", "Ore", {kGroup0 + 24, kGroup0 + 25, kGroup0 + 26}},
+      {"/RunningTime", 0x0205, {kGoalSets + 84, kGoalSets + 85}},
   };
   const std::vector<uint8_t> resaved = Resaved();
   const Json dump = DumpOf(In());
@@ -273,6 +274,7 @@ TEST_F(OrluMission, ChangedTextsPastTheirTypedLimitAreRefusedByName) {
       {[](Json& j) { j["CompletionTexts"][5] = std::string(65, 'A'); },
        "CompletionTexts[5]: 65 characters, at most 63\n"},
       {[](Json& j) { j["FactionNames"][2] = std::string(12, 'A'); }, "FactionNames[2]: 12 characters, at most 11\n"},
+      {[](Json& j) { j["RunningTime"] = 40000; }, "RunningTime: 40000 is outside 0-32767\n"},
   };
   const Json dump = DumpOf(In());
   for (const Case& c : cases) {

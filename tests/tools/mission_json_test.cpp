@@ -35,7 +35,7 @@ TEST(MissionJson, DumpHoldsEveryKeyInItsFixedOrder) {
   const Json json = MissionToJson(t);
   EXPECT_EQ(Keys(json),
             "GroupCount MessageCount FactionNames CompletionTexts Groups Messages GlobalGoals BriefingTags TagCount "
-            "BriefingStrings StringCount QuestionTexts QuestionCount BriefingEvents");
+            "BriefingStrings StringCount QuestionTexts QuestionCount RunningTime BriefingEvents");
   const Json& group = json["Groups"][0];
   EXPECT_EQ(
       Keys(group),
