@@ -1,12 +1,17 @@
 // The dump, resave, apply and new commands of orlu-mission.
 #include "commands.h"
 
-#include "mission_json.h"
+#include "json/mission_json.h"
 #include "store/file_io.h"
 #include "store/mission_store.h"
 #include "store/result.h"
 
 namespace orlu::tool {
+
+using json::ApplyJson;
+using json::Json;
+using json::MissionToJson;
+using json::ReadMissionJson;
 
 namespace {
 

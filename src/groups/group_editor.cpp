@@ -2,9 +2,13 @@
 #include "groups/group_editor.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -17,11 +21,13 @@
 #include "groups/group_row_delegate.h"
 #include "groups/limited_edit.h"
 #include "groups/text_field_keys.h"
+#include "json/mission_json.h"
 #include "shell/editor_settings.h"
 #include "shell/main_window.h"
 #include "shell/modified_state.h"
 #include "shell/user_prompts.h"
 #include "store/group_references.h"
+#include "store/group_transfer.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "vocabulary/naming.h"
@@ -32,6 +38,8 @@ static void InitGroupResources() { Q_INIT_RESOURCE(groups); }
 namespace orlu::groups {
 namespace {
 
+const QString kGroupMimeType = QStringLiteral("application/x-orlu-group");
+
 template <class Page>
 Page* Fill(QWidget* tab, GroupContext& context) {
   auto* page = new Page(context, tab);
@@ -39,6 +47,15 @@ Page* Fill(QWidget* tab, GroupContext& context) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(page);
   return page;
+}
+
+// The group on the system clipboard, when it holds exactly one of this program's groups.
+std::optional<store::GroupTransfer> SystemClipboardGroup() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasFormat(kGroupMimeType)) return std::nullopt;
+  const QByteArray payload = data->data(kGroupMimeType);
+  return store::DecodeGroupTransfer(
+      std::span(reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<size_t>(payload.size())));
 }
 
 }  // namespace
@@ -87,6 +104,11 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
             [this, panel](const QPoint& at) { m_lpop->popup(panel->mapToGlobal(at)); });
   }
 
+  // A group copied in another window or program may arrive at any time.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    ShowClipboardSource();
+    UpdateCommands();
+  });
   connect(&m_choices, &ChoicePopup::GroupIdentityChosen, this, &GroupEditor::GroupIdentityChosen);
   connect(m_general, &GeneralPage::GroupNameEdited, this, [this](int k) {
     RelabelRow(k);
@@ -235,6 +257,11 @@ void GroupEditor::GLClick() {
     m_general->NameEdit().setFocus(Qt::OtherFocusReason);
 }
 
+void GroupEditor::ChooseGroup(int k) {
+  if (k < 0 || k >= m_list.count()) return;
+  m_list.setCurrentRow(k);  // the selection change runs GLClick
+}
+
 bool GroupEditor::RefuseInsertion() {
   // The store's one rule: 51 groups, or a mission that would pass its largest size.
   const Result<void> room = m_shell.store.CheckGroupInsertion();
@@ -327,15 +354,30 @@ void GroupEditor::CopyGroup1Click() {
   if (k < 0 || k >= store.Tables().GroupCount) return;
   m_clipboard.Copy(store, k);
   m_clipboardFilled = true;
-  if (m_clip) m_clip->setText(shell::Latin1(vocabulary::GroupLabel(store.Tables(), k)));
+  // The same group for other windows and programs: the record bytes for a paste, the dump's JSON
+  // for a text editor.
+  const std::vector<uint8_t> payload = store::EncodeGroupTransfer(m_clipboard.Transfer());
+  auto* data = new QMimeData;
+  data->setData(kGroupMimeType,
+                QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size())));
+  data->setText(QString::fromStdString(json::GroupToJson(m_clipboard.Record()).dump(2)));
+  QGuiApplication::clipboard()->setMimeData(data);
+  ShowClipboardSource();
   UpdateCommands();
 }
 
 void GroupEditor::PasteGroup1Click() {
   store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
-  if (!m_clipboardFilled || k < 0 || k >= store.Tables().GroupCount) return;
-  if (auto pasted = m_clipboard.PasteInto(store, k); !pasted) {
+  if (k < 0 || k >= store.Tables().GroupCount) return;
+  GroupClipboard system;
+  const GroupClipboard* source = m_clipboardFilled ? &m_clipboard : nullptr;
+  if (const std::optional<store::GroupTransfer> transfer = SystemClipboardGroup()) {
+    system.Take(*transfer);
+    source = &system;
+  }
+  if (source == nullptr) return;
+  if (auto pasted = source->PasteInto(store, k); !pasted) {
     Report(pasted.error());
     return;
   }
@@ -351,8 +393,28 @@ void GroupEditor::PasteGroup1Click() {
 void GroupEditor::ClearClipboard1Click() {
   m_clipboard.Clear();
   m_clipboardFilled = false;
-  if (m_clip) m_clip->clear();
+  // The group leaves the system clipboard too, or Paste would still find it there.
+  QClipboard& system = *QGuiApplication::clipboard();
+  if (const QMimeData* data = system.mimeData(); data != nullptr && data->hasFormat(kGroupMimeType)) system.clear();
+  ShowClipboardSource();
   UpdateCommands();
+}
+
+void GroupEditor::ShowClipboardSource() {
+  if (!m_clip) return;
+  const auto show = [this](const GroupClipboard& group) {
+    m_clip->setText(QFile::decodeName(QByteArray::fromStdString(group.SourceFileName())) + QStringLiteral(": ") +
+                    shell::Latin1(group.SourceLabel()));
+  };
+  if (const std::optional<store::GroupTransfer> transfer = SystemClipboardGroup()) {
+    GroupClipboard system;
+    system.Take(*transfer);
+    show(system);
+  } else if (m_clipboardFilled) {
+    show(m_clipboard);
+  } else {
+    m_clip->clear();
+  }
 }
 
 void GroupEditor::FactionNamesChanged() {
@@ -377,9 +439,10 @@ void GroupEditor::GroupIdentityChosen() {
 
 void GroupEditor::UpdateCommands() {
   const bool groups = m_shell.store.Tables().GroupCount > 0;
+  const bool filled = m_clipboardFilled || SystemClipboardGroup().has_value();
   m_copy->setEnabled(groups);
-  m_paste->setEnabled(groups && m_clipboardFilled);
-  m_clear->setEnabled(m_clipboardFilled);
+  m_paste->setEnabled(groups && filled);
+  m_clear->setEnabled(filled);
 }
 
 void GroupEditor::ShowNewMission() {

@@ -31,6 +31,7 @@ void TXOrlu::InstallPages() {
       [waypointTabs](int k) { return waypointTabs->StoreMap(k); },
       [waypointTabs] { waypointTabs->WindowResized(); },
   });
+  waypointTabs->SetGroupChooser([editor = groups.get()](int k) { editor->ChooseGroup(k); });
   groups::GroupEditor& groupEditor = *groups;
   InstallPage(MainPage::Group, std::move(groups));
   // The Mission page builds its controls when it is first shown.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "briefing/event_stream.h"
@@ -152,6 +153,17 @@ std::string DecodedCountedText(int index, std::string raw) {
   }
   if (raw.size() > capacity) raw.resize(capacity);
   return raw;
+}
+
+TGroupRecord DecodeGroupRecord(const GroupBytes& bytes) {
+  // The record lies at the start of an image of its own, so every field read stays inside it.
+  const auto image = std::make_unique<TMissionImage>();
+  std::copy(bytes.begin(), bytes.end(), image->bytes().begin());
+  FieldReader in(*image);
+  in.Base(0);
+  TGroupRecord record;
+  ReadGroup(in, record);
+  return record;
 }
 
 Result<void> ParseMission(TMissionImage& image, MissionTables& t) {

@@ -28,6 +28,11 @@ using GroupBytes = std::array<uint8_t, layout::group::kSize>;
 [[nodiscard]] const TGroupRecord& NewGroupRecord();
 // The image bytes of a group the editor creates: zero, but byte 16 of each order is 1.
 [[nodiscard]] GroupBytes NewGroupBytes();
+// The decoded record of a group's 292 record bytes, as a load decodes it.
+[[nodiscard]] TGroupRecord DecodeGroupRecord(const GroupBytes& bytes);
+// The record written over `base` as a save writes it: a field is written only where it differs
+// from what its bytes decode to, so the bytes the editor does not interpret stay as they are.
+[[nodiscard]] GroupBytes EncodeGroupRecord(const TGroupRecord& record, const GroupBytes& base);
 // An empty message record.
 [[nodiscard]] const TMessageRecord& NewMessageRecord();
 // The default question texts of a new mission.

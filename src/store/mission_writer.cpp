@@ -7,6 +7,7 @@
 // and every byte no field covers keep the bytes of the file as loaded.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -192,6 +193,17 @@ bool WithinLimits(const MissionTables& t) {
 }
 
 }  // namespace
+
+GroupBytes EncodeGroupRecord(const TGroupRecord& record, const GroupBytes& base) {
+  const auto image = std::make_unique<TMissionImage>();
+  std::copy(base.begin(), base.end(), image->bytes().begin());
+  FieldWriter out(*image);
+  out.Base(0);
+  WriteGroup(out, record);
+  GroupBytes bytes{};
+  std::copy_n(image->bytes().begin(), bytes.size(), bytes.begin());
+  return bytes;
+}
 
 std::string DescribeTextFault(const TextLimitFault& fault) {
   const char* what = fault.field == TextLimitFault::Field::MessageText      ? "in-flight message "

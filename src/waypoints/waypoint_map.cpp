@@ -11,10 +11,15 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <numeric>
 
+#include "groups/group_rules.h"
 #include "shell/latin1.h"
+#include "vocabulary/naming.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/waypoint_text.h"
@@ -52,6 +57,22 @@ enum class BarPicture { Centre, ZoomIn, ZoomOut };
   return QIcon(pixmap);
 }
 
+// The other groups' marks: a small square at each start position (its corner the position, as for
+// the markers), a dot at every other position, the path through the start and the waypoints.
+constexpr int kOtherStartSize = 7;
+constexpr int kOtherDotSize = 3;
+constexpr int kWheelNotch = 120;  // QWheelEvent's unit of one notch
+
+// A group's IFF colour as the group list shows it, dimmed so that the current group stands out.
+[[nodiscard]] QColor DimIffColour(uint8_t iff, double factor) {
+  const groups::Rgb rgb = groups::IffTextColour(iff);
+  return QColor(static_cast<int>(rgb.r * factor), static_cast<int>(rgb.g * factor), static_cast<int>(rgb.b * factor));
+}
+
+[[nodiscard]] QString TrimmedGroupLabel(const store::MissionTables& tables, int group) {
+  return shell::Latin1(vocabulary::GroupLabel(tables, group)).trimmed();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -86,6 +107,9 @@ MapCanvas::MapCanvas(const MapView& view, QWidget* parent) : QWidget(parent), m_
     marker.Widget = new MapMarker(slot, this);
     marker.Widget->hide();
   }
+  std::iota(m_stack.begin(), m_stack.end(), 0);  // later slots lie above earlier ones
+  m_stackMenu = new QMenu(this);
+  m_stackMenu->setObjectName("popstack");
   m_placedHeight = height();
   LayOutLabels();
 }
@@ -105,6 +129,7 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
   }
   m_grabbed = -1;
   m_dragging = false;
+  update();  // the other groups are drawn around the group shown now
 }
 
 void MapCanvas::ReadMarkers(store::TGroupRecord& group) {
@@ -163,13 +188,102 @@ void MapCanvas::MoveMarker(int slot, int left, int top) {
 }
 
 int MapCanvas::MarkerAt(QPoint pixel) const {
-  // Later markers lie above earlier ones.
-  for (int slot = kSlotCount - 1; slot >= 0; --slot) {
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    const int slot = *it;
     const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
     if (!marker.Widget->isVisibleTo(this)) continue;
     if (QRect(QPoint(marker.Left, marker.Top), marker.Widget->size()).contains(pixel)) return slot;
   }
   return -1;
+}
+
+void MapCanvas::RaiseMarker(int slot) {
+  const auto at = std::find(m_stack.begin(), m_stack.end(), slot);
+  std::rotate(at, at + 1, m_stack.end());
+  m_markers[static_cast<size_t>(slot)].Widget->raise();
+}
+
+void MapCanvas::ShowAllGroups(bool shown) {
+  m_showAll = shown;
+  update();
+}
+
+std::vector<OtherMarker> MapCanvas::OtherStartMarkers() const {
+  std::vector<OtherMarker> markers;
+  if (!m_showAll || !m_groups) return markers;
+  const MissionGroups groups = m_groups();
+  if (groups.Tables == nullptr) return markers;
+  const int count = std::min<int>(groups.Tables->GroupCount, static_cast<int>(groups.Tables->GroupTable.size()));
+  const QRect map = rect();
+  for (int g = 0; g < count; ++g) {
+    if (g == groups.Current) continue;
+    const store::TGroupRecord& group = groups.Tables->GroupTable[static_cast<size_t>(g)];
+    for (int slot = 0; slot < 4; ++slot) {
+      const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+      if (!waypoint.Enabled) continue;
+      const MarkerPlace place =
+          GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
+      const QRect box(place.Left, place.Top, kOtherStartSize, kOtherStartSize);
+      if (!place.Clamped && map.intersects(box)) markers.push_back({g, slot, box});
+    }
+  }
+  return markers;
+}
+
+void MapCanvas::PaintOtherGroups(QPainter& painter) const {
+  if (!m_showAll || !m_groups) return;
+  const MissionGroups groups = m_groups();
+  if (groups.Tables == nullptr) return;
+  const store::MissionTables& tables = *groups.Tables;
+  const int count = std::min<int>(tables.GroupCount, static_cast<int>(tables.GroupTable.size()));
+  // Positions far outside the map are left out before anything is drawn; the path is clipped.
+  const QRect near = rect().adjusted(-kOtherStartSize, -kOtherStartSize, 0, 0);
+  const QFontMetrics metrics(GridLabelFont());
+  painter.setFont(GridLabelFont());
+  for (int g = 0; g < count; ++g) {
+    if (g == groups.Current) continue;
+    const store::TGroupRecord& group = tables.GroupTable[static_cast<size_t>(g)];
+    const QColor colour = DimIffColour(group.Iff, 0.6);
+    std::array<QPoint, kSlotCount> points;
+    std::array<bool, kSlotCount> shown{};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+      if (!waypoint.Enabled) continue;
+      const MarkerPlace place =
+          GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
+      if (place.Clamped) continue;
+      points[static_cast<size_t>(slot)] = QPoint(place.Left, place.Top);
+      shown[static_cast<size_t>(slot)] = true;
+    }
+    // The way it flies: from its first start position through its waypoints 1-8.
+    QPolygon path;
+    for (int slot = 0; slot < 4; ++slot) {
+      if (shown[static_cast<size_t>(slot)]) {
+        path << points[static_cast<size_t>(slot)];
+        break;
+      }
+    }
+    for (int slot = 4; slot < 12; ++slot) {
+      if (shown[static_cast<size_t>(slot)]) path << points[static_cast<size_t>(slot)];
+    }
+    if (path.size() > 1) {
+      painter.setPen(DimIffColour(group.Iff, 0.35));
+      painter.drawPolyline(path);
+    }
+    QString label;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const QPoint at = points[static_cast<size_t>(slot)];
+      if (!shown[static_cast<size_t>(slot)] || !near.contains(at)) continue;
+      if (slot >= 4) {
+        painter.fillRect(at.x(), at.y(), kOtherDotSize, kOtherDotSize, colour);
+        continue;
+      }
+      painter.setPen(colour);
+      painter.drawRect(at.x(), at.y(), kOtherStartSize - 1, kOtherStartSize - 1);
+      if (label.isEmpty()) label = TrimmedGroupLabel(tables, g);
+      painter.drawText(at.x() + kOtherStartSize + 2, at.y() + metrics.ascent() - 1, label);
+    }
+  }
 }
 
 void MapCanvas::LayOutLabels() {
@@ -235,6 +349,7 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     painter.fillRect(label.Box, Qt::black);
     painter.drawText(label.Box.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.Text);
   }
+  PaintOtherGroups(painter);
 }
 
 void MapCanvas::resizeEvent(QResizeEvent* event) {
@@ -258,6 +373,12 @@ void MapCanvas::mousePressEvent(QMouseEvent* event) {
     s1MouseDown(slot, pixel);
   } else if (event->button() == Qt::RightButton) {
     emit menuRequested(event->globalPosition().toPoint());
+  } else if (event->button() == Qt::LeftButton) {
+    // The bare map, or another group's marker, which only a click chooses: a drag pans.
+    m_panPressed = true;
+    m_panning = false;
+    m_pressPixel = pixel;
+    m_panFrom = pixel;
   }
 }
 
@@ -274,12 +395,29 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
     }
     return;
   }
+  if (m_panPressed) {
+    if (!m_panning && (pixel - m_pressPixel).manhattanLength() >= QApplication::startDragDistance()) m_panning = true;
+    if (m_panning && pixel != m_panFrom) {
+      const QPoint delta = pixel - m_panFrom;
+      m_panFrom = pixel;
+      emit panned(delta);
+    }
+  }
   if (rect().contains(pixel)) emit pointerAt(pixel);
 }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint global = event->globalPosition().toPoint();
+  if (m_panPressed) {
+    const bool panned = m_panning;
+    m_panPressed = false;
+    m_panning = false;
+    if (!panned) ClickAt(m_pressPixel, global);
+    return;
+  }
   if (m_grabbed < 0) return;
   const QPoint pixel = event->position().toPoint();
+  const bool clicked = !m_dragging;
   if (m_dragging && rect().contains(pixel)) {
     PMapDragDrop(pixel);
   } else if (m_dragging) {
@@ -288,6 +426,51 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
   }
   m_grabbed = -1;
   m_dragging = false;
+  if (clicked && event->button() == Qt::LeftButton) ClickAt(m_pressPixel, global);
+}
+
+void MapCanvas::wheelEvent(QWheelEvent* event) {
+  m_wheelRest += event->angleDelta().y();
+  const int steps = m_wheelRest / kWheelNotch;
+  m_wheelRest -= steps * kWheelNotch;
+  if (steps != 0) emit wheelTurned(event->position().toPoint(), steps);
+  event->accept();
+}
+
+void MapCanvas::ClickAt(QPoint pixel, QPoint globalPosition) {
+  struct Choice {
+    int Group;  // -1: a marker of the current group
+    int Slot;
+  };
+  std::vector<Choice> under;
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    const MarkerState& marker = m_markers[static_cast<size_t>(*it)];
+    if (marker.Widget->isVisibleTo(this) &&
+        QRect(QPoint(marker.Left, marker.Top), marker.Widget->size()).contains(pixel))
+      under.push_back({-1, *it});
+  }
+  const std::vector<OtherMarker> others = OtherStartMarkers();
+  for (auto it = others.rbegin(); it != others.rend(); ++it) {
+    if (it->Box.contains(pixel)) under.push_back({it->Group, it->Slot});
+  }
+  if (under.empty()) return;
+  if (under.size() == 1) {
+    if (under.front().Group >= 0) emit groupChosen(under.front().Group);
+    return;
+  }
+  m_stackMenu->clear();
+  const MissionGroups groups = m_groups ? m_groups() : MissionGroups{};
+  for (const Choice& choice : under) {
+    const QString slot = QString::fromLatin1(WaypointSlot[static_cast<size_t>(choice.Slot)].MenuText);
+    if (choice.Group < 0) {
+      connect(m_stackMenu->addAction(slot), &QAction::triggered, this, [this, choice] { RaiseMarker(choice.Slot); });
+    } else {
+      const QString text = TrimmedGroupLabel(*groups.Tables, choice.Group) + QStringLiteral(": ") + slot;
+      connect(m_stackMenu->addAction(text), &QAction::triggered, this,
+              [this, choice] { emit groupChosen(choice.Group); });
+    }
+  }
+  m_stackMenu->popup(globalPosition);
 }
 
 void MapCanvas::s1MouseDown(int slot, QPoint pixel) {
@@ -364,6 +547,12 @@ WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks,
             .arg(bound(std::numeric_limits<int16_t>::min()), bound(std::numeric_limits<int16_t>::max())));
   });
   connect(m_canvas, &MapCanvas::menuRequested, this, [this](QPoint at) { m_popway->popup(at); });
+  m_canvas->SetGroupSource(m_hooks.Groups);
+  connect(m_canvas, &MapCanvas::panned, this, &WaypointMap::PanBy);
+  connect(m_canvas, &MapCanvas::wheelTurned, this, &WaypointMap::ZoomAt);
+  connect(m_canvas, &MapCanvas::groupChosen, this, [this](int group) {
+    if (m_hooks.ChooseGroup) m_hooks.ChooseGroup(group);
+  });
 }
 
 QToolButton* WaypointMap::AddButton(QWidget* bar, const char* name, const QString& hint) {
@@ -423,6 +612,12 @@ void WaypointMap::BuildControlBar() {
   bar->findChild<QToolButton*>("BCn")->setIcon(BarIcon(BarPicture::Centre));
   bar->findChild<QToolButton*>("Bzi")->setIcon(BarIcon(BarPicture::ZoomIn));
   bar->findChild<QToolButton*>("Bzo")->setIcon(BarIcon(BarPicture::ZoomOut));
+  barLayout->addSpacing(8);
+  m_allGroups = AddButton(bar, "SBAllGroups", tr("Show the positions of every other group"));
+  m_allGroups->setText(tr("All Groups"));
+  m_allGroups->setCheckable(true);
+  m_allGroups->setChecked(true);
+  connect(m_allGroups, &QToolButton::toggled, m_canvas, &MapCanvas::ShowAllGroups);
   barLayout->addStretch(1);
 }
 
@@ -495,18 +690,29 @@ void WaypointMap::BCnClick() {
       },
       true);
 }
-void WaypointMap::BziClick() {
+void WaypointMap::BziClick() { ZoomAt(QPoint(m_canvas->width() / 2, m_canvas->PlacedHeight() / 2), 1); }
+void WaypointMap::BzoClick() { ZoomAt(QPoint(m_canvas->width() / 2, m_canvas->PlacedHeight() / 2), -1); }
+
+void WaypointMap::ZoomAt(QPoint pixel, int steps) {
+  const int height = m_canvas->PlacedHeight();
   RunMapCommand(
-      [](MapView& view) {
-        ZoomIn(view);  // at the limit the view stays as it is
+      [pixel, steps, height](MapView& view) {
+        // At a limit the view stays as it is.
+        for (int i = 0; i < std::abs(steps); ++i) {
+          const bool zoomed = steps > 0 ? ZoomInAbout(view, pixel.x(), pixel.y(), height)
+                                        : ZoomOutAbout(view, pixel.x(), pixel.y(), height);
+          if (!zoomed) break;
+        }
         return Result<void>{};
       },
       true);
 }
-void WaypointMap::BzoClick() {
+
+void WaypointMap::PanBy(QPoint delta) {
   RunMapCommand(
-      [](MapView& view) {
-        ZoomOut(view);
+      [delta](MapView& view) {
+        // At the edge of the range the map stops under the pointer; a box at every move would be noise.
+        (void)PanByPixels(view, delta.x(), delta.y());
         return Result<void>{};
       },
       true);

@@ -1,7 +1,9 @@
 // WaypointMap: the "Map" tab of the Group page. The image PMap (MapCanvas) shows the unit grid,
-// the axis labels PX and PY and the fifteen markers of the current group; the popup popway switches
-// positions on and off; the bar PMapCtrl below pans, zooms, recentres and switches between the X-Y
-// and the X-Z plane.
+// the axis labels PX and PY and the fifteen markers of the current group, and, dimmer, the enabled
+// positions of every other group; the popup popway switches positions on and off; the bar PMapCtrl
+// below pans, zooms, recentres, switches between the X-Y and the X-Z plane and shows or hides the
+// other groups (SBAllGroups). The wheel zooms about the pointer and dragging the bare map pans it;
+// both are map commands like the buttons.
 //
 // A marker keeps its stored coordinates when the map is stored (its pixel is only the rounded form
 // of the position) unless it holds a pending position: one it was dropped at, converted from its
@@ -30,17 +32,34 @@ class QAction;
 class QButtonGroup;
 class QLabel;
 class QMenu;
+class QPainter;
 class QToolButton;
 
 namespace orlu::waypoints {
 
 class MapMarker;
 
+// The mission's groups as the map shows them: the tables and the index of the group on the pages.
+struct MissionGroups {
+  const store::MissionTables* Tables = nullptr;
+  int Current = -1;
+};
+
 // What the map needs from the editor.
 struct WaypointMapHooks {
   std::function<void(const QString&)> ShowPointer;     // the readout, in the status panel PClip
   std::function<void(const QString&)> ShowError;       // the general error box
   std::function<store::TGroupRecord*()> CurrentGroup;  // the group on the pages, or nullptr
+  std::function<MissionGroups()> Groups;               // every group, for the map of all groups
+  std::function<void(int)> ChooseGroup;                // makes a group current as a click in GL does
+};
+
+// A start position of another group on the map: the group, the slot (0-3) and where it is drawn,
+// its corner being the position.
+struct OtherMarker {
+  int Group = -1;
+  int Slot = 0;
+  QRect Box;
 };
 
 // PMap: paints the grid for the current view and holds the markers. It hit-tests them itself, so
@@ -86,6 +105,17 @@ class MapCanvas : public QWidget {
   [[nodiscard]] static QFont GridLabelFont();
   static constexpr QColor kGridLabelColour{128, 160, 255};
 
+  // The other groups: where they come from, and whether they are drawn.
+  void SetGroupSource(std::function<MissionGroups()> source) { m_groups = std::move(source); }
+  void ShowAllGroups(bool shown);
+  [[nodiscard]] bool ShowsAllGroups() const { return m_showAll; }
+  // The start markers of the other groups that lie on the map, drawn last on top.
+  [[nodiscard]] std::vector<OtherMarker> OtherStartMarkers() const;
+  // The menu that offers the markers lying under a click, when there are several (popstack).
+  [[nodiscard]] QMenu& StackMenu() const { return *m_stackMenu; }
+  // Puts a marker of the current group on top of the others, so a press there drags it.
+  void RaiseMarker(int slot);
+
  signals:
   // The pointer is over map pixel `pixel` (the bare map, a marker, or dragging).
   void pointerAt(QPoint pixel);
@@ -95,6 +125,12 @@ class MapCanvas : public QWidget {
   void dropRefused(int slot);
   // The right button went down on the map background.
   void menuRequested(QPoint globalPosition);
+  // The bare map was dragged by `delta` pixels: the view is to follow.
+  void panned(QPoint delta);
+  // The wheel turned by `steps` notches over `pixel` (positive: away from the user, zoom in).
+  void wheelTurned(QPoint pixel, int steps);
+  // A click chose another group's start marker.
+  void groupChosen(int group);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -102,6 +138,7 @@ class MapCanvas : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   struct MarkerState {
@@ -118,6 +155,10 @@ class MapCanvas : public QWidget {
 
   // The topmost shown marker under a map pixel, or -1.
   [[nodiscard]] int MarkerAt(QPoint pixel) const;
+  // A click that did not move: one other group's marker under it is chosen; several markers are
+  // offered in StackMenu.
+  void ClickAt(QPoint pixel, QPoint globalPosition);
+  void PaintOtherGroups(QPainter& painter) const;
   void MoveMarker(int slot, int left, int top);
   // s1MouseDown: grab the marker; the drag begins once the pointer moves.
   void s1MouseDown(int slot, QPoint pixel);
@@ -139,7 +180,15 @@ class MapCanvas : public QWidget {
   MarkerState m_beforeDrag;  // the grabbed marker as it was, for a drag that is not dropped on the map
   bool m_dragging = false;
   QPoint m_pressPixel;
-  QPoint m_grabOffset;  // GrabOffset: where inside the marker the button went down
+  QPoint m_grabOffset;                    // GrabOffset: where inside the marker the button went down
+  std::array<int, kSlotCount> m_stack{};  // the markers' slots, bottom to top
+  bool m_panPressed = false;              // the left button went down on the bare map
+  bool m_panning = false;                 // ... and the pointer has moved far enough to pan
+  QPoint m_panFrom;
+  int m_wheelRest = 0;  // wheel turn not yet a whole notch (fine-grained wheels and touchpads)
+  std::function<MissionGroups()> m_groups;
+  bool m_showAll = true;
+  QMenu* m_stackMenu = nullptr;
 };
 
 class WaypointMap : public QWidget {
@@ -190,6 +239,9 @@ class WaypointMap : public QWidget {
   void BzoClick();
   // XY or XZ pressed: the same without repainting the grid.
   void XYClick();
+  // The zoom buttons zoom about the map's centre; the wheel about the pointer.
+  void ZoomAt(QPoint pixel, int steps);
+  void PanBy(QPoint delta);
   // A popway item, whose check mark the menu has just toggled.
   void Briefing2Click(int slot);
 
@@ -210,6 +262,7 @@ class WaypointMap : public QWidget {
   QToolButton* m_xy = nullptr;
   QToolButton* m_xz = nullptr;
   QButtonGroup* m_plane = nullptr;
+  QToolButton* m_allGroups = nullptr;  // SBAllGroups
 };
 
 }  // namespace orlu::waypoints

@@ -40,6 +40,12 @@ WaypointPages::WaypointPages(shell::EditorContext& context, QWidget& tableTab, Q
       },
       [&context](const QString& message) { context.prompts.ShowError(&context.window, message); },
       [this] { return CurrentGroup(); },
+      [&context] {
+        return MissionGroups{&context.store.Tables(), context.store.CurrentGroup()};
+      },
+      [this](int group) {
+        if (m_chooseGroup) m_chooseGroup(group);
+      },
   };
   m_map = new WaypointMap(modified, std::move(hooks), &mapTab);
   Fill(mapTab, *m_map, 0);  // the map fills its tab

@@ -41,6 +41,9 @@ class WaypointPages : public QObject {
   // changes no stored coordinate.
   void WindowResized();
 
+  // How a click on another group's marker makes it the current group: as a click in GL does.
+  void SetGroupChooser(std::function<void(int)> choose) { m_chooseGroup = std::move(choose); }
+
   [[nodiscard]] WaypointTable& Table() const { return *m_table; }
   [[nodiscard]] WaypointMap& Map() const { return *m_map; }
 
@@ -54,6 +57,7 @@ class WaypointPages : public QObject {
 
   shell::EditorContext& m_context;
   std::function<bool()> m_controlsBound;
+  std::function<void(int)> m_chooseGroup;
   WaypointTable* m_table = nullptr;
   WaypointMap* m_map = nullptr;
 };

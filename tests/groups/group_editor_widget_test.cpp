@@ -3,7 +3,9 @@
 // every mission of the corpus visited on every page and saved unchanged.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QSpinBox>
 #include <QTest>
@@ -16,6 +18,8 @@
 #include "groups/group_row_delegate.h"
 #include "groups/group_rules.h"
 #include "groups/limited_edit.h"
+#include "json/mission_json.h"
+#include "store/group_transfer.h"
 #include "store/layout.h"
 #include "support/group_harness.h"
 #include "support/test_missions.h"
@@ -59,6 +63,9 @@ class GroupEditorTest : public QObject {
   void clearClipboardEmptiesPClipAndDisablesPaste();
   void copyAndPasteNeedAGroup();
   void aPastedGroupSavesAsTheCopiedGroupsBytes();
+  void aGroupCopiedInOneWindowPastesIntoAnotherAsItsBytes();
+  void aGroupCopiedFromACorpusMissionPastesIntoAnotherWindowAsItsBytes();
+  void aMalformedGroupOnTheSystemClipboardIsIgnored();
   void listRowsAreDrawnInTheIffColoursOnNavy();
   void theSelectedRowKeepsEveryIffColourReadable();
   void aNewIffRepaintsTheGroupsRow();
@@ -265,7 +272,7 @@ void GroupEditorTest::copyDeletePasteKeepsTheCopiedGroup() {
   QVERIFY(!h.editor->CutGroupAction().isEnabled());
   h.ClickRow(1);
   h.editor->CopyGroup1Click();
-  QCOMPARE(h.clip->text(), QStringLiteral(" 1 T/B Alpha"));
+  QCOMPARE(h.clip->text(), QStringLiteral("[untitled]: 1 T/B Alpha"));
   QVERIFY(h.editor->PasteGroupAction().isEnabled());
   QCOMPARE(h.changes.ModifiedFlag(), false);
   const orlu::store::TGroupRecord copied = h.Group(1);
@@ -335,6 +342,96 @@ void GroupEditorTest::aPastedGroupSavesAsTheCopiedGroupsBytes() {
     const std::vector<uint8_t> resave = GroupHarness::CoreResave(file);
     QVERIFY(std::equal(saved.begin() + L::GroupStart(0), saved.begin() + L::GroupStart(1),
                        resave.begin() + L::GroupStart(last)));
+  }
+}
+
+namespace {
+
+std::vector<uint8_t> GroupSlice(const std::vector<uint8_t>& mission, int index) {
+  return {mission.begin() + L::GroupStart(index), mission.begin() + L::GroupStart(index) + L::group::kSize};
+}
+
+void PutOnSystemClipboard(const QByteArray& payload) {
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("application/x-orlu-group"), payload);
+  QApplication::clipboard()->setMimeData(data);
+}
+
+}  // namespace
+
+void GroupEditorTest::aGroupCopiedInOneWindowPastesIntoAnotherAsItsBytes() {
+  GroupHarness first;
+  GroupHarness second;
+  first.OpenGroups(3);
+  first.Group(1).Name = "Alpha";
+  first.Group(1).CraftType = 7;
+  first.Group(1).ArrivalMothership = 40;  // a group the second mission does not have
+  first.ShowStore();
+  first.ClickRow(1);
+  first.editor->CopyGroup1Click();
+  const std::vector<uint8_t> copied = GroupSlice(first.SavedBytes(), 1);
+
+  // The text form is the group as the dump writes it.
+  const auto text = nlohmann::ordered_json::parse(QApplication::clipboard()->text().toStdString());
+  QVERIFY(text == orlu::json::GroupToJson(first.Group(1)));
+
+  second.OpenGroups(2);
+  QVERIFY(second.editor->PasteGroupAction().isEnabled());
+  QCOMPARE(second.clip->text(), QStringLiteral("[untitled]: 1 T/B Alpha"));
+  second.ClickRow(0);
+  second.editor->PasteGroup1Click();
+  QCOMPARE(second.list->item(0)->text(), QStringLiteral(" 0 T/B Alpha"));
+  QCOMPARE(second.Button("BHarr")->text(), QStringLiteral("Index out of range"));
+  QCOMPARE(second.Group(0).ArrivalMothership, uint8_t{40});
+  second.Store(0);
+  QCOMPARE(GroupSlice(second.SavedBytes(), 0), copied);
+}
+
+void GroupEditorTest::aGroupCopiedFromACorpusMissionPastesIntoAnotherWindowAsItsBytes() {
+  ORLU_REQUIRE_MISSIONS_QT();
+  for (const auto& file : orlu::test::MissionFiles("valid")) {
+    GroupHarness first;
+    GroupHarness second;
+    QVERIFY(first.Open(file));
+    const int last = first.store.Tables().GroupCount - 1;
+    if (last < 0) continue;
+    first.ClickRow(last);
+    first.editor->CopyGroup1Click();
+    second.OpenGroups(1);
+    second.ClickRow(0);
+    second.editor->PasteGroup1Click();
+    second.Store(0);
+    QCOMPARE(GroupSlice(second.SavedBytes(), 0), GroupSlice(GroupHarness::CoreResave(file), last));
+  }
+}
+
+void GroupEditorTest::aMalformedGroupOnTheSystemClipboardIsIgnored() {
+  const std::vector<uint8_t> good = orlu::store::EncodeGroupTransfer({"OTHER.TIE", 2, orlu::store::NewGroupBytes()});
+  const QByteArray payload(reinterpret_cast<const char*>(good.data()), static_cast<qsizetype>(good.size()));
+  QByteArray otherVersion = payload;
+  otherVersion[0] = 2;
+  const QByteArray shortRecord = payload.left(payload.size() - 1);
+
+  for (const QByteArray& spoiled : {otherVersion, shortRecord}) {
+    // Nothing copied here: Paste finds nothing to take.
+    GroupHarness h;
+    h.OpenGroups(2);
+    PutOnSystemClipboard(spoiled);
+    QVERIFY(!h.editor->PasteGroupAction().isEnabled());
+    QCOMPARE(h.clip->text(), QString());
+    h.ClickRow(0);
+    h.editor->PasteGroup1Click();
+    QCOMPARE(h.Group(0).Name, std::string("G0"));
+    QCOMPARE(h.changes.ModifiedFlag(), false);
+
+    // This window's own copy is pasted instead.
+    h.ClickRow(1);
+    h.editor->CopyGroup1Click();
+    PutOnSystemClipboard(spoiled);
+    QCOMPARE(h.clip->text(), QStringLiteral("[untitled]: 1 T/F G1"));
+    h.ClickRow(0);
+    h.editor->PasteGroup1Click();
+    QCOMPARE(h.Group(0).Name, std::string("G1"));
   }
 }
 

@@ -142,7 +142,7 @@ void MainWindowGroupsTest::toolbarAndClipboardCommandsReachTheSavedFile() {
   QVERIFY(lpop);
   auto action = [&](const char* name) { return lpop->findChild<QAction*>(QString::fromLatin1(name)); };
   action("CopyGroup1")->trigger();
-  QCOMPARE(editor.Find<QLabel>("PClip")->text(), list.item(2)->text());
+  QCOMPARE(editor.Find<QLabel>("PClip")->text(), "COMMANDS.TIE: " + list.item(2)->text().trimmed());
   ClickRow(list, groups + 1);
   action("PasteGroup1")->trigger();
   ClickRow(list, 0);

@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "mission_json.h"
+#include "json/mission_json.h"
 #include "store/mission_store.h"
 #include "support/test_missions.h"
 
 namespace orlu::tool {
 namespace {
+
+using json::Json;
+using json::MissionToJson;
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // The JSON shape of the decoded tables and the Latin-1 mapping of text bytes.
-#include "mission_json.h"
+#include "json/mission_json.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "store/mission_store.h"
 #include "support/core_fixtures.h"
 
-namespace orlu::tool {
+namespace orlu::json {
 namespace {
 
 // The object's keys in their order, separated by spaces.
@@ -65,6 +65,18 @@ TEST(MissionJson, DumpHoldsEveryKeyInItsFixedOrder) {
                                                   {"Time": 40, "Code": 20, "Params": [1, 2, 3, -4]}])"));
 }
 
+TEST(MissionJson, OneGroupIsWrittenAsTheDumpWritesIt) {
+  store::MissionStore mission;
+  mission.NewMission();
+  ASSERT_TRUE(mission.InsertGroupRecord().ok());
+  ASSERT_TRUE(mission.InsertGroupRecord().ok());
+  store::TGroupRecord& second = mission.Tables().GroupTable[1];
+  second.Name = "Alpha";
+  second.ArrivalMothership = 40;
+  second.Waypoints[0] = {.X = 160, .Y = -320, .Z = 0, .Enabled = true};
+  EXPECT_EQ(GroupToJson(second), MissionToJson(mission.Tables())["Groups"][1]);
+}
+
 TEST(MissionJson, AMessageFillingItsFieldDumpsAndAppliesUnchanged) {
   const std::vector<uint8_t> original = test::MissionWithFullMessage();
   store::MissionStore mission;
@@ -97,4 +109,4 @@ TEST(MissionJson, CharactersAboveLatin1AreRefused) {
 }
 
 }  // namespace
-}  // namespace orlu::tool
+}  // namespace orlu::json

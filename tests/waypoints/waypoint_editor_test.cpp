@@ -1,6 +1,7 @@
 // The Waypoints and Map tabs in the whole editor, on real missions: table and map edits reach the
 // saved file and nothing else changes, UseMap chooses the view that is stored, the map's commands
 // store it anyway, a resize stores the markers without moving any, and the help topics.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <optional>
 
 #include "shell/help_window.h"
@@ -239,9 +241,15 @@ class WaypointEditorTest : public QObject {
     s.showTab(kMapTab);
     for (int i = 0; i < 4; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("Bzo"), Qt::LeftButton);
     QCOMPARE(s.map().View().PixelsPerUnit, int16_t(1));
-    // 1 pixel per unit and the left edge at -215 units: the left 9 pixels lie beyond -205.88.
-    for (int i = 0; i < 204; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("BLf"), Qt::LeftButton);
-    for (int i = 0; i < 60; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("Bdn"), Qt::LeftButton);
+    // 1 pixel per unit and the left edge at -215 units: the left 9 pixels lie beyond -205.88. The
+    // zoom went about the centre, so the buttons pan the edges to where they are wanted.
+    const auto press = [&s](const char* name) {
+      QTest::mouseClick(s.map().findChild<QToolButton*>(name), Qt::LeftButton);
+    };
+    while (s.map().View().OriginX < -215) press("Brt");
+    while (s.map().View().OriginX >= -214) press("BLf");
+    while (s.map().View().OriginY < -68) press("BUp");
+    while (s.map().View().OriginY >= -67) press("Bdn");
     const std::optional<int> slot = DraggableMarker(s.canvas(), {0, 0});
     QVERIFY(slot.has_value());
     const QPoint placed = s.canvas().MarkerPosition(*slot);
@@ -391,6 +399,69 @@ class WaypointEditorTest : public QObject {
       QCOMPARE(window.SaveMission(), orlu::shell::SaveOutcome::Saved);
       QVERIFY2(FileBytes(copy) == CoreResave(QString::fromStdString(file.string())), qPrintable(name));
     }
+  }
+
+  // The map of all groups pans, zooms and switches without a byte of the mission changing, and a
+  // click on another group's start marker makes that group current, as a click in GL does.
+  void theMapOfAllGroupsMovesWithoutChangingAByteAndAClickChoosesAGroup() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(true);
+    s.showTab(kMapTab);
+    MapCanvas& canvas = s.canvas();
+    QToolButton& all = *s.map().findChild<QToolButton*>("SBAllGroups");
+    QVERIFY(all.isChecked());
+    const auto wheel = [&canvas](QPoint at, int angle) {
+      QWheelEvent event(at, canvas.mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
+      QApplication::sendEvent(&canvas, &event);
+    };
+    // What lies under a pixel: markers of the group shown and start markers of the others.
+    const auto under = [&canvas](QPoint pixel) {
+      int count = 0;
+      for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (canvas.MarkerShown(slot) && QRect(canvas.MarkerPosition(slot), canvas.Marker(slot).size()).contains(pixel))
+          ++count;
+      }
+      for (const orlu::waypoints::OtherMarker& other : canvas.OtherStartMarkers()) count += other.Box.contains(pixel);
+      return count;
+    };
+
+    all.click();
+    all.click();
+    QPoint bare(4, canvas.height() - 4);
+    QVERIFY(under(bare) == 0);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, bare);
+    QTest::mouseMove(&canvas, bare + QPoint(15, -10));
+    QTest::mouseMove(&canvas, bare + QPoint(40, -25));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, bare + QPoint(40, -25));
+    wheel(QPoint(150, 120), 240);
+    wheel(QPoint(300, 40), -120 * 3);
+    QTest::mouseClick(s.map().findChild<QToolButton*>("Bzi"), Qt::LeftButton);
+    QTest::mouseClick(s.map().findChild<QToolButton*>("XZ"), Qt::LeftButton);
+    QTest::mouseClick(s.map().findChild<QToolButton*>("XY"), Qt::LeftButton);
+    QVERIFY(!s.window->ModifiedFlag());
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QVERIFY(FileBytes(s.file) == CoreResave(source));
+
+    // Out far enough to see the other groups' starts, then a click on one that lies alone.
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("Bzo"), Qt::LeftButton);
+    std::optional<orlu::waypoints::OtherMarker> target;
+    for (const orlu::waypoints::OtherMarker& other : canvas.OtherStartMarkers()) {
+      if (canvas.rect().contains(other.Box) && under(other.Box.topLeft() + QPoint(1, 1)) == 1) {
+        target = other;
+        break;
+      }
+    }
+    QVERIFY2(target.has_value(), "no other group's start lies alone on the map");
+    QVERIFY(target->Group != s.editor.Store().CurrentGroup());
+    const QPoint at = target->Box.topLeft() + QPoint(1, 1);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at);
+    QCOMPARE(s.editor.Store().CurrentGroup(), target->Group);
+    QCOMPARE(s.window->GroupList().currentRow(), target->Group);
+    QVERIFY(s.window->GroupList().item(target->Group)->isSelected());
+    QVERIFY(!s.window->ModifiedFlag());
   }
 
   void theTabsHaveTheirHelpTopics() {

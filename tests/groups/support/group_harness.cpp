@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTest>
@@ -14,6 +15,8 @@
 namespace orlu::groups::test {
 
 GroupHarness::GroupHarness() {
+  // The system clipboard outlives a test; a group an earlier test copied would be pasted here.
+  QApplication::clipboard()->clear();
   window.setObjectName(QStringLiteral("XOrlu"));
   window.resize(900, 600);
   auto* layout = new QHBoxLayout(&window);

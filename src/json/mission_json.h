@@ -1,5 +1,6 @@
 // The mission's decoded tables as JSON, both ways: the shape `orlu-mission dump` prints and
-// `orlu-mission apply` reads back, and the Latin-1 mapping of the text bytes to characters.
+// `orlu-mission apply` reads back, and the Latin-1 mapping of the text bytes to characters. The
+// editor writes a copied group in the same shape, so one list of keys serves both.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -10,7 +11,7 @@
 #include "store/mission_types.h"
 #include "store/result.h"
 
-namespace orlu::tool {
+namespace orlu::json {
 
 using Json = nlohmann::ordered_json;
 
@@ -33,6 +34,9 @@ inline constexpr int kMaxJsonDepth = 32;
 // The decoded tables, keys in their fixed order (groups by TGroupRecord's declared fields).
 [[nodiscard]] Json MissionToJson(const store::MissionTables& tables);
 
+// One group, as it appears in the dump's "Groups" list.
+[[nodiscard]] Json GroupToJson(const store::TGroupRecord& group);
+
 // Replaces the store's decoded tables with those of `json`, which must have exactly the shape
 // MissionToJson gives. Groups and messages map by index: extra ones are appended as the editor
 // appends them, missing ones are removed from the end. The text counts are recomputed; the JSON's
@@ -41,4 +45,4 @@ inline constexpr int kMaxJsonDepth = 32;
 // a mission that the insertions cannot hold gives "Range check error".
 [[nodiscard]] Result<void> ApplyJson(store::MissionStore& store, const Json& json);
 
-}  // namespace orlu::tool
+}  // namespace orlu::json

@@ -1,5 +1,5 @@
 // The decoded tables as JSON and back, through one list of keys, and the Latin-1 text mapping.
-#include "mission_json.h"
+#include "json/mission_json.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include "store/file_io.h"
 #include "store/layout.h"
 
-namespace orlu::tool {
+namespace orlu::json {
 
 namespace {
 
@@ -508,6 +508,13 @@ Json MissionToJson(const MissionTables& tables) {
   return json;
 }
 
+Json GroupToJson(const store::TGroupRecord& group) {
+  Json json = Json::object();
+  JsonWriter writer(json);
+  VisitGroup(writer, group);
+  return json;
+}
+
 Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   const auto scratch = std::make_unique<MissionTables>();
   std::optional<std::string> fault;
@@ -568,4 +575,4 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   return {};
 }
 
-}  // namespace orlu::tool
+}  // namespace orlu::json
