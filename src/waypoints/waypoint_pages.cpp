@@ -1,6 +1,7 @@
 // The waypoint tabs of the Group page; see waypoint_pages.h.
 #include "waypoints/waypoint_pages.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -15,33 +16,64 @@
 
 namespace orlu::waypoints {
 
-namespace {
+WaypointPages::WaypointPages(shell::EditorContext& context, QWidget& tableTab, QWidget& mapTab, QLabel* clip,
+                             std::function<bool()> controlsBound)
+    : QObject(&tableTab),
+      m_context(context),
+      m_controlsBound(std::move(controlsBound)),
+      m_tableTab(tableTab),
+      m_mapTab(mapTab),
+      m_clip(clip) {
+  tableTab.installEventFilter(this);
+  mapTab.installEventFilter(this);
+}
 
-void Fill(QWidget& tab, QWidget& content, int margin) {
+bool WaypointPages::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    if (watched == &m_tableTab) (void)Table();
+    if (watched == &m_mapTab) (void)Map();
+  }
+  return false;
+}
+
+WaypointTable& WaypointPages::Table() {
+  if (!m_table) {
+    m_table = new WaypointTable(m_context.modified, &m_tableTab);
+    Install(m_tableTab, *m_table, 4);
+  }
+  return *m_table;
+}
+
+WaypointMap& WaypointPages::Map() {
+  if (!m_map) {
+    QPointer<QLabel> readout(m_clip);
+    WaypointMapHooks hooks{
+        [readout](const QString& text) {
+          if (readout) readout->setText(text);
+        },
+        [&context = m_context](const QString& message) { context.prompts.ShowError(&context.window, message); },
+        [this] { return CurrentGroup(); },
+    };
+    m_map = new WaypointMap(m_context.modified, std::move(hooks), &m_mapTab);
+    Install(m_mapTab, *m_map, 0);  // the map fills its tab
+  }
+  return *m_map;
+}
+
+void WaypointPages::Install(QWidget& tab, QWidget& content, int margin) {
+  tab.removeEventFilter(this);
   auto* layout = new QVBoxLayout(&tab);
   layout->setContentsMargins(margin, margin, margin, margin);
   layout->addWidget(&content);
-}
-
-}  // namespace
-
-WaypointPages::WaypointPages(shell::EditorContext& context, QWidget& tableTab, QWidget& mapTab, QLabel* clip,
-                             std::function<bool()> controlsBound)
-    : QObject(&tableTab), m_context(context), m_controlsBound(std::move(controlsBound)) {
-  shell::ModifiedState& modified = context.modified;
-  m_table = new WaypointTable(modified, &tableTab);
-  Fill(tableTab, *m_table, 4);
-
-  QPointer<QLabel> readout(clip);
-  WaypointMapHooks hooks{
-      [readout](const QString& text) {
-        if (readout) readout->setText(text);
-      },
-      [&context](const QString& message) { context.prompts.ShowError(&context.window, message); },
-      [this] { return CurrentGroup(); },
-  };
-  m_map = new WaypointMap(modified, std::move(hooks), &mapTab);
-  Fill(mapTab, *m_map, 0);  // the map fills its tab
+  if (tab.isVisible()) content.show();
+  if (!m_controlsBound()) return;
+  const int k = m_context.store.CurrentGroup();
+  const shell::KeepModifiedFlag unchanged(m_context.modified);
+  if (&content == m_table) {
+    LoadTable(k);
+  } else {
+    LoadMap(k);
+  }
 }
 
 store::TGroupRecord* WaypointPages::Group(int k) const {
@@ -53,25 +85,27 @@ store::TGroupRecord* WaypointPages::Group(int k) const {
 store::TGroupRecord* WaypointPages::CurrentGroup() const { return Group(m_context.store.CurrentGroup()); }
 
 void WaypointPages::LoadTable(int k) {
+  if (!m_table) return;
   if (const store::TGroupRecord* group = Group(k)) m_table->LoadWaypointTable(*group);
 }
 
 void WaypointPages::LoadMap(int k) {
+  if (!m_map) return;
   if (const store::TGroupRecord* group = Group(k)) m_map->LoadWaypointMap(*group);
 }
 
 Result<void> WaypointPages::StoreTable(int k) {
-  store::TGroupRecord* group = Group(k);
+  store::TGroupRecord* group = m_table ? Group(k) : nullptr;
   return group != nullptr ? m_table->StoreWaypointTable(*group) : Result<void>{};
 }
 
 Result<void> WaypointPages::StoreMap(int k) {
-  store::TGroupRecord* group = Group(k);
+  store::TGroupRecord* group = m_map ? Group(k) : nullptr;
   return group != nullptr ? m_map->StoreWaypointMap(*group) : Result<void>{};
 }
 
 void WaypointPages::WindowResized() {
-  if (!m_controlsBound()) return;
+  if (!m_map || !m_controlsBound()) return;
   store::TGroupRecord* group = CurrentGroup();
   if (group == nullptr) return;
   if (const Result<void> stored = m_map->StoreWaypointMap(*group); !stored.ok()) {

@@ -1,6 +1,10 @@
 // WaypointPages: the Waypoints and Map tabs of the Group page, built on the group notebook's tab
 // pages, with the load and store steps the group pages run, the map's own commands on the current
 // group, its pointer readout in PClip, and the resize step that stores the map.
+//
+// Neither tab is shown at start-up, so each builds its controls when it is first shown (or first
+// asked for), showing the current group then. Until then its load and store steps do nothing:
+// controls that were never built hold no edit.
 #pragma once
 
 #include <QObject>
@@ -41,10 +45,16 @@ class WaypointPages : public QObject {
   // changes no stored coordinate.
   void WindowResized();
 
-  [[nodiscard]] WaypointTable& Table() const { return *m_table; }
-  [[nodiscard]] WaypointMap& Map() const { return *m_map; }
+  [[nodiscard]] WaypointTable& Table();
+  [[nodiscard]] WaypointMap& Map();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;  // a tab's first show builds it
 
  private:
+  // Puts the controls into their tab and shows the current group in them, while the group pages
+  // hold one.
+  void Install(QWidget& tab, QWidget& content, int margin);
   // Group k of the store, or nullptr when there is no such group.
   [[nodiscard]] store::TGroupRecord* Group(int k) const;
   // The group the pages show, for the map's own commands; nullptr without one.
@@ -52,6 +62,9 @@ class WaypointPages : public QObject {
 
   shell::EditorContext& m_context;
   std::function<bool()> m_controlsBound;
+  QWidget& m_tableTab;
+  QWidget& m_mapTab;
+  QLabel* m_clip;
   WaypointTable* m_table = nullptr;
   WaypointMap* m_map = nullptr;
 };
