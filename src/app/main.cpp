@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "shell/dialog_prompts.h"
+#include "shell/first_paint_report.h"
 #include "shell/main_window.h"
 #include "shell/mission_files.h"
 #include "shell/program_icon.h"
@@ -53,6 +54,9 @@ int main(int argc, char* argv[]) {
   orlu::shell::TXOrlu window(
       store, vocabulary, prompts,
       orlu::shell::StartOptions{orlu::shell::DefaultSettingsPath(), parser.positionalArguments()});
+  // The start-up benchmark (scripts/bench) times the editor to its first paint with a mission.
+  if (qEnvironmentVariableIsSet(orlu::shell::kReportFirstPaintVariable))
+    new orlu::shell::FirstPaintReport(window, [&window] { return window.Activated(); });
   window.show();
   return QApplication::exec();
 }

@@ -24,16 +24,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
-#include "groups/choice_popup.h"
 #include "briefing/briefing_preview_window.h"
+#include "groups/choice_popup.h"
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
 #include "shell/latin1.h"
-#include "shell/mission_drop.h"
 #include "shell/list_popup.h"
+#include "shell/mission_drop.h"
 #include "shell/mission_files.h"
 #include "shell/options_dialog.h"
 #include "shell/program_icon.h"
@@ -161,12 +162,9 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   InitShellResources();
   setObjectName(QStringLiteral("XOrlu"));
   setWindowTitle(QLatin1String(kApplicationTitle));
-  setWindowIcon(ProgramIcon());
-
-  BuildToolbar();
-  BuildMenus();
-  BuildPages();
-  BuildStatusBar();
+  // The program's icon where main has set it, so that its sizes are painted once.
+  const QIcon programIcon = QGuiApplication::windowIcon();
+  setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
 
   // FormCreate: the settings file, then the controls' start state.
   if (Result<SettingsFile> read = SettingsFile::Read(m_settingsPath)) {
@@ -176,6 +174,11 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
     m_settingsReadError = Latin1(read.error().message) + QStringLiteral(". Settings are not saved.");
     m_settingsWritable = false;
   }
+  BuildToolbar();
+  BuildMenus();
+  BuildPages();
+  BuildStatusBar();
+
   m_settings.MissionDir = ReadMissionDir(m_settingsFile);
   m_recent->Read(m_settingsFile);
   for (QTabWidget* notebook : m_notebooks) notebook->setCurrentIndex(0);
@@ -204,9 +207,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
             : QStringLiteral("Loaded %1. The %2 other dropped files were not opened.").arg(name).arg(dropped.others));
   });
 
-  m_options = new TOptions(
-      m_settings, m_prompts, [this] { Help().ShowTopic(QStringLiteral("XShell#options")); }, this);
-  m_about = new TAboutBox(this);
+  // Options and About are built when first opened (Options(), AboutBox()).
 }
 
 TXOrlu::~TXOrlu() = default;
@@ -475,6 +476,7 @@ void TXOrlu::showEvent(QShowEvent* event) {
 void TXOrlu::FormActivate() {
   if (m_activated) return;
   m_activated = true;
+  m_startingUp = true;
 
   m_xnote->setCurrentIndex(m_xtab->currentIndex());
   if (!m_settingsReadError.isEmpty()) {
@@ -506,6 +508,22 @@ void TXOrlu::FormActivate() {
                       kGroupListMargin);
   for (const auto& page : m_pages)
     if (page) page->FirstActivation();
+  m_startingUp = false;
+  update();  // a paint to write the start-up mission's settings after
+}
+
+void TXOrlu::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (!m_pendingDefault || m_startingUp || m_pendingWriteQueued) return;
+  // After the paint, so that the frame reaches the screen before the file is written.
+  m_pendingWriteQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_pendingWriteQueued = false;
+        if (m_pendingDefault) RecordDefaultMission(*m_pendingDefault);
+      },
+      Qt::QueuedConnection);
 }
 
 void TXOrlu::resizeEvent(QResizeEvent* event) {
@@ -535,6 +553,8 @@ bool TXOrlu::FormCloseQuery() {
 
 void TXOrlu::FormClose() {
   UpdateSettingsFile([this](SettingsFile& file) {
+    // Closed before the first paint: the start-up mission is still to be recorded.
+    if (m_pendingDefault) WriteDefaultMission(file, ToFileName(*std::exchange(m_pendingDefault, std::nullopt)));
     WriteCloseSettings(file, m_settings);
     m_recent->Write(file);
     WritePreviewSpeed(file, m_settings);
@@ -587,13 +607,26 @@ void TXOrlu::Contents1Click() { Help().ShowTopic(QLatin1String(kContentsTopic));
 
 void TXOrlu::Tutorial1Click() { Help().ShowTopic(QLatin1String(kTutorialTopic)); }
 
-void TXOrlu::About1Click() { m_prompts.RunModal(*m_about); }
+TOptions& TXOrlu::Options() {
+  if (!m_options)
+    m_options = new TOptions(
+        m_settings, m_prompts, [this] { Help().ShowTopic(QStringLiteral("XShell#options")); }, this);
+  return *m_options;
+}
+
+TAboutBox& TXOrlu::AboutBox() {
+  if (!m_about) m_about = new TAboutBox(this);
+  return *m_about;
+}
+
+void TXOrlu::About1Click() { m_prompts.RunModal(AboutBox()); }
 
 void TXOrlu::Options1Click() {
-  m_options->FormActivate();
-  const int result = m_prompts.RunModal(*m_options);
+  TOptions& options = Options();
+  options.FormActivate();
+  const int result = m_prompts.RunModal(options);
   ApplyEditorFont();
-  if (result == QDialog::Accepted) m_settings.Autoload = m_options->AutoLoadChecked();
+  if (result == QDialog::Accepted) m_settings.Autoload = options.AutoLoadChecked();
   ShowWaypointMode();
 }
 
@@ -614,6 +647,11 @@ void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, Latin1(er
 QString TXOrlu::MissionFileNameText() const { return FromFileName(m_store.MissionFileName()); }
 
 void TXOrlu::RecordDefaultMission(const QString& fileName) {
+  if (m_startingUp) {
+    m_pendingDefault = fileName;
+    return;
+  }
+  m_pendingDefault.reset();
   UpdateSettingsFile([this, &fileName](SettingsFile& file) {
     WriteDefaultMission(file, ToFileName(fileName));
     m_recent->Write(file);
@@ -625,8 +663,7 @@ void TXOrlu::UpdateSettingsFile(const std::function<void(SettingsFile&)>& setOwn
   Result<SettingsFile> current = SettingsFile::Read(m_settingsPath);
   if (!current) {
     if (!m_settingsProblemShown)
-      m_prompts.ShowError(
-          this, Latin1(current.error().message) + QStringLiteral(". Settings are not saved."));
+      m_prompts.ShowError(this, Latin1(current.error().message) + QStringLiteral(". Settings are not saved."));
     m_settingsProblemShown = true;
     return;
   }

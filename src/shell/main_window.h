@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "shell/editor_page.h"
 #include "shell/editor_settings.h"
@@ -101,8 +102,8 @@ class TXOrlu : public QMainWindow {
   Q_OBJECT
 
  public:
-  // FormCreate: builds the window, reads the mission folder from the settings file and creates the
-  // Options and About dialogs. The start-up mission is chosen at the first activation.
+  // FormCreate: builds the window and reads the mission folder from the settings file. The
+  // start-up mission is chosen at the first activation.
   TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, UserPrompts& prompts, StartOptions start,
          QWidget* parent = nullptr);
   ~TXOrlu() override;
@@ -127,8 +128,9 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] QListWidget& GroupList() const;  // GL
   [[nodiscard]] const ShellActions& Actions() const { return m_actions; }
   [[nodiscard]] HelpWindow& Help();
-  [[nodiscard]] TOptions& Options() const { return *m_options; }
-  [[nodiscard]] TAboutBox& AboutBox() const { return *m_about; }
+  // The Options and About dialogs, built when first used.
+  [[nodiscard]] TOptions& Options();
+  [[nodiscard]] TAboutBox& AboutBox();
   // The briefing preview, built on first use (install_pages.cpp), and what it reads: the briefing
   // as the Briefing page holds it (BriefingPage::PreviewScript).
   [[nodiscard]] briefing::BriefingPreviewWindow& BriefingPreview();
@@ -174,6 +176,7 @@ class TXOrlu : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;  // the settings write held back at start-up
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   QMenu* createPopupMenu() override;  // no toolbar-hiding menu
@@ -195,6 +198,8 @@ class TXOrlu : public QMainWindow {
   void ShowWaypointMode();  // SUseMap or SUseTable down, as UseMap says
   void SetStatus(const QString& text);
   void ShowError(const Error& error);
+  // Writes the mission as Default with the recent files. The start-up mission's write waits for
+  // the window's next paint (or the close), so that the window is on screen first.
   void RecordDefaultMission(const QString& fileName);
   // Sets this program's keys in the settings file as it is on disk now and writes it back, so that
   // keys added by hand or by another running Orlu survive. A file that exists but cannot be read
@@ -219,6 +224,9 @@ class TXOrlu : public QMainWindow {
   QStringList m_arguments;
   bool m_activated = false;
   bool m_activationQueued = false;
+  bool m_startingUp = false;                // in the first activation
+  std::optional<QString> m_pendingDefault;  // the start-up mission, recorded after the first paint
+  bool m_pendingWriteQueued = false;
 
   ShellActions m_actions;
   std::array<std::unique_ptr<EditorPage>, kMainPageCount> m_pages;
@@ -232,7 +240,7 @@ class TXOrlu : public QMainWindow {
   QLabel* m_clip = nullptr;         // PClip
   QLabel* m_modif = nullptr;        // modif
   RecentFiles* m_recent = nullptr;  // in the File menu
-  TOptions* m_options = nullptr;
+  TOptions* m_options = nullptr;    // built on first use, like the next ones
   TAboutBox* m_about = nullptr;
   // Created at the first help request. A window of its own rather than the main window's child,
   // so that a dialog modal to the main window (Options) does not block the help it opens.

@@ -96,6 +96,7 @@ class FileCommandsTest : public QObject {
     if (source.isEmpty()) return {};
     const QString copy = editor.Copy(source, name);
     editor.Started({copy});
+    editor.Painted();  // the start-up mission is recorded once the window is on screen
     return copy;
   }
 

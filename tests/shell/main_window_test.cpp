@@ -54,7 +54,10 @@ class MainWindowTest : public QObject {
   void EveryNamedControlExists() {
     QFETCH(QString, name);
     EditorHarness editor;
-    editor.Create();
+    orlu::shell::TXOrlu& window = editor.Create();
+    // The dialogs are built on first use.
+    (void)window.Options();
+    (void)window.AboutBox();
     QVERIFY(editor.Find<QWidget>(name) != nullptr);
   }
 

@@ -17,6 +17,7 @@
 
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/modified_state.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
@@ -179,12 +180,12 @@ class WaypointEditorTest : public QObject {
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
     s.useMap(false);
+    s.showTab(kMapTab);  // builds both views
     WaypointTable& table = *s.window->findChild<WaypointTable*>();
     const auto shown = [](int16_t value) {
       return QString::fromStdString(orlu::waypoints::FormatCoordinate(value, '.'));
     };
 
-    s.showTab(kMapTab);
     const std::optional<int> slot = DraggableMarker(s.canvas(), {25, -15});
     QVERIFY(slot.has_value());
     const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {25, -15}));
@@ -368,15 +369,43 @@ class WaypointEditorTest : public QObject {
     QCOMPARE(s.editor.Find<QLabel>("PClip")->text(), QStringLiteral("X: 0.00 Y: 0.00"));
   }
 
+  // Neither tab is built at start-up; each shows the current group when first shown, and a save
+  // after that keeps every byte.
+  void theTabsAreBuiltWhenFirstShown() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    ClickRow(s.window->GroupList(), 1);
+    QVERIFY(!s.window->findChild<WaypointMap*>());
+    QVERIFY(!s.window->findChild<WaypointTable*>());
+
+    s.showTab(kMapTab);
+    QVERIFY(s.window->findChild<WaypointMap*>());
+    for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot)
+      QCOMPARE(s.canvas().MarkerShown(slot), s.group(1).Waypoints[size_t(slot)].Enabled);
+
+    s.showTab(kWaypointsTab);
+    WaypointTable* table = s.window->findChild<WaypointTable*>();
+    QVERIFY(table);
+    orlu::shell::ModifiedState unused;
+    WaypointTable expected(unused);
+    expected.LoadWaypointTable(s.group(1));
+    for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot)
+      for (int column = 0; column < 3; ++column)
+        QCOMPARE(table->Cell(slot, column).text(), expected.Cell(slot, column).text());
+    for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot)
+      QCOMPARE(table->CheckBox(slot).isChecked(), s.group(1).Waypoints[size_t(slot)].Enabled);
+
+    QVERIFY(!s.window->ModifiedFlag());
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QVERIFY(FileBytes(s.file) == CoreResave(source));
+  }
+
   void everyMissionVisitedThroughBothViewsSavesAsTheCoreDoes() {
     if (orlu::test::MissionsDir().empty()) QSKIP("no ../shared/missions beside the checkout: corpus cases skipped");
     EditorHarness editor;
     TXOrlu& window = editor.Started();
     window.resize(800, 600);
     QListWidget& list = window.GroupList();
-    auto* map = window.findChild<WaypointMap*>();
-    auto* grid1 = editor.Find<QTableWidget>("grid1");
-    auto* grid2 = editor.Find<QTableWidget>("grid2");
     for (const auto& file : orlu::test::MissionFiles("valid")) {
       const QString name = QString::fromStdString(file.filename().string());
       const QString copy = editor.Copy(QString::fromStdString(file.string()), name);
@@ -385,10 +414,13 @@ class WaypointEditorTest : public QObject {
         (useMap ? window.Actions().UseMap : window.Actions().UseTable)->trigger();
         for (int i = 0; i < list.count(); ++i) {
           ClickRow(list, i);
-          window.PageCommand(MainPage::Group, kWaypointsTab);
+          window.PageCommand(MainPage::Group, kWaypointsTab);  // the tabs are built when first shown
+          auto* grid1 = editor.Find<QTableWidget>("grid1");
+          auto* grid2 = editor.Find<QTableWidget>("grid2");
           QTest::mouseClick(grid1->viewport(), Qt::LeftButton, {}, grid1->visualItemRect(grid1->item(2, 1)).center());
           QTest::mouseClick(grid2->viewport(), Qt::LeftButton, {}, grid2->visualItemRect(grid2->item(5, 2)).center());
           window.PageCommand(MainPage::Group, kMapTab);
+          auto* map = window.findChild<WaypointMap*>();
           for (const char* command : {"Bzo", "BLf", "BUp", "XZ", "Bzi", "Bzi", "Brt", "Bdn", "XY", "BCn"})
             QTest::mouseClick(map->findChild<QToolButton*>(command), Qt::LeftButton);
         }
