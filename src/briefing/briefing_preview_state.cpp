@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "briefing/event_codes.h"
 #include "vocabulary/naming.h"
 #include "waypoints/coordinates.h"
 
@@ -16,17 +17,8 @@ namespace L = store::layout;
 constexpr size_t kStartSlot = 0;      // start position 1
 constexpr size_t kBriefingSlot = 14;  // the briefing position
 
-constexpr uint16_t kClearMessages = 3;
-constexpr uint16_t kDisplayTitle = 4;
-constexpr uint16_t kDisplayMessage = 5;
-constexpr uint16_t kScrollTo = 6;
-constexpr uint16_t kZoomTo = 7;
-constexpr uint16_t kClearHighlights = 8;
-constexpr uint16_t kFirstHighlight = 9;
-constexpr uint16_t kClearTags = 17;
-constexpr uint16_t kFirstTag = 18;
-
 void Apply(PreviewState& state, const TBriefingEvent& e) {
+  using namespace command;
   const auto& p = e.Params;
   if (e.Code == kClearMessages) {
     state.TitleIndex = -1;

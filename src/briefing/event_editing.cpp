@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "briefing/event_codes.h"
 #include "vocabulary/naming.h"
 #include "waypoints/coordinates.h"
 
@@ -16,9 +17,7 @@ namespace orlu::briefing {
 
 namespace {
 
-constexpr int kTagBase = 17;       // "Tag 1" is 18
-constexpr int kHighlightBase = 8;  // "Highlight 1" is 9
-constexpr uint16_t kZoomTo = 7;
+using namespace command;
 
 std::string Fallback(int value) {
   if (value >= 0 && value <= 0xFF) return "($" + vocabulary::HexByte(static_cast<uint8_t>(value)) + ")";
@@ -91,37 +90,37 @@ std::string EventListText(const TBriefingEvent& e, const EventSources& s) {
   const auto coordinate = [sep](int16_t value) { return waypoints::FormatCoordinate(value, sep); };
   const auto& p = e.Params;
   switch (e.Code) {
-    case 3:
+    case kClearMessages:
       return line + "Clear Messages";
-    case 4:
+    case kDisplayTitle:
       return line + "Title:" + Quoted(SlotText(s.messages, p[0]));
-    case 5:
+    case kDisplayMessage:
       return line + "Msg:" + Quoted(SlotText(s.messages, p[0]));
-    case 6:
+    case kScrollTo:
       return line + "Scroll To X:" + coordinate(p[0]) + " Y:" + coordinate(p[1]);
-    case 7:
+    case kZoomTo:
       return line + "Zoom To " + std::to_string(p[0]) + "," + std::to_string(p[1]);
-    case 8:
+    case kClearHighlights:
       return line + "Clear All Highlights";
-    case 17:
+    case kClearTags:
       return line + "Clear All Tags";
     default:
       break;
   }
-  if (e.Code >= 9 && e.Code <= 16)
-    return line + "Highlight " + std::to_string(e.Code - kHighlightBase) + " Group " +
+  if (IsHighlight(e.Code))
+    return line + "Highlight " + std::to_string(e.Code - kFirstHighlight + 1) + " Group " +
            vocabulary::GroupLabel(s.tables, p[0]);
-  if (e.Code >= 18 && e.Code <= 25)
-    return line + "Tag " + std::to_string(e.Code - kTagBase) + " " + Quoted(SlotText(s.tags, p[0])) +
+  if (IsTag(e.Code))
+    return line + "Tag " + std::to_string(e.Code - kFirstTag + 1) + " " + Quoted(SlotText(s.tags, p[0])) +
            " at X:" + coordinate(p[1]) + " Y:" + coordinate(p[2]) + " (" + ColourName(s.iff, p[3]) + ")";
   return line;
 }
 
 ParameterRow RowOf(uint16_t code) {
-  if (code == 4 || code == 5) return ParameterRow::Message;
-  if (code == 6 || code == 7) return ParameterRow::Coordinates;
-  if (code >= 9 && code <= 16) return ParameterRow::Group;
-  if (code >= 18 && code <= 25) return ParameterRow::Tag;
+  if (code == kDisplayTitle || code == kDisplayMessage) return ParameterRow::Message;
+  if (code == kScrollTo || code == kZoomTo) return ParameterRow::Coordinates;
+  if (IsHighlight(code)) return ParameterRow::Group;
+  if (IsTag(code)) return ParameterRow::Tag;
   return ParameterRow::None;
 }
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "briefing/event_codes.h"
+
 namespace orlu::briefing {
 
 namespace bl = store::layout::briefing;
 
 int ParameterCount(uint16_t code) {
-  if (code == 4 || code == 5 || (code >= 9 && code <= 16)) return 1;
-  if (code == 6 || code == 7) return 2;
-  if (code >= 18 && code <= 25) return 4;
+  using namespace command;
+  if (code == kDisplayTitle || code == kDisplayMessage || IsHighlight(code)) return 1;
+  if (code == kScrollTo || code == kZoomTo) return 2;
+  if (IsTag(code)) return 4;
   return 0;
 }
 
