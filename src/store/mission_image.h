@@ -53,6 +53,11 @@ class ImageSection {
     std::memcpy(m_at + offset, text.data(), text.size());
     m_at[offset + static_cast<int>(text.size())] = 0;
   }
+  // Whether a zero byte lies at `offset` or after it, up to the image's end.
+  [[nodiscard]] bool ZeroFrom(int offset) const {
+    const uint8_t* from = m_at + offset;
+    return from < m_image + layout::kImageCapacity && (*from == 0 || HasZeroFrom(from));
+  }
   [[nodiscard]] const uint8_t* data() const { return m_at; }
 
  private:

@@ -26,6 +26,10 @@ struct CountedText {
 // bytes pass the image's last index or the length lies outside 0-4095.
 [[nodiscard]] std::optional<CountedText> ReadCountedText(const TMissionImage::Bytes& bytes, int at);
 
+// The characters counted text `index` holds at most: 32 for a tag, 128 for a briefing string,
+// 4095 for a question text.
+[[nodiscard]] int CountedTextCapacity(int index);
+
 // The decoded value of counted text `index` (0-83: tags, briefing strings, question texts) from its
 // stored bytes: cut at the first zero byte, then to the text's capacity.
 [[nodiscard]] std::string_view DecodedCountedText(int index, std::string_view raw);

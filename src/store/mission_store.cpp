@@ -24,14 +24,14 @@ constexpr int kGoalSetExtent = L::goalset::kAndFlag + 1;                        
 
 // A text field into `into`, reusing its buffer; false when no zero byte ends it before the image's
 // end.
-bool ReadText(const ImageSection& in, int offset, int capacity, std::string& into) {
+bool ReadText(ImageSection in, int offset, int capacity, std::string& into) {
   const auto text = in.ZText(offset, capacity);
   if (!text) return false;
   into.assign(*text);
   return true;
 }
 
-TTrigger ReadTrigger(const ImageSection& in, int offset) {
+TTrigger ReadTrigger(ImageSection in, int offset) {
   namespace T = L::trigger;
   return TTrigger{.Condition = in.Byte(offset + T::kCondition),
                   .TargetType = in.Byte(offset + T::kTargetType),
@@ -40,7 +40,7 @@ TTrigger ReadTrigger(const ImageSection& in, int offset) {
 }
 
 // False when a text of the group does not end before the image's end.
-bool ReadGroup(const ImageSection& in, TGroupRecord& g) {
+bool ReadGroup(ImageSection in, TGroupRecord& g) {
   namespace G = L::group;
   if (!ReadText(in, G::kName, L::kNameCapacity, g.Name) || !ReadText(in, G::kCargo, L::kCargoCapacity, g.Cargo) ||
       !ReadText(in, G::kSpecialCargo, L::kCargoCapacity, g.SpecialCargo))
@@ -99,7 +99,7 @@ bool ReadGroup(const ImageSection& in, TGroupRecord& g) {
   return true;
 }
 
-void ReadMessage(const ImageSection& in, TMessageRecord& m) {
+void ReadMessage(ImageSection in, TMessageRecord& m) {
   namespace M = L::message;
   m.Text.assign(in.FieldText(M::kText, L::kMessageCapacity));
   m.Triggers[0] = ReadTrigger(in, M::kTrigger1);
@@ -141,15 +141,15 @@ std::string& TableText(MissionTables& t, int index) {
 
 }  // namespace
 
+int CountedTextCapacity(int index) {
+  if (index < L::kTagCount) return L::kTagCapacity;
+  if (index < L::kTagCount + L::kStringCount) return L::kStringCapacity;
+  return L::kQuestionCapacity;
+}
+
 std::string_view DecodedCountedText(int index, std::string_view raw) {
   raw = raw.substr(0, std::min(raw.size(), raw.find('\0')));
-  size_t capacity = L::kQuestionCapacity;
-  if (index < L::kTagCount) {
-    capacity = L::kTagCapacity;
-  } else if (index < L::kTagCount + L::kStringCount) {
-    capacity = L::kStringCapacity;
-  }
-  return raw.substr(0, std::min(raw.size(), capacity));
+  return raw.substr(0, std::min(raw.size(), static_cast<size_t>(CountedTextCapacity(index))));
 }
 
 std::optional<CountedText> ReadCountedText(const TMissionImage::Bytes& bytes, int at) {

@@ -64,16 +64,24 @@ class FieldWriter {
     if ((m_at.Word(offset) == 1) != value) m_at.PutWord(offset, value ? 1 : 0);
   }
   // A fixed text read back cut to `capacity`; an edited one is written with its zero byte, at
-  // most `written` characters of it.
+  // most `written` characters of it. The value holds no zero byte (the limits saw to it), so the
+  // field reads as it when it holds its characters and then a zero byte: inside the field, or
+  // for a value that fills it anywhere after.
   void Text(int offset, std::string_view value, int capacity, int written) const {
-    const auto now = m_at.ZText(offset, capacity);
-    if (now && *now == value) return;
+    const size_t length = value.size();
+    const size_t width = static_cast<size_t>(capacity);
+    if (length <= width && std::memcmp(m_at.data() + offset, value.data(), length) == 0 &&
+        (length < width ? m_at.Byte(offset + static_cast<int>(length)) == 0 : m_at.ZeroFrom(offset + capacity)))
+      return;
     m_at.PutZText(offset, value.substr(0, static_cast<size_t>(written)));
   }
   // A message text, read from its own field only, so that it and the triggers after it never
   // decode from the same bytes.
   void FieldText(int offset, std::string_view value, int width, int written) const {
-    if (m_at.FieldText(offset, width) == value) return;
+    const size_t length = value.size();
+    if (length <= static_cast<size_t>(width) && std::memcmp(m_at.data() + offset, value.data(), length) == 0 &&
+        (length == static_cast<size_t>(width) || m_at.Byte(offset + static_cast<int>(length)) == 0))
+      return;
     m_at.PutZText(offset, value.substr(0, static_cast<size_t>(written)));
   }
   void Trigger(int offset, const TTrigger& trigger) const {
@@ -88,7 +96,7 @@ class FieldWriter {
   ImageSection m_at;
 };
 
-void WriteGroup(const FieldWriter& out, const TGroupRecord& g) {
+void WriteGroup(const FieldWriter out, const TGroupRecord& g) {
   namespace G = L::group;
   out.Text(G::kName, g.Name, L::kNameCapacity, L::kNameCapacity);
   out.Text(G::kCargo, g.Cargo, L::kCargoCapacity, L::kCargoCapacity);
@@ -146,7 +154,7 @@ void WriteGroup(const FieldWriter& out, const TGroupRecord& g) {
   }
 }
 
-void WriteMessage(const FieldWriter& out, const TMessageRecord& m) {
+void WriteMessage(const FieldWriter out, const TMessageRecord& m) {
   namespace M = L::message;
   out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageTextLimit);
   out.Trigger(M::kTrigger1, m.Triggers[0]);
@@ -178,7 +186,18 @@ bool FitsText(const std::string& text, int capacity) {
   return text.size() <= static_cast<size_t>(capacity) && text.find('\0') == std::string::npos;
 }
 
-// Every limit a save checks before it writes a byte.
+// Whether counted text `index` decodes from its stored bytes `raw` as `value`: the value's
+// characters, none of them zero, followed by a zero byte, the end of the stored text or the
+// text's capacity.
+bool StoredAs(int index, std::string_view raw, std::string_view value) {
+  const size_t length = value.size();
+  const auto capacity = static_cast<size_t>(CountedTextCapacity(index));
+  if (length > capacity || length > raw.size() || std::memcmp(raw.data(), value.data(), length) != 0) return false;
+  if (std::memchr(value.data(), 0, length) != nullptr) return false;
+  return length == raw.size() || raw[length] == '\0' || length == capacity;
+}
+
+// Every limit a save checks before it writes a byte, but those of the counted texts.
 bool WithinLimits(const MissionTables& t) {
   if (t.GroupCount < 0 || t.GroupCount > L::kMaxGroups || t.MessageCount > L::kMaxMessages) return false;
   if (t.EventCount < 0 || t.EventCount > L::briefing::kMaxEvents) return false;
@@ -194,13 +213,7 @@ bool WithinLimits(const MissionTables& t) {
     if (!FitsText(text, L::kCompletionCapacity)) return false;
   for (const auto& text : t.FactionNames)
     if (!FitsText(text, L::kFactionCapacity)) return false;
-  for (const auto& text : t.BriefingTags)
-    if (!FitsText(text, L::kTagCapacity)) return false;
-  for (const auto& text : t.BriefingStrings)
-    if (!FitsText(text, L::kStringCapacity)) return false;
-  for (const auto& text : t.QuestionTexts)
-    if (!FitsText(text, L::kQuestionCapacity)) return false;
-  return true;
+  return true;  // the counted texts: see FitsCountedTexts
 }
 
 }  // namespace
@@ -264,7 +277,7 @@ MissionStore::TextPlan MissionStore::PlanTextArea() const {
       decodes = false;
       continue;
     }
-    if (DecodedCountedText(i, stored->raw) == value) {
+    if (StoredAs(i, stored->raw, value)) {
       piece.keep = true;
       piece.from = at;
       piece.size = stored->end - at;
@@ -345,8 +358,13 @@ void MissionStore::WriteTextArea(const TextPlan& plan, int start) {
 Result<void> MissionStore::BuildImage() {
   const MissionTables& t = *m_tables;
   if (!WithinLimits(t)) return RangeCheckError();
-  if (const auto fault = FindOverlongText(t)) return Error{DescribeTextFault(*fault)};
   const TextPlan plan = PlanTextArea();
+  // A kept counted text decodes as its value, so only the others can break their limits.
+  for (int i = 0; i < L::kTextCount; ++i) {
+    if (!plan.pieces[static_cast<size_t>(i)].keep && !FitsText(TableText(t, i), CountedTextCapacity(i)))
+      return RangeCheckError();
+  }
+  if (const auto fault = FindOverlongText(t)) return Error{DescribeTextFault(*fault)};
   if (plan.total > L::kImageCapacity) return RangeCheckError();
 
   const int n = t.GroupCount;
