@@ -36,41 +36,49 @@ bool SameEvents(std::span<const TBriefingEvent> a, std::span<const TBriefingEven
 
 Result<int> DecodeEvents(const store::TMissionImage& image, EventTable& events) {
   constexpr int kStreamEnd = bl::kStream + bl::kStreamSize;  // first offset past the area
-  int offset = bl::kStream;
-  // Every word read must lie inside the stream area.
+  // Every word read must lie inside the stream area and inside the image; up to `readable` both
+  // hold, and a word is a plain load.
+  const int base = image.SectionBase;
+  const int readable = std::min(kStreamEnd, store::layout::kImageCapacity - base);
+  const uint8_t* bytes = image.bytes().data();
   auto noEnd = [] {
     return RangeCheckError("the briefing has no end within its " + GroupedNumber(bl::kStreamSize) + " bytes");
   };
-  auto word = [&](int& at) -> Result<int16_t> {
+  // Why the word at `at` cannot be read.
+  auto unreadable = [&](int at) {
     if (at + 2 > kStreamEnd) return noEnd();
-    auto w = image.GetWord(static_cast<uint16_t>(at));
-    if (!w) return w.error().Within("the briefing runs past byte " + GroupedNumber(store::layout::kLastIndex));
+    return image.GetWord(static_cast<uint16_t>(at))
+        .error()
+        .Within("the briefing runs past byte " + GroupedNumber(store::layout::kLastIndex));
+  };
+  auto word = [&](int& at, int16_t& value) {
+    if (at + 2 > readable) return false;
+    const size_t i = static_cast<size_t>(base + at);
+    value = static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8)));
     at += 2;
-    return w;
+    return true;
   };
   // A time or code word as stored, for the reason of a refusal.
   auto beyond = [](const char* what, int count, int16_t value) {
     return RangeCheckError("briefing event " + std::to_string(count) + " has " + what + " " +
                            GroupedNumber(static_cast<uint16_t>(value)) + " (at most 32,767)");
   };
+  int offset = bl::kStream;
   int count = 0;
   while (true) {
-    auto time = word(offset);
-    if (!time) return time.error();
-    if (static_cast<uint16_t>(*time) == bl::kEndTime) return count;
-    auto code = word(offset);
-    if (!code) return code.error();
-    if (*time < 0) return beyond("time", count, *time);
-    if (*code < 0) return beyond("command", count, *code);
+    int16_t time = 0;
+    int16_t code = 0;
+    if (!word(offset, time)) return unreadable(offset);
+    if (static_cast<uint16_t>(time) == bl::kEndTime) return count;
+    if (!word(offset, code)) return unreadable(offset);
+    if (time < 0) return beyond("time", count, time);
+    if (code < 0) return beyond("command", count, code);
     if (count == bl::kMaxEvents) return noEnd();  // no room is left for the end marker
     TBriefingEvent& e = events[static_cast<size_t>(count)];
-    e.Time = static_cast<uint16_t>(*time);
-    e.Code = static_cast<uint16_t>(*code);
-    for (int p = 0; p < ParameterCount(e.Code); ++p) {
-      auto param = word(offset);
-      if (!param) return param.error();
-      e.Params[static_cast<size_t>(p)] = *param;
-    }
+    e.Time = static_cast<uint16_t>(time);
+    e.Code = static_cast<uint16_t>(code);
+    for (int p = 0; p < ParameterCount(e.Code); ++p)
+      if (!word(offset, e.Params[static_cast<size_t>(p)])) return unreadable(offset);
     ++count;
   }
 }

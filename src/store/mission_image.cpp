@@ -9,31 +9,21 @@ TMissionImage::TMissionImage() : m_bytes(std::make_unique<Bytes>()) { m_bytes->f
 
 void TMissionImage::Clear() { m_bytes->fill(0); }
 
-Result<int> TMissionImage::Locate(uint32_t offset, int count) const {
-  const uint32_t first = uint32_t{SectionBase} + offset;
-  if (first > 0xFFFF) return Error{kIntegerOverflow};
-  if (first + static_cast<uint32_t>(count) - 1 > static_cast<uint32_t>(layout::kLastIndex)) return RangeCheckError();
-  return static_cast<int>(first);
+bool ImageSection::HasZeroFrom(const uint8_t* from) const {
+  const uint8_t* end = m_image + layout::kImageCapacity;
+  return from < end && std::memchr(from, 0, static_cast<size_t>(end - from)) != nullptr;
 }
 
-Result<uint8_t> TMissionImage::GetByte(uint16_t offset) const {
-  auto at = Locate(offset, 1);
-  if (!at) return at.error();
-  return (*m_bytes)[*at];
-}
-
-Result<int16_t> TMissionImage::GetWord(uint16_t offset) const {
-  auto at = Locate(offset, 2);
-  if (!at) return at.error();
-  const auto& b = *m_bytes;
-  return static_cast<int16_t>(static_cast<uint16_t>(b[*at] | (b[*at + 1] << 8)));
+Error TMissionImage::LocateError(uint32_t offset) const {
+  if (uint32_t{SectionBase} + offset > 0xFFFF) return Error{kIntegerOverflow};
+  return RangeCheckError();
 }
 
 Result<std::string> TMissionImage::GetZText(uint16_t offset) const {
-  auto at = Locate(offset, 1);
-  if (!at) return at.error();
+  const int at = Locate(offset, 1);
+  if (at < 0) return LocateError(offset);
   const auto& b = *m_bytes;
-  const auto begin = b.begin() + *at;
+  const auto begin = b.begin() + at;
   const auto zero = std::find(begin, b.end(), uint8_t{0});
   if (zero == b.end()) return RangeCheckError();  // reaches index 32000 without a terminator
   const auto kept = std::min<std::ptrdiff_t>(zero - begin, layout::kZTextReadLimit);
@@ -41,34 +31,19 @@ Result<std::string> TMissionImage::GetZText(uint16_t offset) const {
 }
 
 Result<std::string> TMissionImage::GetFieldText(uint16_t offset, int width) const {
-  auto at = Locate(offset, width);
-  if (!at) return at.error();
+  const int at = Locate(offset, width);
+  if (at < 0) return LocateError(offset);
   const auto& b = *m_bytes;
-  const auto begin = b.begin() + *at;
+  const auto begin = b.begin() + at;
   const auto zero = std::find(begin, begin + width, uint8_t{0});
   return std::string(reinterpret_cast<const char*>(&*begin), static_cast<size_t>(zero - begin));
 }
 
-Result<void> TMissionImage::PutByte(uint16_t offset, uint8_t value) {
-  auto at = Locate(offset, 1);
-  if (!at) return at.error();
-  (*m_bytes)[*at] = value;
-  return {};
-}
-
-Result<void> TMissionImage::PutWord(uint16_t offset, uint16_t value) {
-  auto at = Locate(offset, 2);
-  if (!at) return at.error();
-  (*m_bytes)[*at] = static_cast<uint8_t>(value & 0xFF);
-  (*m_bytes)[*at + 1] = static_cast<uint8_t>(value >> 8);
-  return {};
-}
-
 Result<void> TMissionImage::PutZText(uint16_t offset, std::string_view text) {
-  auto at = Locate(offset, static_cast<int>(text.size()) + 1);
-  if (!at) return at.error();
-  std::memcpy(m_bytes->data() + *at, text.data(), text.size());
-  (*m_bytes)[*at + text.size()] = 0;
+  const int at = Locate(offset, static_cast<int>(text.size()) + 1);
+  if (at < 0) return LocateError(offset);
+  std::memcpy(m_bytes->data() + at, text.data(), text.size());
+  (*m_bytes)[static_cast<size_t>(at) + text.size()] = 0;
   return {};
 }
 
@@ -80,9 +55,9 @@ Result<std::string> TMissionImage::GetCountedRaw() {
   if (textOffset > 0xFFFF) return Error{kIntegerOverflow};
   std::string text;
   if (*length > 0) {
-    auto at = Locate(textOffset, *length);
-    if (!at) return at.error();
-    text.assign(reinterpret_cast<const char*>(m_bytes->data() + *at), static_cast<size_t>(*length));
+    const int at = Locate(textOffset, *length);
+    if (at < 0) return LocateError(textOffset);
+    text.assign(reinterpret_cast<const char*>(m_bytes->data() + at), static_cast<size_t>(*length));
   }
   TextCursor = static_cast<uint16_t>(textOffset + static_cast<uint32_t>(*length));
   return text;
@@ -118,9 +93,9 @@ Result<void> TMissionImage::PutCountedString(std::string_view text) {
   const uint32_t textOffset = uint32_t{TextCursor} + 2;
   if (textOffset > 0xFFFF) return Error{kIntegerOverflow};
   if (!text.empty()) {
-    auto at = Locate(textOffset, static_cast<int>(text.size()));
-    if (!at) return at.error();
-    std::memcpy(m_bytes->data() + *at, text.data(), text.size());
+    const int at = Locate(textOffset, static_cast<int>(text.size()));
+    if (at < 0) return LocateError(textOffset);
+    std::memcpy(m_bytes->data() + at, text.data(), text.size());
   }
   TextCursor = static_cast<uint16_t>(textOffset + text.size());
   return {};

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 
 #include "briefing/event_stream.h"
 #include "store/file_io.h"
@@ -16,60 +18,34 @@ namespace L = layout;
 
 namespace {
 
-// Reads fields relative to the image's SectionBase, keeping the first failure and reading
-// nothing after it, so a decoder reads as plain code and checks once per section.
-class FieldReader {
- public:
-  explicit FieldReader(TMissionImage& image) : m_image(image) {}
+// Field extents: the bytes a decoder reads of each record, checked once when it is entered.
+constexpr int kGroupExtent = L::group::kWaypointEnabled + 2 * L::group::kWaypointCount;  // 288
+constexpr int kMessageExtent = L::message::kTrigger2 + L::trigger::kSize;                // 72
+constexpr int kGoalSetExtent = L::goalset::kAndFlag + 1;                                 // 26
 
-  void Base(int base) { m_image.SectionBase = static_cast<uint16_t>(base); }
-  uint8_t Byte(int offset) { return Take(m_image.GetByte(static_cast<uint16_t>(offset)), uint8_t{0}); }
-  int16_t Word(int offset) { return Take(m_image.GetWord(static_cast<uint16_t>(offset)), int16_t{0}); }
-  std::string Text(int offset, int capacity) {
-    std::string text = Take(m_image.GetZText(static_cast<uint16_t>(offset)), std::string{});
-    if (text.size() > static_cast<size_t>(capacity)) text.resize(static_cast<size_t>(capacity));
-    return text;
-  }
-  std::string FieldText(int offset, int width) {
-    return Take(m_image.GetFieldText(static_cast<uint16_t>(offset), width), std::string{});
-  }
-  std::string Counted() { return Take(m_image.GetCountedRaw(), std::string{}); }
-  void Fail(Error error) {
-    if (!m_error) m_error = std::move(error);
-  }
-  [[nodiscard]] bool failed() const { return m_error.has_value(); }
-  [[nodiscard]] Result<void> result() const { return m_error ? Result<void>(*m_error) : Result<void>(); }
-
- private:
-  template <class T>
-  T Take(Result<T> r, T fallback) {
-    if (m_error) return fallback;
-    if (!r) {
-      m_error = r.error();
-      return fallback;
-    }
-    return std::move(*r);
-  }
-
-  TMissionImage& m_image;
-  std::optional<Error> m_error;
-};
-
-TTrigger ReadTrigger(FieldReader& in, int offset) {
-  namespace T = L::trigger;
-  TTrigger t;
-  t.Condition = in.Byte(offset + T::kCondition);
-  t.TargetType = in.Byte(offset + T::kTargetType);
-  t.Target = in.Byte(offset + T::kTarget);
-  t.Amount = in.Byte(offset + T::kAmount);
-  return t;
+// A text field into `into`, reusing its buffer; false when no zero byte ends it before the image's
+// end.
+bool ReadText(ImageSection in, int offset, int capacity, std::string& into) {
+  const auto text = in.ZText(offset, capacity);
+  if (!text) return false;
+  into.assign(*text);
+  return true;
 }
 
-void ReadGroup(FieldReader& in, TGroupRecord& g) {
+TTrigger ReadTrigger(ImageSection in, int offset) {
+  namespace T = L::trigger;
+  return TTrigger{.Condition = in.Byte(offset + T::kCondition),
+                  .TargetType = in.Byte(offset + T::kTargetType),
+                  .Target = in.Byte(offset + T::kTarget),
+                  .Amount = in.Byte(offset + T::kAmount)};
+}
+
+// False when a text of the group does not end before the image's end.
+bool ReadGroup(ImageSection in, TGroupRecord& g) {
   namespace G = L::group;
-  g.Name = in.Text(G::kName, L::kNameCapacity);
-  g.Cargo = in.Text(G::kCargo, L::kCargoCapacity);
-  g.SpecialCargo = in.Text(G::kSpecialCargo, L::kCargoCapacity);
+  if (!ReadText(in, G::kName, L::kNameCapacity, g.Name) || !ReadText(in, G::kCargo, L::kCargoCapacity, g.Cargo) ||
+      !ReadText(in, G::kSpecialCargo, L::kCargoCapacity, g.SpecialCargo))
+    return false;
   g.SpecialCraft = in.Byte(G::kSpecialCraft);
   g.RandomSpecial = in.Byte(G::kRandomSpecial) == 1;
   g.CraftType = in.Byte(G::kCraftType);
@@ -121,57 +97,90 @@ void ReadGroup(FieldReader& in, TGroupRecord& g) {
     w.Z = in.Word(G::kWaypointZ + 2 * j);
     w.Enabled = in.Word(G::kWaypointEnabled + 2 * j) == 1;
   }
+  return true;
 }
 
-void ReadMessage(FieldReader& in, TMessageRecord& m) {
+void ReadMessage(ImageSection in, TMessageRecord& m) {
   namespace M = L::message;
-  m.Text = in.FieldText(M::kText, L::kMessageCapacity);
+  m.Text.assign(in.FieldText(M::kText, L::kMessageCapacity));
   m.Triggers[0] = ReadTrigger(in, M::kTrigger1);
   m.Triggers[1] = ReadTrigger(in, M::kTrigger2);
 }
 
-// Why counted text `index`, whose length word is at text-area offset `at`, cannot be read.
-std::string CountedTextFault(const TMissionImage& image, int index, uint16_t at) {
+// A record slot the mission does not use, as fresh tables hold it; its texts keep their buffers.
+template <class Record>
+void ResetKeepingBuffers(Record& record) {
+  Record fresh;
+  if constexpr (std::is_same_v<Record, TGroupRecord>) {
+    for (auto text : {&TGroupRecord::Name, &TGroupRecord::Cargo, &TGroupRecord::SpecialCargo}) {
+      (record.*text).clear();
+      std::swap(fresh.*text, record.*text);
+    }
+  } else {
+    record.Text.clear();
+    std::swap(fresh.Text, record.Text);
+  }
+  record = std::move(fresh);
+}
+
+// Why counted text `index`, whose length word is at absolute index `at`, cannot be read.
+std::string CountedTextFault(const TMissionImage::Bytes& bytes, int index, int at) {
   const std::string text = "text " + std::to_string(index);
-  auto length = image.GetWord(at);
-  if (!length) return text + " starts past byte " + GroupedNumber(L::kLastIndex);
-  const auto claimed = static_cast<uint16_t>(*length);
+  if (at + 1 > L::kLastIndex) return text + " starts past byte " + GroupedNumber(L::kLastIndex);
+  const auto claimed =
+      static_cast<uint16_t>(bytes[static_cast<size_t>(at)] | (bytes[static_cast<size_t>(at) + 1] << 8));
   if (claimed > L::kQuestionCapacity)
     return text + " claims " + GroupedNumber(claimed) + " bytes (at most " + GroupedNumber(L::kQuestionCapacity) + ")";
   return text + " of " + GroupedNumber(claimed) + " bytes runs past byte " + GroupedNumber(L::kLastIndex);
 }
 
+std::string& TableText(MissionTables& t, int index) {
+  if (index < L::kTagCount) return t.BriefingTags[static_cast<size_t>(index)];
+  if (index < L::kTagCount + L::kStringCount) return t.BriefingStrings[static_cast<size_t>(index - L::kTagCount)];
+  return t.QuestionTexts[static_cast<size_t>(index - L::kTagCount - L::kStringCount)];
+}
+
 }  // namespace
 
-std::string DecodedCountedText(int index, std::string raw) {
-  if (auto zero = raw.find('\0'); zero != std::string::npos) raw.resize(zero);
-  size_t capacity = L::kQuestionCapacity;
-  if (index < L::kTagCount) {
-    capacity = L::kTagCapacity;
-  } else if (index < L::kTagCount + L::kStringCount) {
-    capacity = L::kStringCapacity;
-  }
-  if (raw.size() > capacity) raw.resize(capacity);
-  return raw;
+int CountedTextCapacity(int index) {
+  if (index < L::kTagCount) return L::kTagCapacity;
+  if (index < L::kTagCount + L::kStringCount) return L::kStringCapacity;
+  return L::kQuestionCapacity;
+}
+
+std::string_view DecodedCountedText(int index, std::string_view raw) {
+  raw = raw.substr(0, std::min(raw.size(), raw.find('\0')));
+  return raw.substr(0, std::min(raw.size(), static_cast<size_t>(CountedTextCapacity(index))));
+}
+
+std::optional<CountedText> ReadCountedText(const TMissionImage::Bytes& bytes, int at) {
+  if (at + 1 > L::kLastIndex) return std::nullopt;
+  const int length = static_cast<int16_t>(bytes[static_cast<size_t>(at)] | (bytes[static_cast<size_t>(at) + 1] << 8));
+  if (length < 0 || length > L::kQuestionCapacity) return std::nullopt;
+  if (length > 0 && at + 2 + length - 1 > L::kLastIndex) return std::nullopt;
+  return CountedText{
+      std::string_view(reinterpret_cast<const char*>(bytes.data()) + at + 2, static_cast<size_t>(length)),
+      at + 2 + length};
 }
 
 TGroupRecord DecodeGroupRecord(const GroupBytes& bytes) {
   // The record lies at the start of an image of its own, so every field read stays inside it.
   const auto image = std::make_unique<TMissionImage>();
   std::copy(bytes.begin(), bytes.end(), image->bytes().begin());
-  FieldReader in(*image);
-  in.Base(0);
   TGroupRecord record;
-  ReadGroup(in, record);
+  (void)ReadGroup(ImageSection(image->bytes().data(), 0), record);  // the record's bytes are all there
   return record;
 }
 
 Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
-  FieldReader in(image);
-  in.Base(0);
-  const int16_t groups = in.Word(L::header::kGroupCount);
-  const int16_t messages = in.Word(L::header::kMessageCount);
-  if (in.failed()) return in.result();
+  // Where a field that cannot be read lies, for the reason of the refusal.
+  auto past = [](const std::string& section) {
+    return RangeCheckError(section + " runs past byte " + GroupedNumber(L::kLastIndex));
+  };
+  const auto header = image.Enter(0, L::header::kSize);
+  if (!header) return RangeCheckError();
+  const int16_t groups = header->Word(L::header::kGroupCount);
+  const int16_t messages = header->Word(L::header::kMessageCount);
   if (groups < 0 || groups > L::kMaxGroups)
     return RangeCheckError("the file claims " + GroupedNumber(groups) + " flight groups (at most 51)");
   if (messages < 0 || messages > L::kMaxMessages)
@@ -181,61 +190,62 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   const int n = groups;
   const int m = messages;
 
-  in.Base(L::header::kFactionNames);
-  for (int k = 0; k < 3; ++k)
-    t.FactionNames[static_cast<size_t>(k)] = in.Text(L::header::kFactionStride * k, L::kFactionCapacity);
-
-  // Where a field that cannot be read lies, for the reason of the refusal.
-  auto past = [&](const std::string& section) {
-    return in.result().error().Within(section + " runs past byte " + GroupedNumber(L::kLastIndex));
-  };
-  if (in.failed()) return past("the faction names");
+  for (int k = 0; k < 3; ++k) {
+    if (!ReadText(*header, L::header::kFactionNames + L::header::kFactionStride * k, L::kFactionCapacity,
+                  t.FactionNames[static_cast<size_t>(k)]))
+      return past("the faction names");
+  }
   for (int i = 0; i < n; ++i) {
-    in.Base(L::GroupStart(i));
-    ReadGroup(in, t.GroupTable[static_cast<size_t>(i)]);
-    if (in.failed()) return past("flight group " + std::to_string(i));
+    const auto group = image.Enter(L::GroupStart(i), kGroupExtent);
+    if (!group || !ReadGroup(*group, t.GroupTable[static_cast<size_t>(i)]))
+      return past("flight group " + std::to_string(i));
   }
+  for (int i = n; i < L::kMaxGroups; ++i) ResetKeepingBuffers(t.GroupTable[static_cast<size_t>(i)]);
   for (int j = 0; j < m; ++j) {
-    in.Base(L::MessageStart(n, j));
-    ReadMessage(in, t.MessageTable[static_cast<size_t>(j)]);
-    if (in.failed()) return past("message " + std::to_string(j));
+    const auto message = image.Enter(L::MessageStart(n, j), kMessageExtent);
+    if (!message) return past("message " + std::to_string(j));
+    ReadMessage(*message, t.MessageTable[static_cast<size_t>(j)]);
   }
+  for (int j = m; j < L::kMaxMessages; ++j) ResetKeepingBuffers(t.MessageTable[static_cast<size_t>(j)]);
   for (int k = 0; k < L::goalset::kSetCount; ++k) {
-    in.Base(L::GoalSetStart(n, m, k));
-    t.GlobalGoalTriggers[static_cast<size_t>(k)][0] = ReadTrigger(in, L::goalset::kTrigger1);
-    t.GlobalGoalTriggers[static_cast<size_t>(k)][1] = ReadTrigger(in, L::goalset::kTrigger2);
-    t.GlobalGoalAnd[static_cast<size_t>(k)] = in.Byte(L::goalset::kAndFlag) == 0;
+    const auto set = image.Enter(L::GoalSetStart(n, m, k), kGoalSetExtent);
+    if (!set) return past("the global goals");
+    t.GlobalGoalTriggers[static_cast<size_t>(k)][0] = ReadTrigger(*set, L::goalset::kTrigger1);
+    t.GlobalGoalTriggers[static_cast<size_t>(k)][1] = ReadTrigger(*set, L::goalset::kTrigger2);
+    t.GlobalGoalAnd[static_cast<size_t>(k)] = set->Byte(L::goalset::kAndFlag) == 0;
   }
-  if (in.failed()) return past("the global goals");
-  in.Base(L::header::kCompletionTexts);
-  for (int k = 0; k < 6; ++k)
-    t.CompletionTexts[static_cast<size_t>(k)] = in.Text(L::header::kCompletionStride * k, L::kCompletionCapacity);
-  if (in.failed()) return past("the completion texts");
+  for (int k = 0; k < 6; ++k) {
+    if (!ReadText(*header, L::header::kCompletionTexts + L::header::kCompletionStride * k, L::kCompletionCapacity,
+                  t.CompletionTexts[static_cast<size_t>(k)]))
+      return past("the completion texts");
+  }
 
-  in.Base(L::TextAreaStart(n, m));
-  image.TextCursor = 0;
   t.TagCount = t.StringCount = 0;
   t.QuestionCount.fill(0);
+  int at = L::TextAreaStart(n, m);
   for (int i = 0; i < L::kTextCount; ++i) {
-    const uint16_t at = image.TextCursor;
-    std::string text = DecodedCountedText(i, in.Counted());
-    if (in.failed()) return in.result().error().Within(CountedTextFault(image, i, at));
+    const auto stored = ReadCountedText(image.bytes(), at);
+    if (!stored) return RangeCheckError(CountedTextFault(image.bytes(), i, at));
+    const std::string_view text = DecodedCountedText(i, stored->raw);
+    TableText(t, i).assign(text);
+    const int filled = text.empty() ? 0 : 1;
     if (i < L::kTagCount) {
-      t.TagCount += text.empty() ? 0 : 1;
-      t.BriefingTags[static_cast<size_t>(i)] = std::move(text);
+      t.TagCount += filled;
     } else if (i < L::kTagCount + L::kStringCount) {
-      t.StringCount += text.empty() ? 0 : 1;
-      t.BriefingStrings[static_cast<size_t>(i - L::kTagCount)] = std::move(text);
+      t.StringCount += filled;
     } else {
-      const int q = i - L::kTagCount - L::kStringCount;
-      t.QuestionCount[static_cast<size_t>(q / 5)] += text.empty() ? 0 : 1;
-      t.QuestionTexts[static_cast<size_t>(q)] = std::move(text);
+      t.QuestionCount[static_cast<size_t>((i - L::kTagCount - L::kStringCount) / 5)] += static_cast<int16_t>(filled);
     }
+    at = stored->end;
   }
 
-  in.Base(L::BriefingStart(n, m));
-  t.RunningTime = static_cast<uint16_t>(in.Word(L::briefing::kRunningTime));
-  if (in.failed()) return in.result();
+  const auto block = image.Enter(L::BriefingStart(n, m), 2);
+  if (!block) return RangeCheckError();
+  t.RunningTime = static_cast<uint16_t>(block->Word(L::briefing::kRunningTime));
+  t.RunningTimeSet = false;
+  // Parameter words an event's command does not take read as in fresh tables.
+  t.BriefingEvents.fill(TBriefingEvent{});
+  image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
   auto events = briefing::DecodeEvents(image, t.BriefingEvents);
   if (!events) return events.error();
   t.EventCount = *events;
@@ -266,14 +276,15 @@ Result<void> MissionStore::LoadMissionBytes(std::span<const uint8_t> bytes, cons
                                            " bytes (at most " + GroupedNumber(L::kImageCapacity) + ")");
     return LoadError(tooLarge, fileName);
   }
-  // Read into a zero-filled second buffer and fresh tables; the current mission is replaced
-  // only once the whole file has decoded.
-  m_scratch.Clear();
-  std::copy(bytes.begin(), bytes.end(), m_scratch.bytes().begin());
-  auto fresh = std::make_unique<MissionTables>();
-  if (auto parsed = ParseMission(m_scratch, *fresh); !parsed) return LoadError(parsed.error(), fileName);
+  // Read into the second buffer and the spare tables; the current mission is replaced only once
+  // the whole file has decoded. Bytes past the file's end read as zero, whatever the buffer held.
+  auto& scratch = m_scratch.bytes();
+  std::copy(bytes.begin(), bytes.end(), scratch.begin());
+  std::fill(scratch.begin() + static_cast<std::ptrdiff_t>(bytes.size()), scratch.end(), uint8_t{0});
+  if (!m_spare) m_spare = std::make_unique<MissionTables>();
+  if (auto parsed = ParseMission(m_scratch, *m_spare); !parsed) return LoadError(parsed.error(), fileName);
   std::swap(m_image, m_scratch);
-  m_tables = std::move(fresh);
+  std::swap(m_tables, m_spare);
   m_imageSize = static_cast<int>(bytes.size());
   m_fileName = fileName;
   m_tailLost = false;

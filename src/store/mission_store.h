@@ -125,6 +125,8 @@ class MissionStore {
   struct TextPlan;
   // How the text area will be written: which counted texts keep their stored bytes.
   [[nodiscard]] TextPlan PlanTextArea() const;
+  // Lays the text area out from `start` as the plan says.
+  void WriteTextArea(const TextPlan& plan, int start);
   [[nodiscard]] std::string WholeCountedText(int index) const;
   // The briefing length derived from changed events and the stored length.
   [[nodiscard]] uint16_t DerivedRunningTime(std::span<const TBriefingEvent> events) const;
@@ -132,6 +134,9 @@ class MissionStore {
   [[nodiscard]] Result<void> CheckInsertion(int count, int capacity, int recordSize) const;
 
   std::unique_ptr<MissionTables> m_tables;
+  // The tables of the mission before, into which the next load decodes, keeping their text
+  // buffers; made at the first load.
+  std::unique_ptr<MissionTables> m_spare;
   TMissionImage m_image;
   TMissionImage m_scratch;  // a load reads here and swaps on success
   int m_imageSize = 0;

@@ -96,6 +96,8 @@ struct TBriefingEvent {
 // Question kinds, five texts each, in file order.
 enum class QuestionKind { OfficerBriefing = 0, SecretBriefing = 1, OfficerDebriefing = 2, SecretDebriefing = 3 };
 
+// A load decodes into the tables of the mission before (keeping their text buffers) and sets every
+// field; a field added here is set by ParseMission, or reset there as fresh tables hold it.
 struct MissionTables {
   std::array<TGroupRecord, layout::kMaxGroups> GroupTable{};
   int16_t GroupCount = 0;
@@ -118,6 +120,7 @@ struct MissionTables {
   // above the stored length, 0 without events; a set length is written as it stands (0-32767).
   uint16_t RunningTime = 0;
   bool RunningTimeSet = false;
+  bool operator==(const MissionTables&) const = default;
 };
 
 }  // namespace orlu::store

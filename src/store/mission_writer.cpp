@@ -9,7 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "briefing/event_stream.h"
 #include "store/file_io.h"
@@ -42,50 +43,49 @@ const std::string& TableText(const MissionTables& t, int index) {
 
 constexpr int kSecretQuestion = L::kTagCount + L::kStringCount + 5;  // the first secret-order briefing question
 
-// Writes a field only when the value differs from what its bytes decode to now.
+// Writes a field of one section only when the value differs from what its bytes decode to now.
+// The save's limits are checked before any section is entered, and they keep every fixed section
+// inside the image, so its fields are plain loads and stores.
 class FieldWriter {
  public:
-  explicit FieldWriter(TMissionImage& image) : m_image(image) {}
-  void Base(int base) { m_image.SectionBase = static_cast<uint16_t>(base); }
+  FieldWriter(TMissionImage& image, int base) : m_at(image.bytes().data(), base) {}
 
-  void Byte(int offset, uint8_t value) {
-    auto now = m_image.GetByte(Off(offset));
-    if (!now || *now != value) (void)m_image.PutByte(Off(offset), value);
+  void Byte(int offset, uint8_t value) const {
+    if (m_at.Byte(offset) != value) m_at.PutByte(offset, value);
   }
-  // A flag read as `byte == trueByte` (or `!=` when inverted), written as 1/0 or 0/1.
-  void Flag(int offset, bool value, uint8_t trueByte) {
-    auto now = m_image.GetByte(Off(offset));
-    if (now && ((*now == trueByte) == value)) return;
-    (void)m_image.PutByte(Off(offset), value ? trueByte : static_cast<uint8_t>(1 - trueByte));
+  // A flag read as `byte == trueByte`, written as trueByte or the other of 0 and 1.
+  void Flag(int offset, bool value, uint8_t trueByte) const {
+    if ((m_at.Byte(offset) == trueByte) != value)
+      m_at.PutByte(offset, value ? trueByte : static_cast<uint8_t>(1 - trueByte));
   }
-  void Word(int offset, int16_t value) {
-    auto now = m_image.GetWord(Off(offset));
-    if (!now || *now != value) (void)m_image.PutWord(Off(offset), static_cast<uint16_t>(value));
+  void Word(int offset, int16_t value) const {
+    if (m_at.Word(offset) != value) m_at.PutWord(offset, static_cast<uint16_t>(value));
   }
-  void EnabledWord(int offset, bool value) {
-    auto now = m_image.GetWord(Off(offset));
-    if (now && ((*now == 1) == value)) return;
-    (void)m_image.PutWord(Off(offset), value ? 1 : 0);
+  void EnabledWord(int offset, bool value) const {
+    if ((m_at.Word(offset) == 1) != value) m_at.PutWord(offset, value ? 1 : 0);
   }
   // A fixed text read back cut to `capacity`; an edited one is written with its zero byte, at
-  // most `written` characters of it.
-  void Text(int offset, const std::string& value, int capacity, int written) {
-    auto now = m_image.GetZText(Off(offset));
-    if (now) {
-      std::string decoded = std::move(*now);
-      if (decoded.size() > static_cast<size_t>(capacity)) decoded.resize(static_cast<size_t>(capacity));
-      if (decoded == value) return;
-    }
-    (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
+  // most `written` characters of it. The value holds no zero byte (the limits saw to it), so the
+  // field reads as it when it holds its characters and then a zero byte: inside the field, or
+  // for a value that fills it anywhere after.
+  void Text(int offset, std::string_view value, int capacity, int written) const {
+    const size_t length = value.size();
+    const size_t width = static_cast<size_t>(capacity);
+    if (length <= width && std::memcmp(m_at.data() + offset, value.data(), length) == 0 &&
+        (length < width ? m_at.Byte(offset + static_cast<int>(length)) == 0 : m_at.ZeroFrom(offset + capacity)))
+      return;
+    m_at.PutZText(offset, value.substr(0, static_cast<size_t>(written)));
   }
   // A message text, read from its own field only, so that it and the triggers after it never
   // decode from the same bytes.
-  void FieldText(int offset, const std::string& value, int width, int written) {
-    auto now = m_image.GetFieldText(Off(offset), width);
-    if (now && *now == value) return;
-    (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
+  void FieldText(int offset, std::string_view value, int width, int written) const {
+    const size_t length = value.size();
+    if (length <= static_cast<size_t>(width) && std::memcmp(m_at.data() + offset, value.data(), length) == 0 &&
+        (length == static_cast<size_t>(width) || m_at.Byte(offset + static_cast<int>(length)) == 0))
+      return;
+    m_at.PutZText(offset, value.substr(0, static_cast<size_t>(written)));
   }
-  void Trigger(int offset, const TTrigger& trigger) {
+  void Trigger(int offset, const TTrigger& trigger) const {
     namespace T = L::trigger;
     Byte(offset + T::kCondition, trigger.Condition);
     Byte(offset + T::kTargetType, trigger.TargetType);
@@ -94,11 +94,10 @@ class FieldWriter {
   }
 
  private:
-  static uint16_t Off(int offset) { return static_cast<uint16_t>(offset); }
-  TMissionImage& m_image;
+  ImageSection m_at;
 };
 
-void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
+void WriteGroup(const FieldWriter out, const TGroupRecord& g) {
   namespace G = L::group;
   out.Text(G::kName, g.Name, L::kNameCapacity, L::kNameCapacity);
   out.Text(G::kCargo, g.Cargo, L::kCargoCapacity, L::kCargoCapacity);
@@ -156,18 +155,50 @@ void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
   }
 }
 
-void WriteMessage(FieldWriter& out, const TMessageRecord& m) {
+void WriteMessage(const FieldWriter out, const TMessageRecord& m) {
   namespace M = L::message;
   out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageTextLimit);
   out.Trigger(M::kTrigger1, m.Triggers[0]);
   out.Trigger(M::kTrigger2, m.Triggers[1]);
 }
 
+// Whether the stream in the briefing block reads, as DecodeEvents reads it, as exactly `events`.
+bool StreamHolds(const ImageSection& block, std::span<const TBriefingEvent> events) {
+  namespace B = L::briefing;
+  constexpr int kStreamEnd = B::kStream + B::kStreamSize;  // first offset past the area
+  int at = B::kStream;
+  for (const auto& e : events) {
+    if (at + 4 > kStreamEnd) return false;
+    const int16_t time = block.Word(at);
+    const int16_t code = block.Word(at + 2);
+    if (time < 0 || code < 0 || static_cast<uint16_t>(time) == B::kEndTime) return false;
+    if (static_cast<uint16_t>(time) != e.Time || static_cast<uint16_t>(code) != e.Code) return false;
+    at += 4;
+    const int params = briefing::ParameterCount(e.Code);
+    if (at + 2 * params > kStreamEnd) return false;
+    for (int p = 0; p < params; ++p)
+      if (block.Word(at + 2 * p) != e.Params[static_cast<size_t>(p)]) return false;
+    at += 2 * params;
+  }
+  return at + 2 <= kStreamEnd && static_cast<uint16_t>(block.Word(at)) == B::kEndTime;
+}
+
 bool FitsText(const std::string& text, int capacity) {
   return text.size() <= static_cast<size_t>(capacity) && text.find('\0') == std::string::npos;
 }
 
-// Every limit a save checks before it writes a byte.
+// Whether counted text `index` decodes from its stored bytes `raw` as `value`: the value's
+// characters, none of them zero, followed by a zero byte, the end of the stored text or the
+// text's capacity.
+bool StoredAs(int index, std::string_view raw, std::string_view value) {
+  const size_t length = value.size();
+  const auto capacity = static_cast<size_t>(CountedTextCapacity(index));
+  if (length > capacity || length > raw.size() || std::memcmp(raw.data(), value.data(), length) != 0) return false;
+  if (std::memchr(value.data(), 0, length) != nullptr) return false;
+  return length == raw.size() || raw[length] == '\0' || length == capacity;
+}
+
+// Every limit a save checks before it writes a byte, but those of the counted texts.
 bool WithinLimits(const MissionTables& t) {
   if (t.GroupCount < 0 || t.GroupCount > L::kMaxGroups || t.MessageCount > L::kMaxMessages) return false;
   if (t.EventCount < 0 || t.EventCount > L::briefing::kMaxEvents) return false;
@@ -183,13 +214,7 @@ bool WithinLimits(const MissionTables& t) {
     if (!FitsText(text, L::kCompletionCapacity)) return false;
   for (const auto& text : t.FactionNames)
     if (!FitsText(text, L::kFactionCapacity)) return false;
-  for (const auto& text : t.BriefingTags)
-    if (!FitsText(text, L::kTagCapacity)) return false;
-  for (const auto& text : t.BriefingStrings)
-    if (!FitsText(text, L::kStringCapacity)) return false;
-  for (const auto& text : t.QuestionTexts)
-    if (!FitsText(text, L::kQuestionCapacity)) return false;
-  return true;
+  return true;  // the counted texts: see FitsCountedTexts
 }
 
 }  // namespace
@@ -197,9 +222,7 @@ bool WithinLimits(const MissionTables& t) {
 GroupBytes EncodeGroupRecord(const TGroupRecord& record, const GroupBytes& base) {
   const auto image = std::make_unique<TMissionImage>();
   std::copy(base.begin(), base.end(), image->bytes().begin());
-  FieldWriter out(*image);
-  out.Base(0);
-  WriteGroup(out, record);
+  WriteGroup(FieldWriter(*image, 0), record);
   GroupBytes bytes{};
   std::copy_n(image->bytes().begin(), bytes.size(), bytes.begin());
   return bytes;
@@ -218,8 +241,8 @@ std::optional<TextLimitFault> MissionStore::FindOverlongText(const MissionTables
   // A text cut to its field reads the same as the field's own bytes up to their first zero byte.
   const auto& bytes = m_image.bytes();
   auto stored = [&bytes](int offset, int width) {
-    const auto begin = bytes.begin() + offset;
-    return std::string(begin, std::find(begin, begin + width, uint8_t{0}));
+    const auto* begin = reinterpret_cast<const char*>(bytes.data()) + offset;
+    return std::string_view(begin, static_cast<size_t>(std::find(begin, begin + width, '\0') - begin));
   };
   auto overlong = [](const std::string& value, int limit) { return value.size() > static_cast<size_t>(limit); };
   std::optional<TextLimitFault> fault;
@@ -259,22 +282,17 @@ MissionStore::TextPlan MissionStore::PlanTextArea() const {
     const std::string& value = TableText(t, i);
     piece.size = 2 + static_cast<int>(value.size());
     if (!decodes) continue;
-    if (at + 1 > L::kLastIndex) {
+    const auto stored = ReadCountedText(bytes, at);
+    if (!stored) {
       decodes = false;
       continue;
     }
-    const int length = static_cast<int16_t>(bytes[static_cast<size_t>(at)] | (bytes[static_cast<size_t>(at) + 1] << 8));
-    if (length < 0 || length > L::kQuestionCapacity || at + 2 + length > L::kImageCapacity) {
-      decodes = false;
-      continue;
-    }
-    std::string raw(reinterpret_cast<const char*>(bytes.data() + at + 2), static_cast<size_t>(length));
-    if (DecodedCountedText(i, std::move(raw)) == value) {
+    if (StoredAs(i, stored->raw, value)) {
       piece.keep = true;
       piece.from = at;
-      piece.size = 2 + length;
+      piece.size = stored->end - at;
     }
-    at += 2 + length;
+    at = stored->end;
   }
   int total = start;
   for (const auto& piece : plan.pieces) total += piece.size;
@@ -292,8 +310,8 @@ std::string MissionStore::WholeCountedText(int index) const {
   const TextPlan plan = PlanTextArea();
   const auto& piece = plan.pieces[static_cast<size_t>(index)];
   if (!piece.keep) return TableText(*m_tables, index);
-  const auto begin = m_image.bytes().begin() + piece.from + 2;
-  return std::string(begin, std::find(begin, begin + (piece.size - 2), uint8_t{0}));
+  const auto* begin = reinterpret_cast<const char*>(m_image.bytes().data()) + piece.from + 2;
+  return {begin, std::find(begin, begin + (piece.size - 2), '\0')};
 }
 
 std::string MissionStore::WholeBriefingTag(int i) const {
@@ -315,11 +333,48 @@ uint16_t MissionStore::DerivedRunningTime(std::span<const TBriefingEvent> events
   return static_cast<uint16_t>(std::min(events.back().Time + 100, L::briefing::kMaxRunningTime));
 }
 
+void MissionStore::WriteTextArea(const TextPlan& plan, int start) {
+  auto& bytes = m_image.bytes();
+  // Texts that keep their stored bytes at their own place need no move; from the first that does
+  // not, the rest of the area is assembled apart, since kept texts move when an edited one
+  // changes length.
+  int at = start;
+  int first = 0;
+  for (; first < L::kTextCount; ++first) {
+    const auto& piece = plan.pieces[static_cast<size_t>(first)];
+    if (!piece.keep || piece.from != at) break;
+    at += piece.size;
+  }
+  if (first == L::kTextCount && (plan.trailingSize == 0 || plan.trailingFrom == at)) return;
+  auto& area = m_scratch.bytes();
+  const int from = at;
+  for (int i = first; i < L::kTextCount; ++i) {
+    const auto& piece = plan.pieces[static_cast<size_t>(i)];
+    if (piece.keep) {
+      std::memcpy(area.data() + at, bytes.data() + piece.from, static_cast<size_t>(piece.size));
+    } else {
+      const std::string& value = TableText(*m_tables, i);
+      area[static_cast<size_t>(at)] = static_cast<uint8_t>(value.size() & 0xFF);
+      area[static_cast<size_t>(at) + 1] = static_cast<uint8_t>(value.size() >> 8);
+      std::memcpy(area.data() + at + 2, value.data(), value.size());
+    }
+    at += piece.size;
+  }
+  std::memcpy(area.data() + at, bytes.data() + plan.trailingFrom, static_cast<size_t>(plan.trailingSize));
+  at += plan.trailingSize;
+  std::memcpy(bytes.data() + from, area.data() + from, static_cast<size_t>(at - from));
+}
+
 Result<void> MissionStore::BuildImage() {
   const MissionTables& t = *m_tables;
   if (!WithinLimits(t)) return RangeCheckError();
-  if (const auto fault = FindOverlongText(t)) return Error{DescribeTextFault(*fault)};
   const TextPlan plan = PlanTextArea();
+  // A kept counted text decodes as its value, so only the others can break their limits.
+  for (int i = 0; i < L::kTextCount; ++i) {
+    if (!plan.pieces[static_cast<size_t>(i)].keep && !FitsText(TableText(t, i), CountedTextCapacity(i)))
+      return RangeCheckError();
+  }
+  if (const auto fault = FindOverlongText(t)) return Error{DescribeTextFault(*fault)};
   if (plan.total > L::kImageCapacity) return RangeCheckError();
 
   const int n = t.GroupCount;
@@ -327,13 +382,8 @@ Result<void> MissionStore::BuildImage() {
   const std::span<const TBriefingEvent> events(t.BriefingEvents.data(), static_cast<size_t>(t.EventCount));
 
   // The briefing stream and RunningTime keep their bytes while the events are unchanged.
-  m_image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
-  bool eventsChanged = true;
-  {
-    briefing::EventTable stored{};
-    auto count = briefing::DecodeEvents(m_image, stored);
-    if (count) eventsChanged = !briefing::SameEvents(std::span(stored.data(), static_cast<size_t>(*count)), events);
-  }
+  const ImageSection block(m_image.bytes().data(), L::BriefingStart(n, m));
+  const bool eventsChanged = !StreamHolds(block, events);
   if (eventsChanged) {
     if (briefing::StreamSize(events) > L::briefing::kStreamSize) return RangeCheckError();
     for (const auto& e : events)
@@ -348,64 +398,43 @@ Result<void> MissionStore::BuildImage() {
   }
 
   // From here on nothing can fail: every section lies inside the image.
-  FieldWriter out(m_image);
-  out.Base(0);
-  out.Word(L::header::kGroupCount, static_cast<int16_t>(n));
-  out.Word(L::header::kMessageCount, static_cast<int16_t>(m));
-  if (!plan.pieces[kSecretQuestion].keep) out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
-
-  for (int i = 0; i < n; ++i) {
-    out.Base(L::GroupStart(i));
-    WriteGroup(out, t.GroupTable[static_cast<size_t>(i)]);
+  {
+    const FieldWriter out(m_image, 0);
+    out.Word(L::header::kGroupCount, static_cast<int16_t>(n));
+    out.Word(L::header::kMessageCount, static_cast<int16_t>(m));
+    if (!plan.pieces[kSecretQuestion].keep)
+      out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
   }
-  for (int j = 0; j < m; ++j) {
-    out.Base(L::MessageStart(n, j));
-    WriteMessage(out, t.MessageTable[static_cast<size_t>(j)]);
+  for (int i = 0; i < n; ++i) WriteGroup(FieldWriter(m_image, L::GroupStart(i)), t.GroupTable[static_cast<size_t>(i)]);
+  for (int j = 0; j < m; ++j)
+    WriteMessage(FieldWriter(m_image, L::MessageStart(n, j)), t.MessageTable[static_cast<size_t>(j)]);
+  {
+    const FieldWriter out(m_image, L::header::kCompletionTexts);
+    for (int k = 0; k < 6; ++k)
+      out.Text(L::header::kCompletionStride * k, t.CompletionTexts[static_cast<size_t>(k)], L::kCompletionCapacity,
+               L::kCompletionCapacity);
   }
-  out.Base(L::header::kCompletionTexts);
-  for (int k = 0; k < 6; ++k)
-    out.Text(L::header::kCompletionStride * k, t.CompletionTexts[static_cast<size_t>(k)], L::kCompletionCapacity,
-             L::kCompletionCapacity);
   for (int k = 0; k < L::goalset::kSetCount; ++k) {
-    out.Base(L::GoalSetStart(n, m, k));
+    const FieldWriter out(m_image, L::GoalSetStart(n, m, k));
     for (int j = 0; j < 2; ++j) {
       out.Trigger(j == 0 ? L::goalset::kTrigger1 : L::goalset::kTrigger2,
                   t.GlobalGoalTriggers[static_cast<size_t>(k)][static_cast<size_t>(j)]);
     }
     out.Flag(L::goalset::kAndFlag, t.GlobalGoalAnd[static_cast<size_t>(k)], 0);
   }
-  out.Base(L::header::kFactionNames);
-  for (int k = 0; k < 3; ++k)
-    out.Text(L::header::kFactionStride * k, t.FactionNames[static_cast<size_t>(k)], L::kFactionCapacity,
-             L::kFactionCapacity);
-
-  // The text area is assembled apart, since kept texts move when an edited one changes length.
   {
-    auto& bytes = m_image.bytes();
-    const int start = L::TextAreaStart(n, m);
-    std::vector<uint8_t> area;
-    area.reserve(static_cast<size_t>(plan.total - start));
-    for (int i = 0; i < L::kTextCount; ++i) {
-      const auto& piece = plan.pieces[static_cast<size_t>(i)];
-      if (piece.keep) {
-        area.insert(area.end(), bytes.begin() + piece.from, bytes.begin() + piece.from + piece.size);
-      } else {
-        const std::string& value = TableText(t, i);
-        area.push_back(static_cast<uint8_t>(value.size() & 0xFF));
-        area.push_back(static_cast<uint8_t>(value.size() >> 8));
-        area.insert(area.end(), value.begin(), value.end());
-      }
-    }
-    area.insert(area.end(), bytes.begin() + plan.trailingFrom, bytes.begin() + plan.trailingFrom + plan.trailingSize);
-    std::copy(area.begin(), area.end(), bytes.begin() + start);
+    const FieldWriter out(m_image, L::header::kFactionNames);
+    for (int k = 0; k < 3; ++k)
+      out.Text(L::header::kFactionStride * k, t.FactionNames[static_cast<size_t>(k)], L::kFactionCapacity,
+               L::kFactionCapacity);
   }
+  WriteTextArea(plan, L::TextAreaStart(n, m));
 
   if (eventsChanged) {
     m_image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
     if (auto encoded = briefing::EncodeEvents(m_image, events, *runningTime); !encoded) return encoded;
   } else if (runningTime) {
-    out.Base(L::BriefingStart(n, m));
-    out.Word(L::briefing::kRunningTime, static_cast<int16_t>(*runningTime));
+    FieldWriter(m_image, L::BriefingStart(n, m)).Word(L::briefing::kRunningTime, static_cast<int16_t>(*runningTime));
   }
   m_imageSize = plan.total;
   m_tailLost = false;

@@ -1,6 +1,8 @@
 // The real missions: each valid one comes back byte for byte, each invalid one is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "store/mission_store.h"
 #include "support/test_missions.h"
 
@@ -36,6 +38,36 @@ TEST(MissionCorpus, EveryValidMissionSavesByteForByte) {
     ASSERT_TRUE(again.LoadMissionFile((dir / file.filename().string()).string()).ok());
     ASSERT_TRUE(again.BuildImage().ok());
     EXPECT_EQ(Saved(again), original);
+  }
+}
+
+TEST(MissionCorpus, AStoreLoadingMissionAfterMissionHoldsWhatAFreshStoreLoads) {
+  ORLU_REQUIRE_MISSIONS();
+  auto files = test::MissionFiles("valid");
+  ASSERT_GE(files.size(), 2u);
+  MissionStore reused;
+  // Twice, the second time the other way round, so that each load meets the leftovers of others.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& file : files) {
+      SCOPED_TRACE(file.filename().string());
+      ASSERT_TRUE(reused.LoadMissionFile(file.string()).ok());
+      MissionStore fresh;
+      ASSERT_TRUE(fresh.LoadMissionFile(file.string()).ok());
+      EXPECT_TRUE(reused.Tables() == fresh.Tables());
+      EXPECT_TRUE(reused.Image().bytes() == fresh.Image().bytes()) << "the whole image, past the file's end too";
+
+      // Leftovers for a later load: slots past the counts, parameter words no command takes, a
+      // set briefing length and image bytes past the file's end.
+      MissionTables& t = reused.Tables();
+      t.GroupTable.back().Name = "left over";
+      t.GroupTable.back().Waypoints[3].Enabled = true;
+      t.MessageTable.back().Text = "left over";
+      t.BriefingEvents[static_cast<size_t>(t.EventCount)].Params = {1, 2, 3, 4};
+      t.RunningTimeSet = true;
+      t.QuestionTexts[19] += "left over";
+      ASSERT_TRUE(reused.BuildImage().ok());
+    }
+    std::reverse(files.begin(), files.end());
   }
 }
 
