@@ -10,7 +10,7 @@ ORLU_PACKAGES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xdotool xauth
 )
 
@@ -66,4 +66,21 @@ ORLU_FULL_BUILD=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLU_BUILD_UI=ON -DORLU_BUI
 # output, so that under pipefail an early exit cannot fail ninja with SIGPIPE.)
 orlu_has_target() {
   ninja -C "$ORLU_ROOT/$1" -t targets all 2>/dev/null | grep -F -x -e "$2: phony" >/dev/null
+}
+
+# orlu_check_format: every C++ file git tracks is as the tree's .clang-format lays it out. Prints
+# the files that are not and fails; `clang-format -i FILE` mends one.
+orlu_check_format() {
+  local -a files unformatted=()
+  mapfile -t files < <(git -C "$ORLU_ROOT" ls-files -- '*.cpp' '*.h')
+  local file
+  for file in "${files[@]}"; do
+    clang-format --dry-run --Werror "$ORLU_ROOT/$file" >/dev/null 2>&1 || unformatted+=("$file")
+  done
+  if ((${#unformatted[@]} > 0)); then
+    printf 'Not formatted as .clang-format says (run clang-format -i on them):\n' >&2
+    printf '  %s\n' "${unformatted[@]}" >&2
+    return 1
+  fi
+  echo "${#files[@]} C++ files formatted as .clang-format says."
 }

@@ -12,18 +12,18 @@ TGroupRecord MakeNewGroupRecord() {
   TGroupRecord g;
   g.Name = "New Group";
   g.SpecialCraft = 1;
-  g.CraftType = 5;   // TIE Fighter
+  g.CraftType = 5;  // TIE Fighter
   g.CraftCount = 1;
   g.Iff = 1;         // Imperial
   g.PilotSkill = 3;  // Ace
   g.ArriveByHyperspace = true;
   g.DepartByHyperspace = true;
-  g.Orders[0] = TGroupOrder{.Order = 3, .Speed = 5, .Wait = 1};   // Fly In Formation
+  g.Orders[0] = TGroupOrder{.Order = 3, .Speed = 5, .Wait = 1};  // Fly In Formation
   g.Orders[1] = TGroupOrder{.Order = 3, .Speed = 7, .Wait = 1};
-  g.Orders[2] = TGroupOrder{.Order = 1, .Speed = 10, .Wait = 1};  // Return To Base
+  g.Orders[2] = TGroupOrder{.Order = 1, .Speed = 10, .Wait = 1};      // Return To Base
   g.PrimaryCondition = g.SecondaryCondition = g.BonusCondition = 10;  // Indifferent
-  g.Waypoints[0].Enabled = true;  // start position 1
-  g.Waypoints[4].Enabled = true;  // waypoint 1
+  g.Waypoints[0].Enabled = true;                                      // start position 1
+  g.Waypoints[4].Enabled = true;                                      // waypoint 1
   return g;
 }
 
@@ -38,7 +38,8 @@ const TGroupRecord& NewGroupRecord() {
 
 GroupBytes NewGroupBytes() {
   GroupBytes bytes{};
-  for (int k = 0; k < 3; ++k) bytes[layout::group::kOrders + layout::group::kOrderStride * k + layout::order::kAlwaysOne] = 1;
+  for (int k = 0; k < 3; ++k)
+    bytes[layout::group::kOrders + layout::group::kOrderStride * k + layout::order::kAlwaysOne] = 1;
   return bytes;
 }
 

@@ -1,7 +1,7 @@
 // The briefing stream's framing: parameter counts, the end marker and the 800-byte area.
-#include <gtest/gtest.h>
-
 #include "briefing/event_stream.h"
+
+#include <gtest/gtest.h>
 
 namespace orlu::briefing {
 namespace {

@@ -33,20 +33,20 @@ TEST_P(AccessorBounds, ByteAndWordAccessFailWithTheirMessage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AccessorBounds,
-    ::testing::Values(BoundsCase{"first byte", 0, 0, nullptr}, BoundsCase{"last byte", 32000, 0, nullptr},
-                      BoundsCase{"base plus offset at the end", 30000, 2000, nullptr},
-                      BoundsCase{"one past the end", 32000, 1, "Range check error"},
-                      BoundsCase{"far past the end", 0, 40000, "Range check error"},
-                      BoundsCase{"sum at 65535", 65000, 535, "Range check error"},
-                      BoundsCase{"sum past 65535", 65000, 536, "Integer overflow"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, AccessorBounds,
+                         ::testing::Values(BoundsCase{"first byte", 0, 0, nullptr},
+                                           BoundsCase{"last byte", 32000, 0, nullptr},
+                                           BoundsCase{"base plus offset at the end", 30000, 2000, nullptr},
+                                           BoundsCase{"one past the end", 32000, 1, "Range check error"},
+                                           BoundsCase{"far past the end", 0, 40000, "Range check error"},
+                                           BoundsCase{"sum at 65535", 65000, 535, "Range check error"},
+                                           BoundsCase{"sum past 65535", 65000, 536, "Integer overflow"}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 TEST(ImageAccessors, WordsAreLittleEndianAndSigned) {
   TMissionImage image;

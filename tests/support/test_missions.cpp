@@ -1,12 +1,12 @@
 #include "support/test_missions.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 

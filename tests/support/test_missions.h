@@ -32,8 +32,8 @@ class TempDir {
 }  // namespace orlu::test
 
 // Skips the current test, saying why, when the real mission corpus is absent.
-#define ORLU_REQUIRE_MISSIONS()                                                      \
-  do {                                                                               \
-    if (::orlu::test::MissionsDir().empty())                                         \
+#define ORLU_REQUIRE_MISSIONS()                                                          \
+  do {                                                                                   \
+    if (::orlu::test::MissionsDir().empty())                                             \
       GTEST_SKIP() << "no ../shared/missions beside the checkout: corpus tests skipped"; \
   } while (0)
