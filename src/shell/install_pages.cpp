@@ -27,6 +27,7 @@ void TXOrlu::InstallPages() {
       [waypointTabs] { waypointTabs->WindowResized(); },
   });
   InstallPage(MainPage::Group, std::move(groups));
+  groups::NameGroupSteps(Notebook(MainPage::Group));
   // Check Mission (menu, F10, SBCheck); the window owns the command, which builds its dialog at
   // the first check.
   auto* check = new checker::CheckMission(*this);

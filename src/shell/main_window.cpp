@@ -151,8 +151,9 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_store(store),
       m_vocabulary(vocabulary),
       m_prompts(prompts),
-      m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, m_modified)),
-      m_context{store, vocabulary, m_settings, m_modified, prompts, *this, *m_choices},
+      m_document(std::make_unique<MissionDocument>(store, *this)),
+      m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, Modified())),
+      m_context{store, vocabulary, m_settings, Modified(), prompts, *this, *m_choices},
       m_settingsPath(std::move(start.settingsFile)),
       m_arguments(std::move(start.arguments)) {
   InitShellResources();
@@ -180,7 +181,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   m_xtab->hide();
   SetStatus(QStringLiteral("No file loaded"));
 
-  connect(&m_modified, &ModifiedState::modifiedChanged, this,
+  connect(&Modified(), &ModifiedState::modifiedChanged, this,
           [this](bool modified) { m_modif->setText(modified ? QLatin1String(kChangedText) : QString()); });
 
   resize(kWindowWidth, kWindowHeight);
@@ -206,7 +207,10 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   m_about = new TAboutBox(this);
 }
 
-TXOrlu::~TXOrlu() = default;
+TXOrlu::~TXOrlu() {
+  // The pages go before the document; nothing they do while going is an edit.
+  m_document->Detach();
+}
 
 void TXOrlu::BuildToolbar() {
   m_toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
@@ -224,6 +228,8 @@ void TXOrlu::BuildToolbar() {
   a.Save1 = MakeAction(this, "Save1", QStringLiteral("&Save Mission"), QStringLiteral("Save Mission"));
   a.Save1->setShortcut(Qt::Key_F2);
   a.SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save Mission &As"));
+  a.Undo1 = m_document->UndoAction();
+  a.Redo1 = m_document->RedoAction();
   a.Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit Orlu"));
   // Ctrl+X: a text field with the focus takes it as Cut before the shortcut sees it.
   a.Exit1->setShortcut(Qt::CTRL | Qt::Key_X);
@@ -262,11 +268,15 @@ void TXOrlu::BuildToolbar() {
   addButton(a.Open1, "SBOpen", ToolbarPicture::Open);
   addButton(a.Save1, "SBSave", ToolbarPicture::Save);
   m_toolbar->addSeparator();
+  m_document->AddToolbarButtons(*m_toolbar);
+  m_toolbar->addSeparator();
   addButton(a.AddGroup, "SBAdd", ToolbarPicture::Add);
   addButton(a.InsertGroup, "SBIns", ToolbarPicture::Insert);
   addButton(a.DeleteGroup, "SBDel", ToolbarPicture::Delete);
   m_toolbar->addSeparator();
   addButton(a.DiscardChanges, "SBCancel", ToolbarPicture::Discard);
+  // Pressing it must not first commit the edit it is to drop.
+  m_toolbar->widgetForAction(a.DiscardChanges)->setProperty(kKeepsPendingEdit, true);
   m_toolbar->addSeparator();
   addButton(a.CheckMission1, "SBCheck", ToolbarPicture::Check);
   m_toolbar->addSeparator();
@@ -311,6 +321,7 @@ void TXOrlu::BuildMenus() {
   });
   file->addSeparator();
   file->addAction(m_actions.Exit1);
+  m_document->AddEditMenu(*bar);
 
   QMenu* page = bar->addMenu(QStringLiteral("&Page"));
   page->setObjectName(QStringLiteral("Page1"));
@@ -445,6 +456,8 @@ QTabWidget& TXOrlu::Notebook(MainPage page) const { return *m_notebooks[static_c
 QWidget& TXOrlu::NotebookPage(MainPage page, int index) const { return *Notebook(page).widget(index); }
 
 QListWidget& TXOrlu::GroupList() const { return *m_gl; }
+
+MainPage TXOrlu::CurrentMainPage() const { return static_cast<MainPage>(std::max(0, m_xtab->currentIndex())); }
 
 HelpWindow& TXOrlu::Help() {
   if (!m_help) {
@@ -597,8 +610,7 @@ void TXOrlu::UpdateSettingsFile(const std::function<void(SettingsFile&)>& setOwn
   Result<SettingsFile> current = SettingsFile::Read(m_settingsPath);
   if (!current) {
     if (!m_settingsProblemShown)
-      m_prompts.ShowError(
-          this, Latin1(current.error().message) + QStringLiteral(". Settings are not saved."));
+      m_prompts.ShowError(this, Latin1(current.error().message) + QStringLiteral(". Settings are not saved."));
     m_settingsProblemShown = true;
     return;
   }
@@ -633,7 +645,7 @@ void TXOrlu::New1Click() {
   if (EditorPage* page = Page(MainPage::Briefing)) page->ShowNewMission();
   m_xnote->setCurrentIndex(0);
   m_xtab->setCurrentIndex(0);
-  SetModified(false);
+  m_document->MissionReplaced();
 }
 
 void TXOrlu::Open1Click() {
@@ -662,7 +674,7 @@ bool TXOrlu::OpenMission(const QString& fileName) {
   m_xtab->show();
   m_xnote->show();
   for (QTabWidget* notebook : m_notebooks) notebook->show();
-  SetModified(false);
+  m_document->MissionReplaced();
   m_settings.MissionDir = ToFileName(QFileInfo(fileName).absolutePath());
   for (const auto& page : m_pages)
     if (page) page->MissionOpened();
@@ -695,12 +707,14 @@ SaveOutcome TXOrlu::SaveMission() {
     ShowError(stored.error());
     return SaveOutcome::Failed;
   }
+  // Before the write, which encodes the tables into the image.
+  m_document->CommitStoredPages();
   if (const Result<void> saved = m_store.SaveMissionFile(); !saved) {
     ShowError(saved.error());
     return SaveOutcome::Failed;
   }
   SetStatus(QStringLiteral("Saved %1.").arg(name));
-  SetModified(false);
+  m_document->MissionSaved();
   m_recent->Add(name);
   return SaveOutcome::Saved;
 }
@@ -736,6 +750,7 @@ SaveOutcome TXOrlu::SaveMissionAs() {
 }
 
 void TXOrlu::SBCancelClick() {
+  m_document->DiscardPending();
   if (EditorPage* page = Page(static_cast<MainPage>(m_xtab->currentIndex()))) page->LoadPage();
 }
 

@@ -169,7 +169,8 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   const int m = messages;
 
   in.Base(L::header::kFactionNames);
-  for (int k = 0; k < 3; ++k) t.FactionNames[static_cast<size_t>(k)] = in.Text(L::header::kFactionStride * k, L::kFactionCapacity);
+  for (int k = 0; k < 3; ++k)
+    t.FactionNames[static_cast<size_t>(k)] = in.Text(L::header::kFactionStride * k, L::kFactionCapacity);
 
   for (int i = 0; i < n; ++i) {
     in.Base(L::GroupStart(i));
@@ -215,6 +216,23 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   if (!events) return events.error();
   t.EventCount = *events;
   return {};
+}
+
+bool MissionSnapshot::SameMission(const MissionSnapshot& other) const {
+  return imageSize == other.imageSize && tailLost == other.tailLost && *image == *other.image && tables == other.tables;
+}
+
+MissionSnapshot MissionStore::TakeSnapshot() const {
+  return MissionSnapshot{*m_tables, std::make_unique<TMissionImage::Bytes>(m_image.bytes()), m_imageSize, m_tailLost,
+                         m_currentGroup};
+}
+
+void MissionStore::RestoreSnapshot(const MissionSnapshot& snapshot) {
+  *m_tables = snapshot.tables;
+  m_image.bytes() = *snapshot.image;
+  m_imageSize = snapshot.imageSize;
+  m_tailLost = snapshot.tailLost;
+  m_currentGroup = snapshot.currentGroup;
 }
 
 MissionStore::MissionStore() : m_tables(std::make_unique<MissionTables>()) { NewMission(); }

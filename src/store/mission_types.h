@@ -129,6 +129,8 @@ struct MissionTables {
   std::array<int16_t, 4> QuestionCount{};
   std::array<TBriefingEvent, layout::briefing::kMaxEvents> BriefingEvents{};
   int EventCount = 0;
+
+  bool operator==(const MissionTables&) const = default;
 };
 
 }  // namespace orlu::store

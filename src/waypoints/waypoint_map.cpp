@@ -96,9 +96,12 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
     const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
     marker.Dragged = false;
+    marker.Written = false;
     MoveMarker(slot, place.Left, place.Top);
     marker.PlacedLeft = marker.Left;
     marker.PlacedTop = marker.Top;
+    marker.PlacedX = waypoint.X;
+    marker.PlacedV = VerticalCoordinate(m_view, waypoint);
     marker.Widget->setVisible(waypoint.Enabled);
   }
   m_grabbed = -1;
@@ -109,14 +112,25 @@ Result<void> MapCanvas::ReadMarkers(store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
     if (!marker.Dragged) continue;
+    store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+    // The group may be read between two drags (each drag is an undo step): a marker back where
+    // the load placed it has not moved, and gets back the position it had then rather than that
+    // of its pixel.
+    if (marker.Left == marker.PlacedLeft && marker.Top == marker.PlacedTop) {
+      if (marker.Written) {
+        waypoint.X = marker.PlacedX;
+        SetVerticalCoordinate(m_view, waypoint, marker.PlacedV);
+        marker.Written = false;
+      }
+      marker.Dragged = false;
+      continue;
+    }
     const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
     if (!point.ok()) return point.error();
-    store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
     waypoint.X = point->X;
     SetVerticalCoordinate(m_view, waypoint, point->V);
-    marker.PlacedLeft = marker.Left;
-    marker.PlacedTop = marker.Top;
     marker.Dragged = false;
+    marker.Written = true;
   }
   return {};
 }
@@ -252,7 +266,7 @@ void MapCanvas::PMapDragOver(QPoint pixel) {
   MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
   if (corner == QPoint(marker.Left, marker.Top)) return;
   MoveMarker(m_grabbed, corner.x(), corner.y());
-  marker.Dragged = marker.Left != marker.PlacedLeft || marker.Top != marker.PlacedTop;
+  marker.Dragged = true;
 }
 
 void MapCanvas::PMapDragDrop(QPoint pixel) {
@@ -282,7 +296,7 @@ WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks,
   BuildControlBar();
 
   connect(m_canvas, &MapCanvas::pointerAt, this, &WaypointMap::ShowPointerAt);
-  connect(m_canvas, &MapCanvas::markerDropped, this, [this] { m_modified.SetModified(true); });
+  connect(m_canvas, &MapCanvas::markerDropped, this, [this] { m_modified.Edited(*m_canvas); });
   connect(m_canvas, &MapCanvas::menuRequested, this, [this](QPoint at) { m_popway->popup(at); });
 }
 

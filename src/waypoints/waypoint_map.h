@@ -82,10 +82,14 @@ class MapCanvas : public QWidget {
     MapMarker* Widget = nullptr;
     int16_t Left = 0;
     int16_t Top = 0;
-    // Where the group's position puts the marker: a marker dropped back there has not moved.
+    // Where the group's position put the marker at the last load, and that position: a marker
+    // dropped back there has not moved.
     int16_t PlacedLeft = 0;
     int16_t PlacedTop = 0;
-    bool Dragged = false;
+    int16_t PlacedX = 0;
+    int16_t PlacedV = 0;
+    bool Dragged = false;  // moved since the group was last read
+    bool Written = false;  // a position of its pixel went into the group since the load
   };
 
   // The topmost shown marker under a map pixel, or -1.

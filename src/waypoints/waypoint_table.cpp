@@ -244,6 +244,8 @@ void WaypointTable::LoadWaypointTable(const store::TGroupRecord& group) {
       const QString text = shell::Latin1(FormatCoordinate(Coordinate(waypoint, column), separator));
       Cell(slot, column).setText(text);
       m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
+      m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
+      m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Coordinate(waypoint, column);
     }
     m_boxes[static_cast<size_t>(slot)]->setChecked(waypoint.Enabled);
     m_baseEnabled[static_cast<size_t>(slot)] = waypoint.Enabled;
@@ -259,9 +261,13 @@ Result<void> WaypointTable::StoreWaypointTable(store::TGroupRecord& group) {
       QString& base = m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)];
       const QString text = Cell(slot, column).text();
       if (text == base) continue;
-      const Result<int16_t> stored = ParseCoordinate(shell::ToLatin1(text), separator);
-      if (!stored.ok()) return stored.error();
-      Coordinate(waypoint, column) = *stored;
+      if (text == m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)]) {
+        Coordinate(waypoint, column) = m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)];
+      } else {
+        const Result<int16_t> stored = ParseCoordinate(shell::ToLatin1(text), separator);
+        if (!stored.ok()) return stored.error();
+        Coordinate(waypoint, column) = *stored;
+      }
       base = text;
     }
   }

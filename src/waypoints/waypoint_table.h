@@ -76,6 +76,11 @@ class WaypointTable : public QWidget {
   std::array<QCheckBox*, kSlotCount> m_boxes{};
   // What the load (or the last store) left in the cells and boxes: the baseline of "edited".
   std::array<std::array<QString, 3>, kSlotCount> m_baseText{};
+  // What the load showed and the value behind it: a cell typed back to its loaded text gets its
+  // loaded value again, however often the group was stored in between (each store is an undo
+  // step), rather than the value its rounded text parses to.
+  std::array<std::array<QString, 3>, kSlotCount> m_loadedText{};
+  std::array<std::array<int16_t, 3>, kSlotCount> m_loadedValue{};
   std::array<bool, kSlotCount> m_baseEnabled{};
   int m_rowHeight = 0;
   bool m_filling = false;       // cells written by the program, not typed
