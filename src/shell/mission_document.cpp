@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -121,19 +123,24 @@ void MissionDocument::AddToolbarButtons(QToolBar& toolbar) {
 }
 
 bool MissionDocument::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-      // Another control is about to be edited: what is pending was the edit of the one before.
-      if (!Quiet() && m_modified.PendingEdit() && !m_modified.InCommand() && watched->isWidgetType() &&
-          !Inside(static_cast<QWidget*>(watched), m_modified.PendingControl()) &&
-          !watched->property(kKeepsPendingEdit).toBool())
-        (void)CommitPending();
-      break;
-    default:
-      break;
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress) ||
+      Quiet() || !m_modified.PendingEdit() || m_modified.InCommand() || !watched->isWidgetType())
+    return QObject::eventFilter(watched, event);
+  // Another control is about to be edited: what is pending was the edit of the one before. An
+  // event a control leaves goes on to its parents; it still belongs to the control that had it
+  // first: the one with the focus for a key, the one under the pointer for a press.
+  QWidget* target = static_cast<QWidget*>(watched);
+  if (type == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta)
+      return QObject::eventFilter(watched, event);
+    if (QWidget* focus = QApplication::focusWidget(); focus && target->isAncestorOf(focus)) target = focus;
+  } else if (QWidget* under = QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())) {
+    if (Inside(under, m_modified.PendingControl())) target = under;
   }
+  if (!Inside(target, m_modified.PendingControl()) && !target->property(kKeepsPendingEdit).toBool())
+    (void)CommitPending();
   return QObject::eventFilter(watched, event);
 }
 
