@@ -69,8 +69,6 @@ constexpr std::pair<const char*, const char*> kStepNames[] = {
     {"PTime", "Time of Arrival"},
     {"SMin", "Time of Arrival"},
     {"SSec", "Time of Arrival"},
-    {"PAHL", "Arrives via"},
-    {"PDHL", "Departs via"},
     {"Bass", "Order"},
     {"BAdet1", "Order Target"},
     {"bax1", "Order Target"},

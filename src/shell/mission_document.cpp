@@ -125,10 +125,9 @@ void MissionDocument::AddToolbarButtons(QToolBar& toolbar) {
 bool MissionDocument::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress) ||
-      Quiet() || !m_modified.PendingEdit() || m_modified.InCommand() || !watched->isWidgetType())
+      Quiet() || !watched->isWidgetType())
     return QObject::eventFilter(watched, event);
-  // Another control is about to be edited: what is pending was the edit of the one before. An
-  // event a control leaves goes on to its parents; it still belongs to the control that had it
+  // An event a control leaves goes on to its parents; it still belongs to the control that had it
   // first: the one with the focus for a key, the one under the pointer for a press.
   QWidget* target = static_cast<QWidget*>(watched);
   if (type == QEvent::KeyPress) {
@@ -136,10 +135,14 @@ bool MissionDocument::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta)
       return QObject::eventFilter(watched, event);
     if (QWidget* focus = QApplication::focusWidget(); focus && target->isAncestorOf(focus)) target = focus;
-  } else if (QWidget* under = QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())) {
-    if (Inside(under, m_modified.PendingControl())) target = under;
+  } else if (QWidget* under = QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+             under && (under == target || target->isAncestorOf(under))) {
+    target = under;
   }
-  if (!Inside(target, m_modified.PendingControl()) && !target->property(kKeepsPendingEdit).toBool())
+  m_modified.SetInputTarget(target);
+  // Another control is about to be edited: what is pending was the edit of the one before.
+  if (m_modified.PendingEdit() && !m_modified.InCommand() && !Inside(target, m_modified.PendingControl()) &&
+      !target->property(kKeepsPendingEdit).toBool())
     (void)CommitPending();
   return QObject::eventFilter(watched, event);
 }

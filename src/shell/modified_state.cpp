@@ -50,6 +50,8 @@ QString ModifiedState::StepNameOf(const QWidget* control) {
 
 void ModifiedState::OpenStep(QWidget* control) {
   if (m_pending) return;
+  // A spin box's own line edit stands for the spin box.
+  while (control && control->parentWidget() && IsTextField(control->parentWidget())) control = control->parentWidget();
   m_pending = true;
   if (m_commandDepth > 0) {
     m_pendingName.clear();
@@ -62,7 +64,7 @@ void ModifiedState::OpenStep(QWidget* control) {
 
 void ModifiedState::SetModified(bool modified) {
   if (modified) {
-    OpenStep(QApplication::focusWidget());
+    OpenStep(m_inputTarget ? m_inputTarget.data() : QApplication::focusWidget());
   } else {
     m_pending = false;
     m_pendingName.clear();

@@ -59,6 +59,9 @@ class ModifiedState : public QObject {
 
   // The document: whether the history is away from its clean state.
   void SetHistoryChanged(bool changed);
+  // The document: the control the user's last press or key went to, which names an edit reported
+  // without one (a speed button's click leaves the focus where it was).
+  void SetInputTarget(QWidget* control) { m_inputTarget = control; }
 
   // The name of `control`'s steps (see kStepNameProperty).
   [[nodiscard]] static QString StepNameOf(const QWidget* control);
@@ -86,6 +89,7 @@ class ModifiedState : public QObject {
   bool m_historyChanged = false;
   QString m_pendingName;
   QPointer<QWidget> m_pendingControl;
+  QPointer<QWidget> m_inputTarget;
   int m_commandDepth = 0;
 };
 

@@ -269,6 +269,13 @@ class UndoRedoTest : public QObject {
     s.TypeInto(s.Control<QAbstractSpinBox>("SWav"), QStringLiteral("7"));
     LeaveTheField(s);
     QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Waves"));
+    // A speed button's click leaves the focus in the field; the button names the step.
+    s.ShowTab(Arrival);
+    QTest::mouseClick(&s.Control<QToolButton>(s.Control<QToolButton>("sahyper").isChecked() ? "sahangar" : "sahyper"),
+                      Qt::LeftButton);
+    LeaveTheField(s);
+    QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Hyperspace"));
+    s.Undo().trigger();
     s.window->Actions().DeleteGroup->trigger();
     QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Delete Group"));
     s.ClickRow(0);
