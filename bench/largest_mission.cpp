@@ -31,8 +31,8 @@ void FillGroup(orlu::store::TGroupRecord& g, int i) {
   g.Waves = static_cast<uint8_t>(i % 3);
   g.Iff = static_cast<uint8_t>(i % 6);
   g.Supergroup = static_cast<uint8_t>(i % 10);
-  g.ArrivalCondition1 = 1;
-  g.ArrivalTarget1 = static_cast<uint8_t>(i);
+  g.ArrivalTrigger1.Condition = 1;
+  g.ArrivalTrigger1.Target = static_cast<uint8_t>(i);
   g.ArrivalMinutes = static_cast<uint8_t>(i % 60);
   for (int k = 0; k < 3; ++k) {
     g.Orders[k].Order = static_cast<uint8_t>(1 + (i + k) % 30);
@@ -65,13 +65,13 @@ Result<std::vector<uint8_t>> MakeLargestMission() {
   for (int i = 0; i < layout::kMaxGroups; ++i) FillGroup(t.GroupTable[i], i);
   for (int j = 0; j < layout::kMaxMessages; ++j) {
     auto& m = t.MessageTable[j];
-    m.Text = Text(layout::kMessageWritten, j);
-    m.Condition1 = 1;
-    m.Target1 = static_cast<uint8_t>(j);
+    m.Text = Text(layout::kMessageTextLimit, j);
+    m.Triggers[0].Condition = 1;
+    m.Triggers[0].Target = static_cast<uint8_t>(j);
   }
-  for (auto& set : t.GlobalGoalTriggers) set[0] = orlu::store::TGoalTrigger{.TargetType = 1, .Condition = 2};
-  for (int k = 0; k < 6; ++k) t.CompletionTexts[k] = Text(layout::kCompletionCapacity - 1, 100 + k);
-  for (int k = 0; k < 3; ++k) t.FactionNames[k] = Text(layout::kFactionCapacity, 110 + k);
+  for (auto& set : t.GlobalGoalTriggers) set[0] = orlu::store::TTrigger{.Condition = 2, .TargetType = 1};
+  for (int k = 0; k < 6; ++k) t.CompletionTexts[k] = Text(layout::kCompletionTextLimit, 100 + k);
+  for (int k = 0; k < 3; ++k) t.FactionNames[k] = Text(layout::kFactionNameLimit, 110 + k);
   for (int i = 0; i < layout::kTagCount; ++i) t.BriefingTags[i] = Text(layout::kTagCapacity, 200 + i);
   for (int i = 0; i < layout::kStringCount; ++i) t.BriefingStrings[i] = Text(layout::kStringCapacity, 300 + i);
   t.TagCount = layout::kTagCount;

@@ -29,11 +29,13 @@ checker::CheckErrors Report(const std::string& name, const store::MissionTables&
 
 int CheckFiles(const std::vector<std::string>& files, std::ostream& out) {
   int status = kOk;
+  // One store for every file: a new one builds a whole empty mission first. A failed load leaves
+  // the previous mission, which is then not looked at. The store holds two full images; keep it
+  // off the stack.
+  auto store = std::make_unique<store::MissionStore>();
   for (const auto& file : files) {
-    // The store holds two full images; keep it off the stack.
-    auto store = std::make_unique<store::MissionStore>();
     if (auto loaded = store->LoadMissionFile(file); !loaded) {
-      out << file << ": " << loaded.error().message << '\n';
+      out << file << ": " << loaded.error().Text() << '\n';
       status = kFailed;
       continue;
     }
@@ -45,7 +47,7 @@ int CheckFiles(const std::vector<std::string>& files, std::ostream& out) {
 int CorrectFile(const std::string& in, const std::string& outFile, std::ostream& out, std::ostream& err) {
   auto store = std::make_unique<store::MissionStore>();
   if (auto loaded = store->LoadMissionFile(in); !loaded) {
-    out << in << ": " << loaded.error().message << '\n';
+    out << in << ": " << loaded.error().Text() << '\n';
     return kFailed;
   }
   // Each error is corrected once, as found before any correction.
@@ -53,7 +55,7 @@ int CorrectFile(const std::string& in, const std::string& outFile, std::ostream&
   for (const auto& error : errors) checker::CorrectError(store->Tables(), error);
   store->SetMissionFileName(outFile);
   if (auto saved = store->SaveMissionFile(); !saved) {
-    err << outFile << ": " << saved.error().message << '\n';
+    err << outFile << ": " << saved.error().Text() << '\n';
     return kFailed;
   }
   return kOk;

@@ -1,29 +1,23 @@
 // The dump, resave, apply and new commands of orlu-mission.
 #include "commands.h"
 
-#include "mission_json.h"
+#include "json/mission_json.h"
 #include "store/file_io.h"
 #include "store/mission_store.h"
 #include "store/result.h"
 
 namespace orlu::tool {
 
+using json::ApplyJson;
+using json::Json;
+using json::MissionToJson;
+using json::ReadMissionJson;
+
 namespace {
 
-// Far above the dump of the largest mission; a bigger file cannot be one.
-constexpr size_t kMaxJsonSize = 64u << 20;
-
 int Fail(std::ostream& err, const Error& error) {
-  err << error.message << '\n';
+  err << error.Text() << '\n';
   return kExitFailure;
-}
-
-Result<Json> ReadJsonFile(const std::string& path) {
-  auto bytes = store::ReadWholeFile(path, kMaxJsonSize);
-  if (!bytes) return bytes.error();
-  Json json = Json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) return RangeCheckError();
-  return json;
 }
 
 }  // namespace
@@ -55,7 +49,7 @@ int RunApply(const std::vector<std::string>& args, std::ostream& /*out*/, std::o
   // Everything happens in this scratch store; OUT is written once, atomically, at the end.
   store::MissionStore mission;
   if (auto loaded = mission.LoadMissionFile(args[0]); !loaded) return Fail(err, loaded.error());
-  auto json = ReadJsonFile(args[1]);
+  auto json = ReadMissionJson(args[1]);
   if (!json) return Fail(err, json.error());
   if (auto applied = ApplyJson(mission, *json); !applied) return Fail(err, applied.error());
   mission.SetMissionFileName(args[2]);

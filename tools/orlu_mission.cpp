@@ -1,11 +1,18 @@
 // orlu-mission: missions as text on the command line. main() looks the command up in kCommands
 // and hands it the remaining arguments.
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <ostream>
 #include <span>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +22,7 @@
 
 namespace {
 
+using orlu::tool::kExitFailure;
 using orlu::tool::kExitOk;
 using orlu::tool::kExitUsage;
 
@@ -36,6 +44,48 @@ constexpr Command kCommands[] = {
      orlu::tool::RunCheck},
 };
 
+// Standard output written with write(2), keeping the system's error of the first write that
+// failed, so that output that never arrived (a full disk, a closed descriptor, a reader that went
+// away) is a failure and not a silent success.
+class StandardOutput : public std::streambuf {
+ public:
+  StandardOutput() { setp(m_buffer.data(), m_buffer.data() + m_buffer.size()); }
+  StandardOutput(const StandardOutput&) = delete;
+  StandardOutput& operator=(const StandardOutput&) = delete;
+  ~StandardOutput() override = default;
+
+  // 0, or the errno of the failed write.
+  [[nodiscard]] int error() const { return m_error; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+
+  int sync() override {
+    const char* at = pbase();
+    while (m_error == 0 && at < pptr()) {
+      const ssize_t n = ::write(STDOUT_FILENO, at, static_cast<size_t>(pptr() - at));
+      if (n < 0) {
+        if (errno != EINTR) m_error = errno;
+        continue;
+      }
+      at += n;
+    }
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    return m_error == 0 ? 0 : -1;
+  }
+
+ private:
+  std::array<char, 1 << 16> m_buffer{};
+  int m_error = 0;
+};
+
 void PrintUsage(std::ostream& stream) {
   stream << "usage: orlu-mission COMMAND ARGUMENTS\n"
             "       orlu-mission --help\n"
@@ -44,17 +94,15 @@ void PrintUsage(std::ostream& stream) {
     stream << "  " << std::left << std::setw(8) << command.name << command.help << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::span<char*> argument(argv, static_cast<size_t>(argc));
+// Runs the command line's command with `out` as its standard output.
+int Run(std::span<char*> argument, std::ostream& out) {
   if (argument.size() < 2) {
     PrintUsage(std::cerr);
     return kExitUsage;
   }
   const std::string_view name = argument[1];
   if (name == "--help" || name == "-h") {
-    PrintUsage(std::cout);
+    PrintUsage(out);
     return kExitOk;
   }
   const auto* command =
@@ -64,5 +112,25 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const std::vector<std::string> args(argument.begin() + 2, argument.end());
-  return command->run(args, std::cout, std::cerr);
+  return command->run(args, out, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Failures as errors, not as signals that end the program: a reader that went away makes the
+  // write fail with EPIPE, the file-size limit makes a save's write fail with EFBIG, and the save
+  // can then remove its unfinished file.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  StandardOutput buffer;
+  std::ostream out(&buffer);
+  const int status = Run(std::span<char*>(argv, static_cast<size_t>(argc)), out);
+  out.flush();
+  if (buffer.error() != 0) {
+    std::cerr << std::strerror(buffer.error()) << '\n';
+    return kExitFailure;
+  }
+  return status;
 }

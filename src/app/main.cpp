@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <csignal>
 
 #include "shell/dialog_prompts.h"
+#include "shell/first_paint_report.h"
 #include "shell/main_window.h"
 #include "shell/mission_files.h"
 #include "shell/program_icon.h"
@@ -23,6 +25,9 @@ void DescribeCommandLine(QCommandLineParser& parser) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A save beyond the file-size limit then fails with an error the user is shown, and leaves the
+  // previous file and no temporary file, instead of ending the editor with the mission unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   QCoreApplication::setApplicationName(QStringLiteral("orlu"));
   QCoreApplication::setApplicationVersion(QLatin1String(orlu::shell::kProgramVersion));
 
@@ -49,6 +54,9 @@ int main(int argc, char* argv[]) {
   orlu::shell::TXOrlu window(
       store, vocabulary, prompts,
       orlu::shell::StartOptions{orlu::shell::DefaultSettingsPath(), parser.positionalArguments()});
+  // The start-up benchmark (scripts/bench) times the editor to its first paint with a mission.
+  if (qEnvironmentVariableIsSet(orlu::shell::kReportFirstPaintVariable))
+    new orlu::shell::FirstPaintReport(window, [&window] { return window.Activated(); });
   window.show();
   return QApplication::exec();
 }

@@ -35,11 +35,20 @@ Result<int> DecodeEvents(const store::TMissionImage& image, EventTable& events) 
   constexpr int kStreamEnd = bl::kStream + bl::kStreamSize;  // first offset past the area
   int offset = bl::kStream;
   // Every word read must lie inside the stream area.
+  auto noEnd = [] {
+    return RangeCheckError("the briefing has no end within its " + GroupedNumber(bl::kStreamSize) + " bytes");
+  };
   auto word = [&](int& at) -> Result<int16_t> {
-    if (at + 2 > kStreamEnd) return RangeCheckError();
+    if (at + 2 > kStreamEnd) return noEnd();
     auto w = image.GetWord(static_cast<uint16_t>(at));
+    if (!w) return w.error().Within("the briefing runs past byte " + GroupedNumber(store::layout::kLastIndex));
     at += 2;
     return w;
+  };
+  // A time or code word as stored, for the reason of a refusal.
+  auto beyond = [](const char* what, int count, int16_t value) {
+    return RangeCheckError("briefing event " + std::to_string(count) + " has " + what + " " +
+                           GroupedNumber(static_cast<uint16_t>(value)) + " (at most 32,767)");
   };
   int count = 0;
   while (true) {
@@ -48,8 +57,9 @@ Result<int> DecodeEvents(const store::TMissionImage& image, EventTable& events) 
     if (static_cast<uint16_t>(*time) == bl::kEndTime) return count;
     auto code = word(offset);
     if (!code) return code.error();
-    if (*time < 0 || *code < 0) return RangeCheckError();
-    if (count == bl::kMaxEvents) return RangeCheckError();
+    if (*time < 0) return beyond("time", count, *time);
+    if (*code < 0) return beyond("command", count, *code);
+    if (count == bl::kMaxEvents) return noEnd();  // no room is left for the end marker
     TBriefingEvent& e = events[static_cast<size_t>(count)];
     e.Time = static_cast<uint16_t>(*time);
     e.Code = static_cast<uint16_t>(*code);
@@ -80,7 +90,8 @@ Result<void> EncodeEvents(store::TMissionImage& image, std::span<const TBriefing
   for (const auto& e : events) {
     put(offset, e.Time);
     put(offset, e.Code);
-    for (int p = 0; p < ParameterCount(e.Code); ++p) put(offset, static_cast<uint16_t>(e.Params[static_cast<size_t>(p)]));
+    for (int p = 0; p < ParameterCount(e.Code); ++p)
+      put(offset, static_cast<uint16_t>(e.Params[static_cast<size_t>(p)]));
   }
   put(offset, bl::kEndTime);
   put(offset, bl::kEndCode);

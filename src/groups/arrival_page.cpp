@@ -127,8 +127,8 @@ void ArrivalPage::Load(int k) {
   const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
 
-  m_arrival1->ShowTrigger({g.ArrivalCondition1, g.ArrivalTargetType1, g.ArrivalTarget1, g.ArrivalAmount1});
-  m_arrival2->ShowTrigger({g.ArrivalCondition2, g.ArrivalTargetType2, g.ArrivalTarget2, g.ArrivalAmount2});
+  m_arrival1->ShowTrigger(g.ArrivalTrigger1);
+  m_arrival2->ShowTrigger(g.ArrivalTrigger2);
   m_minutes->ShowStored(g.ArrivalMinutes);
   m_seconds->ShowStored(g.ArrivalSeconds);
   (g.ArriveByHyperspace ? m_arriveHyper : m_arriveHangar)->setChecked(true);
@@ -136,7 +136,7 @@ void ArrivalPage::Load(int k) {
   const store::MissionTables& tables = Tables();
   m_arrivalMothership->SetChoice(GroupCaption(tables, g.ArrivalMothership), g.ArrivalMothership);
   m_departureMothership->SetChoice(GroupCaption(tables, g.DepartureMothership), g.DepartureMothership);
-  m_departure->ShowTrigger({g.DepartureCondition, g.DepartureTargetType, g.DepartureTarget, g.DepartureAmount});
+  m_departure->ShowTrigger(g.DepartureTrigger);
 }
 
 void ArrivalPage::Store(int k) {
@@ -145,21 +145,9 @@ void ArrivalPage::Store(int k) {
   store::TGroupRecord& g = *group;
   g.ArrivalMinutes = static_cast<uint8_t>(m_minutes->StoredValue());
   g.ArrivalSeconds = static_cast<uint8_t>(m_seconds->StoredValue());
-  const TriggerValues a1 = m_arrival1->ReadTrigger();
-  g.ArrivalCondition1 = a1.Condition;
-  g.ArrivalTargetType1 = a1.TargetType;
-  g.ArrivalTarget1 = a1.Target;
-  g.ArrivalAmount1 = a1.Amount;
-  const TriggerValues a2 = m_arrival2->ReadTrigger();
-  g.ArrivalCondition2 = a2.Condition;
-  g.ArrivalTargetType2 = a2.TargetType;
-  g.ArrivalTarget2 = a2.Target;
-  g.ArrivalAmount2 = a2.Amount;
-  const TriggerValues d = m_departure->ReadTrigger();
-  g.DepartureCondition = d.Condition;
-  g.DepartureTargetType = d.TargetType;
-  g.DepartureTarget = d.Target;
-  g.DepartureAmount = d.Amount;
+  g.ArrivalTrigger1 = m_arrival1->ReadTrigger();
+  g.ArrivalTrigger2 = m_arrival2->ReadTrigger();
+  g.DepartureTrigger = m_departure->ReadTrigger();
   g.ArriveByHyperspace = m_arriveHyper->isChecked();
   g.DepartByHyperspace = m_departHyper->isChecked();
   g.ArrivalMothership = static_cast<uint8_t>(m_arrivalMothership->Code());

@@ -170,13 +170,7 @@ ChoicePopup::ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary:
   m_choice = new QMenu(&m_owner);
   m_choice->setObjectName(QStringLiteral("Pop"));
 
-  m_poptype = new QMenu(&m_owner);
-  m_poptype->setObjectName(QStringLiteral("poptype"));
-  AddEntries(*m_poptype, vocabulary::PopTypeMenu(), SetconAction());
-
-  m_popass =
-      BuildColumnMenu(m_owner, QStringLiteral("Popass"), vocabulary::PopAssMenu(), [this](QAction& a) { SetAss(a); });
-
+  // poptype and Popass, the largest menus, are built when first opened (CraftTypeMenu, OrderMenu).
   BuildDesignedGroupPopup();
   m_popsg = new QMenu(&m_owner);
   m_popsg->setObjectName(QStringLiteral("popsg"));
@@ -221,10 +215,36 @@ void ChoicePopup::ShowTableChoiceWith(vocabulary::TVocabularyTable table, int n,
   Open(m_choice);
 }
 
-void ChoicePopup::ShowCraftTypes() { Open(m_poptype); }
-void ChoicePopup::ShowOrders() { Open(m_popass); }
-void ChoicePopup::ShowGroups() { Open(m_popgrp); }
-void ChoicePopup::ShowSupergroups() { Open(m_popsg); }
+QMenu* ChoicePopup::CraftTypeMenu() {
+  if (!m_poptype) {
+    m_poptype = new QMenu(&m_owner);
+    m_poptype->setObjectName(QStringLiteral("poptype"));
+    AddEntries(*m_poptype, vocabulary::PopTypeMenu(), SetconAction());
+  }
+  return m_poptype;
+}
+
+QMenu* ChoicePopup::OrderMenu() {
+  if (!m_popass)
+    m_popass =
+        BuildColumnMenu(m_owner, QStringLiteral("Popass"), vocabulary::PopAssMenu(), [this](QAction& a) { SetAss(a); });
+  return m_popass;
+}
+
+void ChoicePopup::ShowCraftTypes() { Open(CraftTypeMenu()); }
+void ChoicePopup::ShowOrders() { Open(OrderMenu()); }
+void ChoicePopup::ShowGroups() { Open(GroupMenu()); }
+void ChoicePopup::ShowSupergroups() { Open(SupergroupMenu()); }
+
+QMenu* ChoicePopup::GroupMenu() {
+  if (m_popgrpStale) BuildGroupPopup();
+  return m_popgrp;
+}
+
+QMenu* ChoicePopup::SupergroupMenu() {
+  if (m_popsgStale) BuildSupergroupPopup();
+  return m_popsg;
+}
 
 void ChoicePopup::Open(QMenu* menu) {
   // The choice is an undo step of its own: what was edited before it is one already.
@@ -252,7 +272,12 @@ void ChoicePopup::BuildDesignedGroupPopup() {
   Replace(m_popgrp, menu);
 }
 
-void ChoicePopup::RebuildGroupPopup() {
+void ChoicePopup::RebuildGroupPopup() { m_popgrpStale = true; }
+
+void ChoicePopup::RebuildSupergroupPopup() { m_popsgStale = true; }
+
+void ChoicePopup::BuildGroupPopup() {
+  m_popgrpStale = false;
   auto* menu = new QMenu(&m_owner);
   menu->setObjectName(QStringLiteral("apopgrp"));
   std::array<QMenu*, store::kChooserIffCount> submenus{};
@@ -272,7 +297,8 @@ void ChoicePopup::RebuildGroupPopup() {
   Replace(m_popgrp, menu);
 }
 
-void ChoicePopup::RebuildSupergroupPopup() {
+void ChoicePopup::BuildSupergroupPopup() {
+  m_popsgStale = false;
   auto* menu = new QMenu(&m_owner);
   menu->setObjectName(QStringLiteral("popsg"));
   for (uint8_t n : store::SupergroupNumbers(m_store.Tables()))

@@ -72,7 +72,8 @@ class ChoicePopup : public QObject {
   void ShowGroups();       // popgrp
   void ShowSupergroups();  // popsg
 
-  // popgrp: five IFF submenus of the groups of IFF 0-4; popsg: the supergroup numbers in use.
+  // popgrp: five IFF submenus of the groups of IFF 0-4; popsg: the supergroup numbers in use. The
+  // menu is built anew when it is next opened or asked for, from the groups as they are then.
   void RebuildGroupPopup();
   void RebuildSupergroupPopup();
 
@@ -94,10 +95,11 @@ class ChoicePopup : public QObject {
 
   // The menus, for whoever needs to inspect or drive them.
   [[nodiscard]] QMenu* ChoiceMenu() const { return m_choice; }
-  [[nodiscard]] QMenu* CraftTypeMenu() const { return m_poptype; }
-  [[nodiscard]] QMenu* OrderMenu() const { return m_popass; }
-  [[nodiscard]] QMenu* GroupMenu() const { return m_popgrp; }
-  [[nodiscard]] QMenu* SupergroupMenu() const { return m_popsg; }
+  // The designed menus are built on first use, here or when first opened.
+  [[nodiscard]] QMenu* CraftTypeMenu();
+  [[nodiscard]] QMenu* OrderMenu();
+  [[nodiscard]] QMenu* GroupMenu();       // rebuilt here when the groups changed since
+  [[nodiscard]] QMenu* SupergroupMenu();  // likewise
 
   // The controls the actions reach beyond the button. The General page's craft-type and IFF
   // buttons store the page at once when chosen for (Setcon step 4, through GroupIdentityChosen);
@@ -118,6 +120,8 @@ class ChoicePopup : public QObject {
   // Setcon steps 1-3: caption, change mark, code.
   void TakeItem(QAction& item);
   void BuildDesignedGroupPopup();
+  void BuildGroupPopup();
+  void BuildSupergroupPopup();
 
   QWidget& m_owner;
   store::MissionStore& m_store;
@@ -133,6 +137,8 @@ class ChoicePopup : public QObject {
   QPointer<QMenu> m_popass;
   QPointer<QMenu> m_popgrp;
   QPointer<QMenu> m_popsg;
+  bool m_popgrpStale = false;
+  bool m_popsgStale = false;
 
   QPointer<ChoiceButton> m_craftTypeButton;
   QPointer<ChoiceButton> m_iffButton;

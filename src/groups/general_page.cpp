@@ -162,7 +162,7 @@ GeneralPage::GeneralPage(GroupContext& context, QWidget* parent)
   g3->addWidget(m_formation, 2, 3);
   g3->addWidget(m_orders, 3, 0, 1, 4);
 
-  m_planet = new TPlanet(this);
+  // The planet picker is built when a planet's status is first chosen (PlanetPicker).
 
   connect(m_name, &QLineEdit::textChanged, this, &GeneralPage::ENameChange);
   connect(m_count, &QSpinBox::valueChanged, this, &GeneralPage::SCntChange);
@@ -292,14 +292,20 @@ void GeneralPage::SGrpChange() {
   m_context.modified.SetModified(true);
 }
 
+TPlanet& GeneralPage::PlanetPicker() {
+  if (!m_planet) m_planet = new TPlanet(this);
+  return *m_planet;
+}
+
 void GeneralPage::BStatClick() {
   m_context.choices.SetButton(m_status);
   if (m_type->Code() != kPlanetCraft) {
     ShowTable(*m_status, V::StatusTable);
     return;
   }
-  m_planet->move(m_context.choices.PopupPoint());
-  const int result = m_context.runModal ? m_context.runModal(*m_planet) : m_planet->exec();
+  TPlanet& planet = PlanetPicker();
+  planet.move(m_context.choices.PopupPoint());
+  const int result = m_context.runModal ? m_context.runModal(planet) : planet.exec();
   // Closed without a planet button: the status stays.
   if (result < 1 || result > TPlanet::kPlanetTypes) return;
   const int type = result - 1;

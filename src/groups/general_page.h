@@ -33,7 +33,8 @@ class GeneralPage : public GroupTab {
   // The three panels, which carry the group popup menu.
   [[nodiscard]] std::array<QFrame*, 3> Panels() const { return m_panels; }
   [[nodiscard]] LimitedEdit& NameEdit() const { return *m_name; }
-  [[nodiscard]] TPlanet& PlanetPicker() const { return *m_planet; }
+  // Built on first use.
+  [[nodiscard]] TPlanet& PlanetPicker();
 
  signals:
   // The name edit wrote the group's new name into the group: its list row shows it at once.

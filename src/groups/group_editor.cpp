@@ -2,9 +2,13 @@
 #include "groups/group_editor.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -17,12 +21,14 @@
 #include "groups/group_row_delegate.h"
 #include "groups/limited_edit.h"
 #include "groups/text_field_keys.h"
+#include "json/mission_json.h"
 #include "shell/editor_settings.h"
 #include "shell/main_window.h"
 #include "shell/modified_state.h"
 #include "shell/shortcuts.h"
 #include "shell/user_prompts.h"
 #include "store/group_references.h"
+#include "store/group_transfer.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "vocabulary/naming.h"
@@ -32,6 +38,8 @@ static void InitGroupResources() { Q_INIT_RESOURCE(groups); }
 
 namespace orlu::groups {
 namespace {
+
+const QString kGroupMimeType = QStringLiteral("application/x-orlu-group");
 
 template <class Page>
 Page* Fill(QWidget* tab, GroupContext& context) {
@@ -88,6 +96,15 @@ constexpr std::pair<const char*, const char*> kStepNames[] = {
     {"PMap", "Move Waypoint"},
 };
 
+// The group on the system clipboard, when it holds exactly one of this program's groups.
+std::optional<store::GroupTransfer> SystemClipboardGroup() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasFormat(kGroupMimeType)) return std::nullopt;
+  const QByteArray payload = data->data(kGroupMimeType);
+  return store::DecodeGroupTransfer(
+      std::span(reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<size_t>(payload.size())));
+}
+
 }  // namespace
 
 void NameGroupSteps(QWidget& root) {
@@ -140,6 +157,11 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
             [this, panel](const QPoint& at) { m_lpop->popup(panel->mapToGlobal(at)); });
   }
 
+  // A group copied in another window or program may arrive at any time.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    ShowClipboardSource();
+    UpdateCommands();
+  });
   connect(&m_choices, &ChoicePopup::GroupIdentityChosen, this, &GroupEditor::GroupIdentityChosen);
   connect(m_general, &GeneralPage::GroupNameEdited, this, [this](int k) {
     RelabelRow(k);
@@ -231,12 +253,18 @@ void GroupEditor::LoadGroup(int k) {
 }
 
 Result<void> GroupEditor::StoreGroup(int k) {
+  // What the choosers list of this group, to rebuild them only when the store changes it.
+  const store::MissionTables& tables = m_shell.store.Tables();
+  const store::TGroupRecord& record = tables.GroupTable[static_cast<size_t>(k)];
+  const std::string labelBefore = vocabulary::GroupLabel(tables, k);
+  const uint8_t iffBefore = record.Iff;
+  const uint8_t supergroupBefore = record.Supergroup;
   m_general->Store(k);
   m_arrival->Store(k);
   m_assignments->Store(k);
   // Each waypoint view stores only what the user edited in it, so both are stored and no edit made
-  // in the view UseMap does not choose is dropped; the chosen view goes last and wins where both
-  // changed the same waypoint.
+  // in the view UseMap does not choose is dropped. The views show each other's edits as they are
+  // made, so where both changed one waypoint they hold the last edit and the order is immaterial.
   const bool useMap = m_shell.settings.UseMap;
   const auto& other = useMap ? m_waypoints.storeTable : m_waypoints.storeMap;
   const auto& chosen = useMap ? m_waypoints.storeMap : m_waypoints.storeTable;
@@ -244,12 +272,13 @@ Result<void> GroupEditor::StoreGroup(int k) {
   if (other) waypoints = other(k);
   if (waypoints.ok() && chosen) waypoints = chosen(k);
   if (waypoints.ok()) m_goals->Store(k);  // a failed waypoint store stops before the goals
-  if (m_groups->ListRefreshPending) {
+  if (m_groups->ListRefreshPending || record.Iff != iffBefore || vocabulary::GroupLabel(tables, k) != labelBefore) {
     const int selected = SelectedRow();
     RelabelRow(k);
     m_choices.RebuildGroupPopup();
     SelectRow(selected);
   }
+  if (record.Supergroup != supergroupBefore) m_choices.RebuildSupergroupPopup();
   return waypoints;
 }
 
@@ -270,15 +299,29 @@ void GroupEditor::GLClick() {
     SelectRow(current);  // the group change stops: the faulty value stays on screen
     return;
   }
-  if (const int row = SelectedRow(); row >= 0) store.SetCurrentGroup(row);
+  const int row = SelectedRow();
+  if (row < 0 && current >= 0 && current < m_list.count()) {
+    // A click below the rows clears the list's selection: the current group stays selected, so
+    // that the next Insert Group inserts before it.
+    SelectRow(current);
+    return;
+  }
+  if (row >= 0) store.SetCurrentGroup(row);
   LoadGroupPages(store.CurrentGroup());
   if (store.CurrentGroup() >= 0 && m_notebook.currentIndex() == static_cast<int>(GroupTabIndex::General))
     m_general->NameEdit().setFocus(Qt::OtherFocusReason);
 }
 
-bool GroupEditor::RefuseFullTable() {
-  if (m_shell.store.Tables().GroupCount < store::layout::kMaxGroups) return false;
-  Report(RangeCheckError());
+void GroupEditor::ChooseGroup(int k) {
+  if (k < 0 || k >= m_list.count()) return;
+  m_list.setCurrentRow(k);  // the selection change runs GLClick
+}
+
+bool GroupEditor::RefuseInsertion() {
+  // The store's one rule: 51 groups, or a mission that would pass its largest size.
+  const Result<void> room = m_shell.store.CheckGroupInsertion();
+  if (room.ok()) return false;
+  Report(room.error());
   return true;
 }
 
@@ -288,13 +331,15 @@ void GroupEditor::Report(const Error& error) {
 
 void GroupEditor::InsertGroup2Click() {
   const shell::CommandStep step(m_shell.modified, tr("Insert Group"));
-  if (RefuseFullTable()) return;
+  if (RefuseInsertion()) return;
   store::MissionStore& store = m_shell.store;
   if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
   const int k = SelectedRow();
+  const int shown = store.CurrentGroup();
   store.SetCurrentGroup(k);
   const int at = k >= 0 ? k : store.Tables().GroupCount;
   if (auto inserted = store.InsertGroupRecord(); !inserted) {
+    store.SetCurrentGroup(shown);
     Report(inserted.error());
     return;
   }
@@ -315,11 +360,13 @@ void GroupEditor::InsertGroup2Click() {
 
 void GroupEditor::AddGroup1Click() {
   const shell::CommandStep step(m_shell.modified, tr("Add Group"));
-  if (RefuseFullTable()) return;
+  if (RefuseInsertion()) return;
   store::MissionStore& store = m_shell.store;
   if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
+  const int shown = store.CurrentGroup();
   store.SetCurrentGroup(store.Tables().GroupCount);
   if (auto added = store.InsertGroupRecord(); !added) {
+    store.SetCurrentGroup(shown);
     Report(added.error());
     return;
   }
@@ -365,7 +412,15 @@ void GroupEditor::CopyGroup1Click() {
   if (k < 0 || k >= store.Tables().GroupCount) return;
   m_clipboard.Copy(store, k);
   m_clipboardFilled = true;
-  if (m_clip) m_clip->setText(shell::Latin1(vocabulary::GroupLabel(store.Tables(), k)));
+  // The same group for other windows and programs: the record bytes for a paste, the dump's JSON
+  // for a text editor.
+  const std::vector<uint8_t> payload = store::EncodeGroupTransfer(m_clipboard.Transfer());
+  auto* data = new QMimeData;
+  data->setData(kGroupMimeType,
+                QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size())));
+  data->setText(QString::fromStdString(json::GroupToJson(m_clipboard.Record()).dump(2)));
+  QGuiApplication::clipboard()->setMimeData(data);
+  ShowClipboardSource();
   UpdateCommands();
 }
 
@@ -373,12 +428,22 @@ void GroupEditor::PasteGroup1Click() {
   const shell::CommandStep step(m_shell.modified, tr("Paste Group"));
   store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
-  if (!m_clipboardFilled || k < 0 || k >= store.Tables().GroupCount) return;
-  if (auto pasted = m_clipboard.PasteInto(store, k); !pasted) {
+  if (k < 0 || k >= store.Tables().GroupCount) return;
+  GroupClipboard system;
+  const GroupClipboard* source = m_clipboardFilled ? &m_clipboard : nullptr;
+  if (const std::optional<store::GroupTransfer> transfer = SystemClipboardGroup()) {
+    system.Take(*transfer);
+    source = &system;
+  }
+  if (source == nullptr) return;
+  if (auto pasted = source->PasteInto(store, k); !pasted) {
     Report(pasted.error());
     return;
   }
   RelabelRow(k);
+  // The pasted group may be listed under another IFF and name another supergroup.
+  m_choices.RebuildGroupPopup();
+  m_choices.RebuildSupergroupPopup();
   SelectRow(k);
   LoadGroupPages(k);
   m_shell.modified.SetModified(true);
@@ -387,8 +452,40 @@ void GroupEditor::PasteGroup1Click() {
 void GroupEditor::ClearClipboard1Click() {
   m_clipboard.Clear();
   m_clipboardFilled = false;
-  if (m_clip) m_clip->clear();
+  // The group leaves the system clipboard too, or Paste would still find it there.
+  QClipboard& system = *QGuiApplication::clipboard();
+  if (const QMimeData* data = system.mimeData(); data != nullptr && data->hasFormat(kGroupMimeType)) system.clear();
+  ShowClipboardSource();
   UpdateCommands();
+}
+
+void GroupEditor::ShowClipboardSource() {
+  if (!m_clip) return;
+  const auto show = [this](const GroupClipboard& group) {
+    m_clip->setText(QFile::decodeName(QByteArray::fromStdString(group.SourceFileName())) + QStringLiteral(": ") +
+                    shell::Latin1(group.SourceLabel()));
+  };
+  if (const std::optional<store::GroupTransfer> transfer = SystemClipboardGroup()) {
+    GroupClipboard system;
+    system.Take(*transfer);
+    show(system);
+  } else if (m_clipboardFilled) {
+    show(m_clipboard);
+  } else {
+    m_clip->clear();
+  }
+}
+
+void GroupEditor::FactionNamesChanged() {
+  const int k = m_shell.store.CurrentGroup();
+  const int selected = SelectedRow();
+  // The captions are shown anew from the group, which first takes what its pages hold; a store
+  // that fails leaves the faulty value on screen to be mended.
+  if (!ControlsUnbound() && k >= 0 && k < m_shell.store.Tables().GroupCount && StoreCurrentGroup()) LoadGroupPages(k);
+  m_choices.RebuildGroupPopup();
+  m_choices.RebuildSupergroupPopup();
+  for (int i = 0; i < m_list.count(); ++i) RelabelRow(i);
+  SelectRow(selected);
 }
 
 void GroupEditor::GroupIdentityChosen() {
@@ -401,9 +498,10 @@ void GroupEditor::GroupIdentityChosen() {
 
 void GroupEditor::UpdateCommands() {
   const bool groups = m_shell.store.Tables().GroupCount > 0;
+  const bool filled = m_clipboardFilled || SystemClipboardGroup().has_value();
   m_copy->setEnabled(groups);
-  m_paste->setEnabled(groups && m_clipboardFilled);
-  m_clear->setEnabled(m_clipboardFilled);
+  m_paste->setEnabled(groups && filled);
+  m_clear->setEnabled(filled);
 }
 
 void GroupEditor::ShowNewMission() {

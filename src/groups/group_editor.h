@@ -1,7 +1,8 @@
 // GroupEditor: the Group main page: the flight-group list GL drawn in the IFF colours, the
 // protocol that moves the group pages from one group to another (LoadGroupPages, StoreGroupPages,
 // GLClick), the Insert, Add and Delete Group commands with the renumbering of group references, the
-// group clipboard (Copy, Paste, Clear) shown in PClip, and the popup LPop. It builds the General,
+// group clipboard (Copy, Paste, Clear, shared with other windows and programs through the system
+// clipboard) shown in PClip, and the popup LPop. It builds the General,
 // Arrival, Assignments and Goals pages on the group notebook's tabs and keeps the window's group and
 // supergroup choosers in step with the groups; the waypoint pages plug their steps in
 // (SetWaypointSteps).
@@ -83,6 +84,9 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void ReloadPage() override;
   void WindowResized() override;  // the waypoint map's resize step
 
+  // Makes group k current as the user's click on its row in GL does (the map's click on a group).
+  void ChooseGroup(int k);
+
   // The handlers.
   void GLClick();
   void InsertGroup2Click();
@@ -91,6 +95,8 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void CopyGroup1Click();
   void PasteGroup1Click();
   void ClearClipboard1Click();
+  // The IFF names changed (stored faction names): the pages, the list and the choosers show them.
+  void FactionNamesChanged();
 
   [[nodiscard]] ChoicePopup& Choices() const { return m_choices; }
   [[nodiscard]] GroupContext& Groups() const { return *m_groups; }
@@ -129,9 +135,12 @@ class GroupEditor : public QObject, public shell::GroupPage {
   [[nodiscard]] bool StoreCurrentGroup();
   // Setcon step 4: a new craft type or IFF reaches the group and its row at once.
   void GroupIdentityChosen();
-  // Copy and Paste need a group; Paste and Clear a filled clipboard.
+  // PClip: where the group Paste would take came from, or nothing.
+  void ShowClipboardSource();
+  // Copy and Paste need a group; Paste and Clear a filled clipboard, this window's or the system's.
   void UpdateCommands();
-  [[nodiscard]] bool RefuseFullTable();
+  // Insert and Add Group refused, with the store's reason, before anything changes.
+  [[nodiscard]] bool RefuseInsertion();
   void Report(const Error& error);
 
   shell::EditorContext& m_shell;

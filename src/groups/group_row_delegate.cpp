@@ -16,7 +16,15 @@ GroupRowDelegate::GroupRowDelegate(const store::MissionStore& store, QObject* pa
 void GroupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const bool selected = option.state & QStyle::State_Selected;
   painter->save();
-  painter->fillRect(option.rect, selected ? option.palette.highlight().color() : kNavy);
+  if (selected) {
+    // The IFF colours are bright: on the light highlight colour they cannot be read, so the
+    // selected row is black inside a frame of the highlight colour.
+    painter->fillRect(option.rect, Qt::black);
+    painter->setPen(option.palette.highlight().color());
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+  } else {
+    painter->fillRect(option.rect, kNavy);
+  }
 
   uint8_t iff = 255;  // a row without its group draws white
   const store::MissionTables& tables = m_store.Tables();

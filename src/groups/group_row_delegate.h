@@ -1,5 +1,5 @@
-// GroupRowDelegate: draws the rows of the group list GL: navy (or the highlight colour when
-// selected), each group's label in the colour of its IFF, in the list's fixed-pitch font, from the
+// GroupRowDelegate: draws the rows of the group list GL: navy (black in a frame of the highlight
+// colour when selected), each group's label in the colour of its IFF, in the list's fixed-pitch font, from the
 // row's top-left corner, without margin.
 #pragma once
 

@@ -1,6 +1,6 @@
-// LimitedEdit: an edit box that accepts at most a number of typed characters but shows and keeps a
-// longer text set from a mission. (QLineEdit's maximum length would also cut a text set from code.)
-// Only Latin-1 characters are accepted, since the mission stores bytes.
+// LimitedEdit: an edit box that accepts at most a number of typed or pasted characters (a longer
+// paste keeps its first ones) but shows and keeps a longer text set from a mission. (QLineEdit's maximum length would
+// also cut a text set from code.) Only Latin-1 characters are accepted, since the mission stores bytes.
 #pragma once
 
 #include <QLineEdit>

@@ -40,12 +40,6 @@ void RangeSpinBox::ShowStored(int stored) {
   setValue(stored);
 }
 
-int RangeSpinBox::StoredValue() const {
-  bool number = false;
-  (void)cleanText().toInt(&number);
-  return number ? value() : m_min;
-}
-
 void RangeSpinBox::stepBy(int steps) {
   const int from = value();
   const int to = std::clamp(from + steps * singleStep(), m_min, m_max);

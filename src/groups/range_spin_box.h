@@ -23,8 +23,9 @@ class RangeSpinBox : public QSpinBox {
 
   // Shows a stored value, widening the range to hold it when it lies outside.
   void ShowStored(int stored);
-  // What the store step writes: the value shown, or the minimum when the text is not a number.
-  [[nodiscard]] int StoredValue() const;
+  // What the store step writes: the value shown. A text emptied or not yet a number leaves the
+  // value it had, which the box shows again when the focus leaves it; storing it changes nothing.
+  [[nodiscard]] int StoredValue() const { return value(); }
 
   void stepBy(int steps) override;
 

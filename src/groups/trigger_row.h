@@ -7,19 +7,15 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "store/mission_types.h"
+
 namespace orlu::groups {
 
 class ChoiceButton;
 class ChoicePopup;
 
-// The four bytes of a trigger, as stored.
-struct TriggerValues {
-  uint8_t Condition = 0;
-  uint8_t TargetType = 0;
-  uint8_t Target = 0;
-  uint8_t Amount = 0;
-  bool operator==(const TriggerValues&) const = default;
-};
+// The four bytes of a trigger, as stored: the core's one trigger type.
+using TriggerValues = store::TTrigger;
 
 // An order target, as stored.
 struct TargetValues {

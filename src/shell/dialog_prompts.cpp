@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 
 #include "shell/mission_files.h"
@@ -51,8 +52,15 @@ std::optional<QString> DialogPrompts::GetSaveFileName(QWidget* parent, const Fil
 }
 
 std::optional<QFont> DialogPrompts::GetFont(QWidget* parent, const QFont& initial) {
+  // The dialog lists installed families only: given one that is not (the default "MS Sans Serif"
+  // on most systems) it shows another family in its regular style, and choosing just a size would
+  // turn bold off. Open it at the family and style the font is really drawn with.
+  const QFontInfo drawn(initial);
+  QFont shown = initial;
+  shown.setFamily(drawn.family());
+  shown.setStyleName(drawn.styleName());
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, initial, parent);
+  const QFont font = QFontDialog::getFont(&ok, shown, parent);
   if (!ok) return std::nullopt;
   return font;
 }

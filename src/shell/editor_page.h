@@ -12,7 +12,10 @@
 //     choice popup of the window with the designed menus and the group and supergroup choosers,
 //     which GroupEditor rebuilds whenever the groups they list change.
 //  5. Texts cross between the mission and the controls through Latin1 and ToLatin1 (latin1.h).
-//  6. Undo and redo (mission_document.h) need no more than steps 3 and 7-9:
+//  6. A list editor (messages, briefing commands) takes its Insert, Add, Delete and Move commands
+//     from context.listPopup (PopBrf, list_popup.h) and their positions from a ListCursor
+//     (list_cursor.h).
+//  7. Undo and redo (mission_document.h) need no more than steps 3, 8 and 9:
 //     - every edit of a control goes through context.modified (SetModified(true), chg, or
 //       Edited(control) where the control does not take the focus); the step is named after the
 //       control (kStepNameProperty in modified_state.h, else its buddy label, caption, hint);
@@ -21,9 +24,9 @@
 //       it changes anything until it is done;
 //     - StorePage may run at any moment between edits (the document stores the pages when it
 //       commits a step), so it must only write the controls into the tables.
-//  7. ReloadPage: after an undo or redo the store holds another mission; show it all again
+//  8. ReloadPage: after an undo or redo the store holds another mission; show it all again
 //     (lists refilled, choosers rebuilt), keeping the page's own place where it still exists.
-//  8. Place and ShowPlace: the page's own position beyond its tab (the message, event, goal set,
+//  9. Place and ShowPlace: the page's own position beyond its tab (the message, event, goal set,
 //     completion outcome or question shown), recorded with every step and shown again when the
 //     step is undone or redone.
 // The window then calls the steps in the order the file commands need (see TXOrlu in main_window.h).
@@ -47,6 +50,7 @@ class ChoicePopup;
 
 namespace orlu::shell {
 
+class ListPopup;
 class ModifiedState;
 class UserPrompts;
 struct EditorSettings;
@@ -60,6 +64,7 @@ struct EditorContext {
   UserPrompts& prompts;                // every question, message and dialog
   QWidget& window;                     // the parent of those prompts
   groups::ChoicePopup& choices;        // the choice popup and the group and supergroup choosers
+  ListPopup& listPopup;                // PopBrf, the list commands of the page shown
 };
 
 // The main pages, in the order of the tab set XTab and the notebook XNote.
@@ -103,6 +108,14 @@ class EditorPage {
   // The window changed its size, before the group list takes its new width (the map stores its
   // markers here while the controls hold a group).
   virtual void WindowResized() {}
+
+  // The window shows this main page now (the first time: a page may build its controls here, so
+  // that start-up does not grow with the pages).
+  virtual void PageShown() {}
+  // The window is about to show another main page: the page's controls go into the decoded
+  // tables, so that a group command there (which renumbers references) finds them current. A
+  // failure keeps the page shown; the error is shown by the window.
+  [[nodiscard]] virtual Result<void> PageLeft() { return {}; }
 };
 
 }  // namespace orlu::shell

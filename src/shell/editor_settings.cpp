@@ -5,6 +5,13 @@ namespace orlu::shell {
 
 namespace key = settings_key;
 
+namespace {
+int ReadPreviewSpeed(const SettingsFile& file) {
+  const int speed = file.ReadInteger(key::kOptions, key::kPreviewSpeed, kDefaultPreviewSpeed);
+  return speed >= kMinPreviewSpeed && speed <= kMaxPreviewSpeed ? speed : kDefaultPreviewSpeed;
+}
+}  // namespace
+
 std::string ReadMissionDir(const SettingsFile& file) {
   return file.ReadString(key::kDirectories, key::kMissionDir, EditorSettings{}.MissionDir);
 }
@@ -24,6 +31,7 @@ void ReadActivationSettings(const SettingsFile& file, EditorSettings& settings) 
   read.Underline = file.ReadBool(key::kOptions, key::kFontUnderline, font.Underline);
   read.StrikeOut = file.ReadBool(key::kOptions, key::kFontStrikeOut, font.StrikeOut);
   read.Color = file.ReadInteger(key::kOptions, key::kFontColor, font.Color);
+  settings.PreviewSpeed = ReadPreviewSpeed(file);
 }
 
 std::string ReadDefaultMission(const SettingsFile& file) { return file.ReadString(key::kFiles, key::kDefault, ""); }
@@ -40,6 +48,11 @@ void WriteCloseSettings(SettingsFile& file, const EditorSettings& settings) {
   file.WriteBool(key::kOptions, key::kFontStrikeOut, font.StrikeOut);
   file.WriteInteger(key::kOptions, key::kFontColor, font.Color);
   file.WriteBool(key::kOptions, key::kAutoload, settings.Autoload);
+}
+
+void WritePreviewSpeed(SettingsFile& file, const EditorSettings& settings) {
+  if (ReadPreviewSpeed(file) != settings.PreviewSpeed)
+    file.WriteInteger(key::kOptions, key::kPreviewSpeed, settings.PreviewSpeed);
 }
 
 void WriteDefaultMission(SettingsFile& file, const std::string& missionFile) {

@@ -29,6 +29,7 @@ inline constexpr std::string_view kFontColor = "FontColor";
 inline constexpr std::string_view kFiles = "Files";
 inline constexpr std::string_view kDefault = "Default";
 inline constexpr std::string_view kRecent = "Recent";  // File1...File8
+inline constexpr std::string_view kPreviewSpeed = "PreviewSpeed";
 }  // namespace settings_key
 
 // How many missions the File menu offers to reopen.
@@ -52,6 +53,11 @@ struct EditorFontSetting {
   bool operator==(const EditorFontSetting&) const = default;
 };
 
+// The briefing preview's speed in briefing time units per second; values outside read as the default.
+inline constexpr int kDefaultPreviewSpeed = 10;
+inline constexpr int kMinPreviewSpeed = 1;
+inline constexpr int kMaxPreviewSpeed = 1000;
+
 // Whether Color names an RGB colour rather than something to leave to the system.
 [[nodiscard]] constexpr bool IsRgbColor(int color) { return color >= 0 && color <= 0xFFFFFF; }
 
@@ -63,12 +69,13 @@ struct EditorSettings {
   bool UseMap = true;  // waypoints on the map (true) or in the table (false)
   bool Autoload = false;
   EditorFontSetting EditorFont;
+  int PreviewSpeed = kDefaultPreviewSpeed;  // Options/PreviewSpeed
   bool operator==(const EditorSettings&) const = default;
 };
 
 // Directories/MissionDir, read when the main window is created.
 [[nodiscard]] std::string ReadMissionDir(const SettingsFile& file);
-// UseMap, Autoload and the EditorFont keys, read at the window's first activation.
+// UseMap, Autoload, the EditorFont keys and PreviewSpeed, read at the window's first activation.
 void ReadActivationSettings(const SettingsFile& file, EditorSettings& settings);
 // Files/Default: the mission auto-loaded at start-up; empty when unset.
 [[nodiscard]] std::string ReadDefaultMission(const SettingsFile& file);
@@ -76,6 +83,9 @@ void ReadActivationSettings(const SettingsFile& file, EditorSettings& settings);
 // The ten keys written at every close, in this order: MissionDir, UseMap, FontName, FontSize,
 // FontBold, FontItalic, FontUnderline, FontStrikeOut, FontColor, Autoload.
 void WriteCloseSettings(SettingsFile& file, const EditorSettings& settings);
+// Options/PreviewSpeed, written at close only when it differs from what the file holds (or its
+// default while the file has none), so a user who never changes it gets no new key.
+void WritePreviewSpeed(SettingsFile& file, const EditorSettings& settings);
 // Files/Default, written after every successful load and Save As.
 void WriteDefaultMission(SettingsFile& file, const std::string& missionFile);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -66,6 +67,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   back->setObjectName(QStringLiteral("HelpBack"));
   auto* forward = new QPushButton(QStringLiteral("&Forward"), this);
   forward->setObjectName(QStringLiteral("HelpForward"));
+  auto* close = new QPushButton(QStringLiteral("C&lose"), this);
+  close->setObjectName(QStringLiteral("HelpClose"));
   m_text = new QTextBrowser(this);
   m_text->setObjectName(QStringLiteral("HelpText"));
   m_text->setOpenExternalLinks(true);
@@ -75,6 +78,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   buttons->addWidget(back);
   buttons->addWidget(forward);
   buttons->addStretch(1);
+  buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
   layout->addWidget(m_text, 1);
@@ -86,6 +90,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(forward, &QPushButton::clicked, m_text, &QTextBrowser::forward);
   connect(m_text, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
   connect(m_text, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  // Closed from the keyboard as a dialog is, and as other windows close their documents.
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
 }
 
 void HelpWindow::ShowTopic(const QString& topic) {

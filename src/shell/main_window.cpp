@@ -24,18 +24,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "briefing/briefing_preview_window.h"
 #include "groups/choice_popup.h"
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
 #include "shell/latin1.h"
+#include "shell/list_popup.h"
 #include "shell/mission_drop.h"
 #include "shell/mission_files.h"
 #include "shell/options_dialog.h"
 #include "shell/program_icon.h"
 #include "shell/recent_files.h"
+#include "shell/shortcuts.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
@@ -106,24 +110,23 @@ struct PageCommandDesign {
   MainPage page;
   int subPage;
   const char* caption;
-  const char* objectName;
-  QKeyCombination shortcut;
+  const char* objectName;  // its key is the shortcut table's
 };
 
 constexpr std::array<PageCommandDesign, 13> kPageCommands = {{
-    {MainPage::Group, 0, "General", "General1", Qt::CTRL | Qt::Key_F1},
-    {MainPage::Group, 1, "Arrival", "Arrival1", Qt::CTRL | Qt::Key_F2},
-    {MainPage::Group, 2, "Assignments", "Assignments1", Qt::CTRL | Qt::Key_F3},
-    {MainPage::Group, 3, "Waypoints", "Waypoints1", Qt::CTRL | Qt::Key_F4},
-    {MainPage::Group, 4, "Goals", "Goals1", Qt::CTRL | Qt::Key_F5},
-    {MainPage::Group, 5, "Map", "Map1", Qt::CTRL | Qt::Key_F6},
-    {MainPage::Mission, 0, "Global Goals", "GlobalGoals1", Qt::CTRL | Qt::Key_F7},
-    {MainPage::Mission, 1, "Inflight Messages", "InflightMessages1", Qt::CTRL | Qt::Key_F8},
-    {MainPage::Mission, 2, "Completion Messages", "CompletionMessages1", Qt::CTRL | Qt::Key_F9},
-    {MainPage::Briefing, 0, "Commands", "Commands1", Qt::CTRL | Qt::Key_F10},
-    {MainPage::Briefing, 1, "Tags", "Tags1", Qt::CTRL | Qt::Key_F11},
-    {MainPage::Briefing, 2, "Messages", "Messages1", Qt::CTRL | Qt::Key_F12},
-    {MainPage::Briefing, 3, "Questions", "Questions1", Qt::SHIFT | Qt::Key_F12},
+    {MainPage::Group, 0, "General", "General1"},
+    {MainPage::Group, 1, "Arrival", "Arrival1"},
+    {MainPage::Group, 2, "Assignments", "Assignments1"},
+    {MainPage::Group, 3, "Waypoints", "Waypoints1"},
+    {MainPage::Group, 4, "Goals", "Goals1"},
+    {MainPage::Group, 5, "Map", "Map1"},
+    {MainPage::Mission, 0, "Global Goals", "GlobalGoals1"},
+    {MainPage::Mission, 1, "Inflight Messages", "InflightMessages1"},
+    {MainPage::Mission, 2, "Completion Messages", "CompletionMessages1"},
+    {MainPage::Briefing, 0, "Commands", "Commands1"},
+    {MainPage::Briefing, 1, "Tags", "Tags1"},
+    {MainPage::Briefing, 2, "Messages", "Messages1"},
+    {MainPage::Briefing, 3, "Questions", "Questions1"},
 }};
 
 constexpr std::array<const char*, kMainPageCount> kMainPageMenus = {"Group", "Mission", "Briefing"};
@@ -153,18 +156,16 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_prompts(prompts),
       m_document(std::make_unique<MissionDocument>(store, *this)),
       m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, Modified())),
-      m_context{store, vocabulary, m_settings, Modified(), prompts, *this, *m_choices},
+      m_listPopup(std::make_unique<ListPopup>(*this)),
+      m_context{store, vocabulary, m_settings, Modified(), prompts, *this, *m_choices, *m_listPopup},
       m_settingsPath(std::move(start.settingsFile)),
       m_arguments(std::move(start.arguments)) {
   InitShellResources();
   setObjectName(QStringLiteral("XOrlu"));
   setWindowTitle(QLatin1String(kApplicationTitle));
-  setWindowIcon(ProgramIcon());
-
-  BuildToolbar();
-  BuildMenus();
-  BuildPages();
-  BuildStatusBar();
+  // The program's icon where main has set it, so that its sizes are painted once.
+  const QIcon programIcon = QGuiApplication::windowIcon();
+  setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
 
   // FormCreate: the settings file, then the controls' start state.
   if (Result<SettingsFile> read = SettingsFile::Read(m_settingsPath)) {
@@ -174,6 +175,11 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
     m_settingsReadError = Latin1(read.error().message) + QStringLiteral(". Settings are not saved.");
     m_settingsWritable = false;
   }
+  BuildToolbar();
+  BuildMenus();
+  BuildPages();
+  BuildStatusBar();
+
   m_settings.MissionDir = ReadMissionDir(m_settingsFile);
   m_recent->Read(m_settingsFile);
   for (QTabWidget* notebook : m_notebooks) notebook->setCurrentIndex(0);
@@ -202,9 +208,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
             : QStringLiteral("Loaded %1. The %2 other dropped files were not opened.").arg(name).arg(dropped.others));
   });
 
-  m_options = new TOptions(
-      m_settings, m_prompts, [this] { Help().ShowTopic(QStringLiteral("XShell#options")); }, this);
-  m_about = new TAboutBox(this);
+  // Options and About are built when first opened (Options(), AboutBox()).
 }
 
 TXOrlu::~TXOrlu() {
@@ -222,17 +226,17 @@ void TXOrlu::BuildToolbar() {
 
   ShellActions& a = m_actions;
   a.New1 = MakeAction(this, "New1", QStringLiteral("&New Mission"), QStringLiteral("New Mission"));
-  a.New1->setShortcut(Qt::CTRL | Qt::Key_N);
+  a.New1->setShortcut(ShortcutOf("New1"));
   a.Open1 = MakeAction(this, "Open1", QStringLiteral("&Open Mission"), QStringLiteral("Open Mission"));
-  a.Open1->setShortcut(Qt::Key_F3);
+  a.Open1->setShortcut(ShortcutOf("Open1"));
   a.Save1 = MakeAction(this, "Save1", QStringLiteral("&Save Mission"), QStringLiteral("Save Mission"));
-  a.Save1->setShortcut(Qt::Key_F2);
+  a.Save1->setShortcut(ShortcutOf("Save1"));
   a.SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save Mission &As"));
   a.Undo1 = m_document->UndoAction();
   a.Redo1 = m_document->RedoAction();
   a.Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit Orlu"));
   // Ctrl+X: a text field with the focus takes it as Cut before the shortcut sees it.
-  a.Exit1->setShortcut(Qt::CTRL | Qt::Key_X);
+  a.Exit1->setShortcut(ShortcutOf("Exit1"));
   a.AddGroup = MakeAction(this, "AddGroup", QStringLiteral("Add Group"), QStringLiteral("Add Group at the end"));
   a.InsertGroup = MakeAction(this, "InsertGroup", QStringLiteral("Insert Group"),
                              QStringLiteral("Insert Group at current position"));
@@ -241,9 +245,11 @@ void TXOrlu::BuildToolbar() {
       MakeAction(this, "DiscardChanges", QStringLiteral("Discard Changes"), QStringLiteral("Discard Changes"));
   a.CheckMission1 =
       MakeAction(this, "CheckMission1", QStringLiteral("&Check Mission"), QStringLiteral("Check Mission"));
-  a.CheckMission1->setShortcut(Qt::Key_F10);
+  a.CheckMission1->setShortcut(ShortcutOf("CheckMission1"));
   a.Options1 = MakeAction(this, "Options1", QStringLiteral("&Options"));
-  a.Options1->setShortcut(Qt::Key_F9);
+  a.Options1->setShortcut(ShortcutOf("Options1"));
+  a.Preview1 = MakeAction(this, "Preview1", QStringLiteral("Briefing &Preview"));
+  a.Preview1->setShortcut(ShortcutOf("Preview1"));
   a.UseTable =
       MakeAction(this, "UseTable", QStringLiteral("Use Waypoints Table"), QStringLiteral("Use Waypoints Table"));
   a.UseMap = MakeAction(this, "UseMap", QStringLiteral("Use Waypoints Map"), QStringLiteral("Use Waypoints Map"));
@@ -332,7 +338,7 @@ void TXOrlu::BuildMenus() {
   }
   for (const PageCommandDesign& command : kPageCommands) {
     QAction* action = MakeAction(this, command.objectName, QLatin1String(command.caption));
-    action->setShortcut(command.shortcut);
+    action->setShortcut(ShortcutOf(command.objectName));
     pageMenus[static_cast<int>(command.page)]->addAction(action);
     connect(action, &QAction::triggered, this,
             [this, target = command.page, sub = command.subPage] { PageCommand(target, sub); });
@@ -342,6 +348,7 @@ void TXOrlu::BuildMenus() {
   other->setObjectName(QStringLiteral("Other1"));
   other->addAction(m_actions.CheckMission1);
   other->addAction(m_actions.Options1);
+  other->addAction(m_actions.Preview1);
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
@@ -349,7 +356,7 @@ void TXOrlu::BuildMenus() {
   help->addAction(m_actions.Tutorial1);
   help->addAction(m_actions.About1);
 
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  auto* f1 = new QShortcut(ShortcutOf("ContextHelpKey"), this);
   f1->setObjectName(QStringLiteral("ContextHelpKey"));
   connect(f1, &QShortcut::activated, this, &TXOrlu::ContextHelp);
 }
@@ -482,6 +489,7 @@ void TXOrlu::showEvent(QShowEvent* event) {
 void TXOrlu::FormActivate() {
   if (m_activated) return;
   m_activated = true;
+  m_startingUp = true;
 
   m_xnote->setCurrentIndex(m_xtab->currentIndex());
   if (!m_settingsReadError.isEmpty()) {
@@ -500,13 +508,35 @@ void TXOrlu::FormActivate() {
   } else if (m_settings.Autoload) {
     startFile = FromFileName(ReadDefaultMission(m_settingsFile));
   }
-  // A start-up file that cannot be read leaves no mission to keep, so the editor starts a new one.
-  if (startFile.isEmpty() || !QFileInfo(startFile).isFile() || !OpenMission(startFile)) New1Click();
+  // A start-up file that cannot be read leaves no mission to keep, so the editor starts a new one,
+  // and the status line says why the file did not load rather than that it is loading.
+  if (startFile.isEmpty() || !QFileInfo(startFile).isFile()) {
+    New1Click();
+  } else if (const Result<void> opened = OpenMission(startFile); !opened) {
+    New1Click();
+    SetStatus(QString::fromStdString(opened.error().Text()));
+  }
 
   m_gl->setFixedWidth(QFontMetrics(m_gl->font()).horizontalAdvance(QLatin1String(kWidestGroupLabel)) +
                       kGroupListMargin);
   for (const auto& page : m_pages)
     if (page) page->FirstActivation();
+  m_startingUp = false;
+  update();  // a paint to write the start-up mission's settings after
+}
+
+void TXOrlu::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (!m_pendingDefault || m_startingUp || m_pendingWriteQueued) return;
+  // After the paint, so that the frame reaches the screen before the file is written.
+  m_pendingWriteQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_pendingWriteQueued = false;
+        if (m_pendingDefault) RecordDefaultMission(*m_pendingDefault);
+      },
+      Qt::QueuedConnection);
 }
 
 void TXOrlu::resizeEvent(QResizeEvent* event) {
@@ -536,10 +566,14 @@ bool TXOrlu::FormCloseQuery() {
 
 void TXOrlu::FormClose() {
   UpdateSettingsFile([this](SettingsFile& file) {
+    // Closed before the first paint: the start-up mission is still to be recorded.
+    if (m_pendingDefault) WriteDefaultMission(file, ToFileName(*std::exchange(m_pendingDefault, std::nullopt)));
     WriteCloseSettings(file, m_settings);
     m_recent->Write(file);
+    WritePreviewSpeed(file, m_settings);
   });
   if (m_help) m_help->close();
+  if (m_preview) m_preview->close();
 }
 
 void TXOrlu::Exit1Click() { close(); }
@@ -547,7 +581,21 @@ void TXOrlu::Exit1Click() { close(); }
 // --- Pages, help, dialogs ---
 
 void TXOrlu::XTabClick(int index) {
+  const int left = m_xnote->currentIndex();
+  if (left != index) {
+    if (EditorPage* page = Page(static_cast<MainPage>(left))) {
+      if (const Result<void> stored = page->PageLeft(); !stored) {
+        // The page keeps what the user must mend on screen.
+        const QSignalBlocker quiet(m_xtab);
+        m_xtab->setCurrentIndex(left);
+        ShowError(stored.error());
+        return;
+      }
+    }
+  }
   m_xnote->setCurrentIndex(index);
+  m_listPopup->ShowPage(static_cast<MainPage>(index));
+  if (EditorPage* page = Page(static_cast<MainPage>(index)); page && left != index) page->PageShown();
   const bool groupPage = index == static_cast<int>(MainPage::Group);
   m_actions.AddGroup->setEnabled(groupPage);
   m_actions.InsertGroup->setEnabled(groupPage);
@@ -572,13 +620,26 @@ void TXOrlu::Contents1Click() { Help().ShowTopic(QLatin1String(kContentsTopic));
 
 void TXOrlu::Tutorial1Click() { Help().ShowTopic(QLatin1String(kTutorialTopic)); }
 
-void TXOrlu::About1Click() { m_prompts.RunModal(*m_about); }
+TOptions& TXOrlu::Options() {
+  if (!m_options)
+    m_options = new TOptions(
+        m_settings, m_prompts, [this] { Help().ShowTopic(QStringLiteral("XShell#options")); }, this);
+  return *m_options;
+}
+
+TAboutBox& TXOrlu::AboutBox() {
+  if (!m_about) m_about = new TAboutBox(this);
+  return *m_about;
+}
+
+void TXOrlu::About1Click() { m_prompts.RunModal(AboutBox()); }
 
 void TXOrlu::Options1Click() {
-  m_options->FormActivate();
-  const int result = m_prompts.RunModal(*m_options);
+  TOptions& options = Options();
+  options.FormActivate();
+  const int result = m_prompts.RunModal(options);
   ApplyEditorFont();
-  if (result == QDialog::Accepted) m_settings.Autoload = m_options->AutoLoadChecked();
+  if (result == QDialog::Accepted) m_settings.Autoload = options.AutoLoadChecked();
   ShowWaypointMode();
 }
 
@@ -594,11 +655,16 @@ void TXOrlu::ShowWaypointMode() {
 
 void TXOrlu::SetStatus(const QString& text) { m_statusLine->setText(text); }
 
-void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, Latin1(error.message)); }
+void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, Latin1(error.Text())); }
 
 QString TXOrlu::MissionFileNameText() const { return FromFileName(m_store.MissionFileName()); }
 
 void TXOrlu::RecordDefaultMission(const QString& fileName) {
+  if (m_startingUp) {
+    m_pendingDefault = fileName;
+    return;
+  }
+  m_pendingDefault.reset();
   UpdateSettingsFile([this, &fileName](SettingsFile& file) {
     WriteDefaultMission(file, ToFileName(fileName));
     m_recent->Write(file);
@@ -657,14 +723,14 @@ void TXOrlu::Open1Click() {
     SetStatus(QStringLiteral("Load Cancelled."));
     return;
   }
-  OpenMission(*chosen);
+  (void)OpenMission(*chosen);  // a failure has been shown
 }
 
-bool TXOrlu::OpenMission(const QString& fileName) {
+Result<void> TXOrlu::OpenMission(const QString& fileName) {
   SetStatus(QStringLiteral("Loading Mission %1...").arg(fileName));
-  if (const Result<void> loaded = m_store.LoadMissionFile(ToFileName(fileName)); !loaded) {
+  if (Result<void> loaded = m_store.LoadMissionFile(ToFileName(fileName)); !loaded) {
     ShowError(loaded.error());
-    return false;
+    return loaded;
   }
   m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
   setWindowTitle(QLatin1String(kMissionCaptionPrefix) + QFileInfo(fileName).fileName());
@@ -680,7 +746,7 @@ bool TXOrlu::OpenMission(const QString& fileName) {
     if (page) page->MissionOpened();
   m_recent->Add(fileName);
   RecordDefaultMission(fileName);
-  return true;
+  return {};
 }
 
 OpenOutcome TXOrlu::OpenChosenMission(const QString& fileName) {

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "shell/editor_page.h"
 #include "shell/editor_settings.h"
@@ -43,11 +44,16 @@ class QToolBar;
 namespace orlu::groups {
 class ChoicePopup;
 }
+namespace orlu::briefing {
+class BriefingPreviewWindow;
+struct BriefingScript;
+}  // namespace orlu::briefing
 
 namespace orlu::shell {
 
 class HelpWindow;
 class RecentFiles;
+class ListPopup;
 class TAboutBox;
 class TOptions;
 class UserPrompts;
@@ -90,6 +96,7 @@ struct ShellActions {
   QAction* DiscardChanges = nullptr;  // SBCancel
   QAction* CheckMission1 = nullptr;   // menu Other and SBCheck
   QAction* Options1 = nullptr;
+  QAction* Preview1 = nullptr;  // Briefing Preview, menu Other
   QAction* UseTable = nullptr;  // SUseTable
   QAction* UseMap = nullptr;    // SUseMap
   QAction* Contents1 = nullptr;
@@ -101,8 +108,8 @@ class TXOrlu : public QMainWindow {
   Q_OBJECT
 
  public:
-  // FormCreate: builds the window, reads the mission folder from the settings file and creates the
-  // Options and About dialogs. The start-up mission is chosen at the first activation.
+  // FormCreate: builds the window and reads the mission folder from the settings file. The
+  // start-up mission is chosen at the first activation.
   TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, UserPrompts& prompts, StartOptions start,
          QWidget* parent = nullptr);
   ~TXOrlu() override;
@@ -130,12 +137,21 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] MainPage CurrentMainPage() const;  // the tab XTab selects
   [[nodiscard]] const ShellActions& Actions() const { return m_actions; }
   [[nodiscard]] HelpWindow& Help();
-  [[nodiscard]] TOptions& Options() const { return *m_options; }
-  [[nodiscard]] TAboutBox& AboutBox() const { return *m_about; }
+  // The Options and About dialogs, built when first used.
+  [[nodiscard]] TOptions& Options();
+  [[nodiscard]] TAboutBox& AboutBox();
+  // The briefing preview, built on first use (install_pages.cpp), and what it reads: the briefing
+  // as the Briefing page holds it (BriefingPage::PreviewScript).
+  [[nodiscard]] briefing::BriefingPreviewWindow& BriefingPreview();
+  void SetPreviewSource(std::function<briefing::BriefingScript()> source);
+  // The preview follows an edit at once, or moves to the time of event `index`; both do nothing
+  // until the preview has been opened.
+  void PreviewSourceChanged();
+  void PreviewSeekToEvent(int index);
 
-  // OpenMission: loads F and shows it on every page; false when the load failed (the error has
+  // OpenMission: loads F and shows it on every page; the load's error when it failed (the error has
   // been shown and nothing else changed).
-  bool OpenMission(const QString& fileName);
+  Result<void> OpenMission(const QString& fileName);
   // Open with the file already chosen (a recent file, a dropped file): the question about unsaved
   // changes as Open asks it, then OpenMission.
   OpenOutcome OpenChosenMission(const QString& fileName);
@@ -157,6 +173,7 @@ class TXOrlu : public QMainWindow {
   void About1Click();
   void Contents1Click();
   void Tutorial1Click();
+  void Preview1Click();  // shows the briefing preview
   // The tab set changed: XNote follows; Add, Insert and Delete Group work on the Group page only.
   void XTabClick(int index);
   // A Page menu command: the main page, then its notebook's sub-page.
@@ -168,6 +185,7 @@ class TXOrlu : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;  // the settings write held back at start-up
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   QMenu* createPopupMenu() override;  // no toolbar-hiding menu
@@ -189,6 +207,8 @@ class TXOrlu : public QMainWindow {
   void ShowWaypointMode();  // SUseMap or SUseTable down, as UseMap says
   void SetStatus(const QString& text);
   void ShowError(const Error& error);
+  // Writes the mission as Default with the recent files. The start-up mission's write waits for
+  // the window's next paint (or the close), so that the window is on screen first.
   void RecordDefaultMission(const QString& fileName);
   // Sets this program's keys in the settings file as it is on disk now and writes it back, so that
   // keys added by hand or by another running Orlu survive. A file that exists but cannot be read
@@ -202,6 +222,7 @@ class TXOrlu : public QMainWindow {
   std::unique_ptr<MissionDocument> m_document;  // before everything that uses its ModifiedState
   EditorSettings m_settings;
   std::unique_ptr<groups::ChoicePopup> m_choices;  // before the pages, which use it, and after them
+  std::unique_ptr<ListPopup> m_listPopup;          // PopBrf, likewise
   EditorContext m_context;
 
   std::filesystem::path m_settingsPath;
@@ -212,6 +233,9 @@ class TXOrlu : public QMainWindow {
   QStringList m_arguments;
   bool m_activated = false;
   bool m_activationQueued = false;
+  bool m_startingUp = false;                // in the first activation
+  std::optional<QString> m_pendingDefault;  // the start-up mission, recorded after the first paint
+  bool m_pendingWriteQueued = false;
 
   ShellActions m_actions;
   std::array<std::unique_ptr<EditorPage>, kMainPageCount> m_pages;
@@ -225,11 +249,13 @@ class TXOrlu : public QMainWindow {
   QLabel* m_clip = nullptr;         // PClip
   QLabel* m_modif = nullptr;        // modif
   RecentFiles* m_recent = nullptr;  // in the File menu
-  TOptions* m_options = nullptr;
+  TOptions* m_options = nullptr;    // built on first use, like the next ones
   TAboutBox* m_about = nullptr;
   // Created at the first help request. A window of its own rather than the main window's child,
   // so that a dialog modal to the main window (Options) does not block the help it opens.
   std::unique_ptr<HelpWindow> m_help;
+  briefing::BriefingPreviewWindow* m_preview = nullptr;  // a window of its own, owned as a child
+  std::function<briefing::BriefingScript()> m_previewSource;
 };
 
 }  // namespace orlu::shell

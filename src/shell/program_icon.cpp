@@ -1,13 +1,16 @@
 // Drawing the program picture and the toolbar pictures.
 #include "shell/program_icon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 namespace orlu::shell {
 namespace {
@@ -23,6 +26,46 @@ QPixmap Render(int size, double units, const Drawing& drawing) {
   painter.scale(size / units, size / units);
   drawing(painter);
   return pixmap;
+}
+
+// An icon painted in a size only when that size is first asked for, and kept: a window or a
+// toolbar shows one or two of the sizes an icon is made for, and painting the rest at start-up
+// would only cost time and memory. Other modes (disabled) are derived as for any icon.
+class PaintedIconEngine : public QIconEngine {
+ public:
+  PaintedIconEngine(double units, Drawing drawing, QList<QSize> sizes)
+      : m_units(units), m_drawing(std::move(drawing)), m_sizes(std::move(sizes)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const int side = std::min(size.width(), size.height());
+    if (side <= 0) return {};
+    if (!m_painted.availableSizes().contains(QSize(side, side))) m_painted.addPixmap(Render(side, m_units, m_drawing));
+    return m_painted.pixmap(QSize(side, side), mode, state);
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::min(size.width(), size.height());
+    return {side, side};
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
+  QIconEngine* clone() const override { return new PaintedIconEngine(*this); }
+
+ private:
+  double m_units;
+  Drawing m_drawing;
+  QList<QSize> m_sizes;  // the sizes it is made for; a window hands the window manager these
+  QIcon m_painted;       // the sizes painted so far
+};
+
+QList<QSize> Squares(std::initializer_list<int> sides) {
+  QList<QSize> sizes;
+  for (const int side : sides) sizes.append(QSize(side, side));
+  return sizes;
 }
 
 QPolygonF Wing(double x) { return QPolygonF({{x, 2}, {x + 5, 10}, {x + 5, 54}, {x, 62}, {x - 5, 54}, {x - 5, 10}}); }
@@ -192,16 +235,13 @@ void DrawPicture(QPainter& p, ToolbarPicture picture) {
 QPixmap ProgramPicture(int size) { return Render(size, 64, DrawTieFighter); }
 
 QIcon ProgramIcon() {
-  QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramPicture(size));
-  return icon;
+  // Title bars, task lists and window switchers ask for these.
+  return QIcon(new PaintedIconEngine(64, DrawTieFighter, Squares({16, 32, 48})));
 }
 
 QIcon ToolbarIcon(ToolbarPicture picture) {
-  QIcon icon;
-  for (const int size : {16, 24, 32, 48})
-    icon.addPixmap(Render(size, 16, [picture](QPainter& p) { DrawPicture(p, picture); }));
-  return icon;
+  return QIcon(new PaintedIconEngine(
+      16, [picture](QPainter& p) { DrawPicture(p, picture); }, Squares({16, 24, 32, 48})));
 }
 
 }  // namespace orlu::shell

@@ -1,5 +1,6 @@
 // The program's picture (a TIE fighter seen from the front) and the toolbar's button pictures, all
-// drawn here so they scale to any screen. desktop/orlu.svg draws the same program picture.
+// drawn here so they scale to any screen. desktop/orlu.svg draws the same program picture. An icon
+// paints each size when it is first shown in it.
 #pragma once
 
 #include <QIcon>

@@ -33,6 +33,7 @@ constexpr auto kShortcuts = std::to_array<ShortcutDesign>({
     // Other
     {"CheckMission1", QKeyCombination(Qt::Key_F10)},
     {"Options1", QKeyCombination(Qt::Key_F9)},
+    {"Preview1", Qt::CTRL | Qt::Key_P},
     // The group list's popup LPop; a text field with the focus keeps these keys' text meaning.
     {"InsertGroup2", Qt::CTRL | Qt::Key_Insert},
     {"DeleteGroup2", Qt::CTRL | Qt::Key_Delete},
@@ -41,6 +42,13 @@ constexpr auto kShortcuts = std::to_array<ShortcutDesign>({
     {"CutGroup1", Qt::CTRL | Qt::Key_X},
     {"PasteGroup1", Qt::CTRL | Qt::Key_V},
     {"ClearClipboard1", Qt::CTRL | Qt::Key_Y},
+    // The list commands of the Mission and Briefing pages (PopBrf); a text field with the focus
+    // keeps Ctrl+A and Ctrl+D as select all and delete.
+    {"XInsert", Qt::CTRL | Qt::Key_I},
+    {"XAdd", Qt::CTRL | Qt::Key_A},
+    {"XDelete", Qt::CTRL | Qt::Key_D},
+    {"XMoveUp", Qt::CTRL | Qt::Key_Up},
+    {"XMoveDown", Qt::CTRL | Qt::Key_Down},
     // Help: context help of the control with the focus (a QShortcut of the window).
     {"ContextHelpKey", QKeyCombination(Qt::Key_F1)},
 });

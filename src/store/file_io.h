@@ -10,12 +10,25 @@
 
 namespace orlu::store {
 
-// Reads the whole file. A file longer than maxSize is refused with "Range check error".
+// Reads the whole file. A file longer than maxSize is refused with "Range check error", its
+// length in the detail.
 [[nodiscard]] Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxSize);
 
-// Writes the bytes to a temporary file in the target's folder, flushes it and renames it over the
-// target, so that a failure leaves the previous file exactly as it was and no temporary file behind.
-// An existing target the user may not write is refused with the system's text, as writing it would be.
-[[nodiscard]] Result<void> WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+// How a save builds the new file before it takes the target's name.
+enum class TemporaryFile {
+  Unnamed,  // a file without a name (O_TMPFILE) where the file system allows it, else Named
+  Named,    // a hidden file with a short name beside the target
+};
+
+// Saves the bytes so that a failure leaves the previous file exactly as it was:
+// - a regular file (or a name not yet taken) is replaced atomically by a complete, flushed new file
+//   renamed over it; the new file keeps the old one's permissions, and a file the user may not
+//   write is refused with the system's text, as writing it would be; a failure the program sees
+//   leaves no temporary file behind;
+// - a symbolic link, also a dangling one, is followed to the file it names, so it stays a link;
+// - anything else that exists (a FIFO, a device, a terminal) is written into directly and never
+//   replaced.
+[[nodiscard]] Result<void> WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                               TemporaryFile temporary = TemporaryFile::Unnamed);
 
 }  // namespace orlu::store

@@ -31,6 +31,7 @@ class Renumbering {
   void Target(uint8_t type, uint8_t& value) const {
     if (type == kFlightGroupTarget) Reference(value);
   }
+  void Trigger(TTrigger& trigger) const { Target(trigger.TargetType, trigger.Target); }
 
  private:
   int m_k;
@@ -49,22 +50,20 @@ void RenumberGroupReferences(MissionTables& tables, int k, RenumberDirection dir
     TGroupRecord& g = tables.GroupTable[static_cast<size_t>(i)];
     renumber.Reference(g.ArrivalMothership);
     renumber.Reference(g.DepartureMothership);
-    renumber.Target(g.ArrivalTargetType1, g.ArrivalTarget1);
-    renumber.Target(g.ArrivalTargetType2, g.ArrivalTarget2);
-    renumber.Target(g.DepartureTargetType, g.DepartureTarget);
+    renumber.Trigger(g.ArrivalTrigger1);
+    renumber.Trigger(g.ArrivalTrigger2);
+    renumber.Trigger(g.DepartureTrigger);
     for (TGroupOrder& order : g.Orders) {
       renumber.Target(order.Target1Type, order.Target1);
       renumber.Target(order.Target2Type, order.Target2);
     }
   }
   for (auto& set : tables.GlobalGoalTriggers) {
-    for (TGoalTrigger& trigger : set) renumber.Target(trigger.TargetType, trigger.Target);
+    for (TTrigger& trigger : set) renumber.Trigger(trigger);
   }
   const int messages = std::min<int>(tables.MessageCount, static_cast<int>(tables.MessageTable.size()));
   for (int j = 0; j < messages; ++j) {
-    TMessageRecord& m = tables.MessageTable[static_cast<size_t>(j)];
-    renumber.Target(m.TargetType1, m.Target1);
-    renumber.Target(m.TargetType2, m.Target2);
+    for (TTrigger& trigger : tables.MessageTable[static_cast<size_t>(j)].Triggers) renumber.Trigger(trigger);
   }
 }
 

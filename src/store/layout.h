@@ -20,13 +20,22 @@ inline constexpr int kTextCount = kTagCount + kStringCount + kQuestionCount;  //
 inline constexpr int kNameCapacity = 24;
 inline constexpr int kCargoCapacity = 12;
 inline constexpr int kFactionCapacity = 12;
-inline constexpr int kMessageCapacity = 72;
-inline constexpr int kMessageWritten = 63;  // characters of a message text that fit before its zero byte
+inline constexpr int kMessageCapacity = 64;  // the text's own field; it never runs on into the triggers
 inline constexpr int kCompletionCapacity = 64;
 inline constexpr int kTagCapacity = 32;
 inline constexpr int kStringCapacity = 128;
 inline constexpr int kQuestionCapacity = 4095;
-inline constexpr int kZTextReadLimit = 255;  // GetZText keeps this many characters at most
+inline constexpr int kZTextReadLimit = 255;
+
+// Typed texts leave room for their zero byte inside their own field, so that it never lands on a
+// byte of the next field. A loaded text that fills its whole field is kept while it is unchanged;
+// a changed text longer than its limit is refused, never cut.
+inline constexpr int kMessageTextLimit = 63;         // before the triggers at byte 64
+inline constexpr int kCompletionTextLimit = 63;      // the sixth line's zero byte would land on header byte 408
+inline constexpr int kFactionNameLimit = 11;         // the third name's zero byte would land on header byte 446
+inline constexpr int kTagTypedLimit = kTagCapacity;  // a stored longer tag is kept while unchanged
+inline constexpr int kStringTypedLimit =
+    kStringCapacity;  // likewise for a briefing string  // GetZText keeps this many characters at most
 
 namespace header {
 inline constexpr int kSize = 458;
@@ -123,6 +132,7 @@ inline constexpr int kAreaSize = kSize * kSetCount;  // 84
 namespace briefing {
 inline constexpr int kSize = 810;
 inline constexpr int kRunningTime = 0;
+inline constexpr int kMaxRunningTime = 32767;
 inline constexpr int kStream = 10;
 inline constexpr int kStreamSize = 800;
 inline constexpr uint16_t kEndTime = 9999;

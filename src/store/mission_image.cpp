@@ -40,6 +40,15 @@ Result<std::string> TMissionImage::GetZText(uint16_t offset) const {
   return std::string(reinterpret_cast<const char*>(&*begin), static_cast<size_t>(kept));
 }
 
+Result<std::string> TMissionImage::GetFieldText(uint16_t offset, int width) const {
+  auto at = Locate(offset, width);
+  if (!at) return at.error();
+  const auto& b = *m_bytes;
+  const auto begin = b.begin() + *at;
+  const auto zero = std::find(begin, begin + width, uint8_t{0});
+  return std::string(reinterpret_cast<const char*>(&*begin), static_cast<size_t>(zero - begin));
+}
+
 Result<void> TMissionImage::PutByte(uint16_t offset, uint8_t value) {
   auto at = Locate(offset, 1);
   if (!at) return at.error();

@@ -29,6 +29,9 @@ class TMissionImage {
   [[nodiscard]] Result<int16_t> GetWord(uint16_t offset) const;
   // Characters up to the first zero byte, the first 255 of them kept.
   [[nodiscard]] Result<std::string> GetZText(uint16_t offset) const;
+  // The characters of a field of `width` bytes, up to its first zero byte or its end: a text that
+  // fills its field never runs on into the bytes after it.
+  [[nodiscard]] Result<std::string> GetFieldText(uint16_t offset, int width) const;
   [[nodiscard]] Result<void> PutByte(uint16_t offset, uint8_t value);
   [[nodiscard]] Result<void> PutWord(uint16_t offset, uint16_t value);
   // The characters and one zero byte after them.

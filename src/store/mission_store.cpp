@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "briefing/event_stream.h"
@@ -28,6 +30,9 @@ class FieldReader {
     if (text.size() > static_cast<size_t>(capacity)) text.resize(static_cast<size_t>(capacity));
     return text;
   }
+  std::string FieldText(int offset, int width) {
+    return Take(m_image.GetFieldText(static_cast<uint16_t>(offset), width), std::string{});
+  }
   std::string Counted() { return Take(m_image.GetCountedRaw(), std::string{}); }
   void Fail(Error error) {
     if (!m_error) m_error = std::move(error);
@@ -49,6 +54,16 @@ class FieldReader {
   TMissionImage& m_image;
   std::optional<Error> m_error;
 };
+
+TTrigger ReadTrigger(FieldReader& in, int offset) {
+  namespace T = L::trigger;
+  TTrigger t;
+  t.Condition = in.Byte(offset + T::kCondition);
+  t.TargetType = in.Byte(offset + T::kTargetType);
+  t.Target = in.Byte(offset + T::kTarget);
+  t.Amount = in.Byte(offset + T::kAmount);
+  return t;
+}
 
 void ReadGroup(FieldReader& in, TGroupRecord& g) {
   namespace G = L::group;
@@ -73,19 +88,9 @@ void ReadGroup(FieldReader& in, TGroupRecord& g) {
   g.ArrivalDifficulty = in.Byte(G::kArrivalDifficulty);
   g.ArrivalMinutes = in.Byte(G::kArrivalMinutes);
   g.ArrivalSeconds = in.Byte(G::kArrivalSeconds);
-  namespace T = L::trigger;
-  g.ArrivalCondition1 = in.Byte(G::kArrivalTrigger1 + T::kCondition);
-  g.ArrivalTargetType1 = in.Byte(G::kArrivalTrigger1 + T::kTargetType);
-  g.ArrivalTarget1 = in.Byte(G::kArrivalTrigger1 + T::kTarget);
-  g.ArrivalAmount1 = in.Byte(G::kArrivalTrigger1 + T::kAmount);
-  g.ArrivalCondition2 = in.Byte(G::kArrivalTrigger2 + T::kCondition);
-  g.ArrivalTargetType2 = in.Byte(G::kArrivalTrigger2 + T::kTargetType);
-  g.ArrivalTarget2 = in.Byte(G::kArrivalTrigger2 + T::kTarget);
-  g.ArrivalAmount2 = in.Byte(G::kArrivalTrigger2 + T::kAmount);
-  g.DepartureCondition = in.Byte(G::kDepartureTrigger + T::kCondition);
-  g.DepartureTargetType = in.Byte(G::kDepartureTrigger + T::kTargetType);
-  g.DepartureTarget = in.Byte(G::kDepartureTrigger + T::kTarget);
-  g.DepartureAmount = in.Byte(G::kDepartureTrigger + T::kAmount);
+  g.ArrivalTrigger1 = ReadTrigger(in, G::kArrivalTrigger1);
+  g.ArrivalTrigger2 = ReadTrigger(in, G::kArrivalTrigger2);
+  g.DepartureTrigger = ReadTrigger(in, G::kDepartureTrigger);
   g.ArrivalMothership = in.Byte(G::kArrivalMothership);
   g.ArriveByHyperspace = in.Byte(G::kArriveByHyperspace) == 0;
   g.DepartureMothership = in.Byte(G::kDepartureMothership);
@@ -120,26 +125,20 @@ void ReadGroup(FieldReader& in, TGroupRecord& g) {
 
 void ReadMessage(FieldReader& in, TMessageRecord& m) {
   namespace M = L::message;
-  namespace T = L::trigger;
-  m.Text = in.Text(M::kText, L::kMessageCapacity);
-  m.Condition1 = in.Byte(M::kTrigger1 + T::kCondition);
-  m.TargetType1 = in.Byte(M::kTrigger1 + T::kTargetType);
-  m.Target1 = in.Byte(M::kTrigger1 + T::kTarget);
-  m.Amount1 = in.Byte(M::kTrigger1 + T::kAmount);
-  m.Condition2 = in.Byte(M::kTrigger2 + T::kCondition);
-  m.TargetType2 = in.Byte(M::kTrigger2 + T::kTargetType);
-  m.Target2 = in.Byte(M::kTrigger2 + T::kTarget);
-  m.Amount2 = in.Byte(M::kTrigger2 + T::kAmount);
+  m.Text = in.FieldText(M::kText, L::kMessageCapacity);
+  m.Triggers[0] = ReadTrigger(in, M::kTrigger1);
+  m.Triggers[1] = ReadTrigger(in, M::kTrigger2);
 }
 
-TGoalTrigger ReadGoalTrigger(FieldReader& in, int offset) {
-  namespace T = L::trigger;
-  TGoalTrigger t;
-  t.Condition = in.Byte(offset + T::kCondition);
-  t.TargetType = in.Byte(offset + T::kTargetType);
-  t.Target = in.Byte(offset + T::kTarget);
-  t.Amount = in.Byte(offset + T::kAmount);
-  return t;
+// Why counted text `index`, whose length word is at text-area offset `at`, cannot be read.
+std::string CountedTextFault(const TMissionImage& image, int index, uint16_t at) {
+  const std::string text = "text " + std::to_string(index);
+  auto length = image.GetWord(at);
+  if (!length) return text + " starts past byte " + GroupedNumber(L::kLastIndex);
+  const auto claimed = static_cast<uint16_t>(*length);
+  if (claimed > L::kQuestionCapacity)
+    return text + " claims " + GroupedNumber(claimed) + " bytes (at most " + GroupedNumber(L::kQuestionCapacity) + ")";
+  return text + " of " + GroupedNumber(claimed) + " bytes runs past byte " + GroupedNumber(L::kLastIndex);
 }
 
 }  // namespace
@@ -156,13 +155,27 @@ std::string DecodedCountedText(int index, std::string raw) {
   return raw;
 }
 
+TGroupRecord DecodeGroupRecord(const GroupBytes& bytes) {
+  // The record lies at the start of an image of its own, so every field read stays inside it.
+  const auto image = std::make_unique<TMissionImage>();
+  std::copy(bytes.begin(), bytes.end(), image->bytes().begin());
+  FieldReader in(*image);
+  in.Base(0);
+  TGroupRecord record;
+  ReadGroup(in, record);
+  return record;
+}
+
 Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   FieldReader in(image);
   in.Base(0);
   const int16_t groups = in.Word(L::header::kGroupCount);
   const int16_t messages = in.Word(L::header::kMessageCount);
   if (in.failed()) return in.result();
-  if (groups < 0 || groups > L::kMaxGroups || messages < 0 || messages > L::kMaxMessages) return RangeCheckError();
+  if (groups < 0 || groups > L::kMaxGroups)
+    return RangeCheckError("the file claims " + GroupedNumber(groups) + " flight groups (at most 51)");
+  if (messages < 0 || messages > L::kMaxMessages)
+    return RangeCheckError("the file claims " + GroupedNumber(messages) + " messages (at most 20)");
   t.GroupCount = groups;
   t.MessageCount = static_cast<uint8_t>(messages);
   const int n = groups;
@@ -172,32 +185,41 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   for (int k = 0; k < 3; ++k)
     t.FactionNames[static_cast<size_t>(k)] = in.Text(L::header::kFactionStride * k, L::kFactionCapacity);
 
+  // Where a field that cannot be read lies, for the reason of the refusal.
+  auto past = [&](const std::string& section) {
+    return in.result().error().Within(section + " runs past byte " + GroupedNumber(L::kLastIndex));
+  };
+  if (in.failed()) return past("the faction names");
   for (int i = 0; i < n; ++i) {
     in.Base(L::GroupStart(i));
     ReadGroup(in, t.GroupTable[static_cast<size_t>(i)]);
+    if (in.failed()) return past("flight group " + std::to_string(i));
   }
   for (int j = 0; j < m; ++j) {
     in.Base(L::MessageStart(n, j));
     ReadMessage(in, t.MessageTable[static_cast<size_t>(j)]);
+    if (in.failed()) return past("message " + std::to_string(j));
   }
   for (int k = 0; k < L::goalset::kSetCount; ++k) {
     in.Base(L::GoalSetStart(n, m, k));
-    t.GlobalGoalTriggers[static_cast<size_t>(k)][0] = ReadGoalTrigger(in, L::goalset::kTrigger1);
-    t.GlobalGoalTriggers[static_cast<size_t>(k)][1] = ReadGoalTrigger(in, L::goalset::kTrigger2);
+    t.GlobalGoalTriggers[static_cast<size_t>(k)][0] = ReadTrigger(in, L::goalset::kTrigger1);
+    t.GlobalGoalTriggers[static_cast<size_t>(k)][1] = ReadTrigger(in, L::goalset::kTrigger2);
     t.GlobalGoalAnd[static_cast<size_t>(k)] = in.Byte(L::goalset::kAndFlag) == 0;
   }
+  if (in.failed()) return past("the global goals");
   in.Base(L::header::kCompletionTexts);
   for (int k = 0; k < 6; ++k)
     t.CompletionTexts[static_cast<size_t>(k)] = in.Text(L::header::kCompletionStride * k, L::kCompletionCapacity);
-  if (in.failed()) return in.result();
+  if (in.failed()) return past("the completion texts");
 
   in.Base(L::TextAreaStart(n, m));
   image.TextCursor = 0;
   t.TagCount = t.StringCount = 0;
   t.QuestionCount.fill(0);
   for (int i = 0; i < L::kTextCount; ++i) {
+    const uint16_t at = image.TextCursor;
     std::string text = DecodedCountedText(i, in.Counted());
-    if (in.failed()) return in.result();
+    if (in.failed()) return in.result().error().Within(CountedTextFault(image, i, at));
     if (i < L::kTagCount) {
       t.TagCount += text.empty() ? 0 : 1;
       t.BriefingTags[static_cast<size_t>(i)] = std::move(text);
@@ -211,7 +233,9 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
     }
   }
 
-  image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
+  in.Base(L::BriefingStart(n, m));
+  t.RunningTime = static_cast<uint16_t>(in.Word(L::briefing::kRunningTime));
+  if (in.failed()) return in.result();
   auto events = briefing::DecodeEvents(image, t.BriefingEvents);
   if (!events) return events.error();
   t.EventCount = *events;
@@ -237,20 +261,34 @@ void MissionStore::RestoreSnapshot(const MissionSnapshot& snapshot) {
 
 MissionStore::MissionStore() : m_tables(std::make_unique<MissionTables>()) { NewMission(); }
 
+namespace {
+
+// A load failure names the file (without its folder, as the caption does) before the reason.
+Error LoadError(const Error& error, const std::string& fileName) {
+  const std::string name = std::filesystem::path(fileName).filename().string();
+  return name.empty() ? error : error.Within(name);
+}
+
+}  // namespace
+
 Result<void> MissionStore::LoadMissionFile(const std::string& fileName) {
   auto bytes = ReadWholeFile(fileName, L::kImageCapacity);
-  if (!bytes) return bytes.error();
+  if (!bytes) return LoadError(bytes.error(), fileName);
   return LoadMissionBytes(*bytes, fileName);
 }
 
 Result<void> MissionStore::LoadMissionBytes(std::span<const uint8_t> bytes, const std::string& fileName) {
-  if (bytes.size() > static_cast<size_t>(L::kImageCapacity)) return RangeCheckError();
+  if (bytes.size() > static_cast<size_t>(L::kImageCapacity)) {
+    const Error tooLarge = RangeCheckError("the file holds " + GroupedNumber(static_cast<int64_t>(bytes.size())) +
+                                           " bytes (at most " + GroupedNumber(L::kImageCapacity) + ")");
+    return LoadError(tooLarge, fileName);
+  }
   // Read into a zero-filled second buffer and fresh tables; the current mission is replaced
   // only once the whole file has decoded.
   m_scratch.Clear();
   std::copy(bytes.begin(), bytes.end(), m_scratch.bytes().begin());
   auto fresh = std::make_unique<MissionTables>();
-  if (auto parsed = ParseMission(m_scratch, *fresh); !parsed) return parsed;
+  if (auto parsed = ParseMission(m_scratch, *fresh); !parsed) return LoadError(parsed.error(), fileName);
   std::swap(m_image, m_scratch);
   m_tables = std::move(fresh);
   m_imageSize = static_cast<int>(bytes.size());
@@ -276,9 +314,23 @@ void ShiftImage(TMissionImage::Bytes& bytes, int from, int end, int distance) {
 
 }  // namespace
 
+Result<void> MissionStore::CheckInsertion(int count, int capacity, int recordSize) const {
+  if (count >= capacity) return RangeCheckError();
+  if (ComputeMissionSize() + recordSize > L::kImageCapacity) return RangeCheckError();
+  return {};
+}
+
+Result<void> MissionStore::CheckGroupInsertion() const {
+  return CheckInsertion(m_tables->GroupCount, L::kMaxGroups, L::group::kSize);
+}
+
+Result<void> MissionStore::CheckMessageInsertion() const {
+  return CheckInsertion(m_tables->MessageCount, L::kMaxMessages, L::message::kSize);
+}
+
 Result<void> MissionStore::InsertGroupRecord() {
   MissionTables& t = *m_tables;
-  if (t.GroupCount >= L::kMaxGroups) return RangeCheckError();
+  if (auto room = CheckGroupInsertion(); !room) return room;
   int p = m_currentGroup;
   if (t.GroupCount == 0 || p < 0 || p > t.GroupCount) p = t.GroupCount;
   std::move_backward(t.GroupTable.begin() + p, t.GroupTable.begin() + t.GroupCount,
@@ -336,7 +388,8 @@ void MissionStore::MessageImageShift(int p, int d) {
 
 Result<void> MissionStore::InsertMessageRecord(int p) {
   MissionTables& t = *m_tables;
-  if (t.MessageCount >= L::kMaxMessages || p < 0 || p > t.MessageCount) return RangeCheckError();
+  if (p < 0 || p > t.MessageCount) return RangeCheckError();
+  if (auto room = CheckMessageInsertion(); !room) return room;
   std::move_backward(t.MessageTable.begin() + p, t.MessageTable.begin() + t.MessageCount,
                      t.MessageTable.begin() + t.MessageCount + 1);
   t.MessageTable[static_cast<size_t>(p)] = NewMessageRecord();
@@ -354,12 +407,32 @@ void MissionStore::DeleteMessageRecord(int p) {
   --t.MessageCount;
 }
 
+Result<void> MissionStore::MoveMessageRecord(int from, int to) {
+  MissionTables& t = *m_tables;
+  if (from < 0 || from >= t.MessageCount || to < 0 || to >= t.MessageCount) return RangeCheckError();
+  if (from == to) return {};
+  const int low = std::min(from, to);
+  const int high = std::max(from, to);
+  auto records = t.MessageTable.begin();
+  auto bytes = m_image.bytes().begin() + L::MessageStart(t.GroupCount, 0);
+  constexpr int kSize = L::message::kSize;
+  // One rotation of the records from `low` to `high`, and the same of their bytes.
+  if (from < to) {
+    std::rotate(records + low, records + low + 1, records + high + 1);
+    std::rotate(bytes + kSize * low, bytes + kSize * (low + 1), bytes + kSize * (high + 1));
+  } else {
+    std::rotate(records + low, records + high, records + high + 1);
+    std::rotate(bytes + kSize * low, bytes + kSize * high, bytes + kSize * (high + 1));
+  }
+  return {};
+}
+
 void MissionStore::NewMission() {
   auto fresh = std::make_unique<MissionTables>();
   MissionTables& t = *fresh;
   for (auto& set : t.GlobalGoalTriggers)
-    for (auto& trigger : set) trigger = TGoalTrigger{.TargetType = 0, .Amount = 0, .Condition = 10, .Target = 0};
-  t.GlobalGoalAnd.fill(false);  // OR
+    for (auto& trigger : set) trigger = TTrigger{.Condition = 10};  // Indifferent
+  t.GlobalGoalAnd.fill(false);                                      // OR
   t.QuestionTexts = DefaultQuestionTexts();
   t.QuestionCount = {3, 1, 2, 2};
   m_tables = std::move(fresh);

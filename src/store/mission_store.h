@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -27,6 +28,11 @@ using GroupBytes = std::array<uint8_t, layout::group::kSize>;
 [[nodiscard]] const TGroupRecord& NewGroupRecord();
 // The image bytes of a group the editor creates: zero, but byte 16 of each order is 1.
 [[nodiscard]] GroupBytes NewGroupBytes();
+// The decoded record of a group's 292 record bytes, as a load decodes it.
+[[nodiscard]] TGroupRecord DecodeGroupRecord(const GroupBytes& bytes);
+// The record written over `base` as a save writes it: a field is written only where it differs
+// from what its bytes decode to, so the bytes the editor does not interpret stay as they are.
+[[nodiscard]] GroupBytes EncodeGroupRecord(const TGroupRecord& record, const GroupBytes& base);
 // An empty message record.
 [[nodiscard]] const TMessageRecord& NewMessageRecord();
 // The default question texts of a new mission.
@@ -45,6 +51,19 @@ struct MissionSnapshot {
   // The same mission: tables, image and size (the current group is where the user is, not content).
   [[nodiscard]] bool SameMission(const MissionSnapshot& other) const;
 };
+
+// A changed text longer than its typed limit (layout::kMessageTextLimit and the like).
+struct TextLimitFault {
+  enum class Field { MessageText, CompletionText, FactionName };
+  Field field = Field::MessageText;
+  int index = 0;   // the message, completion line or faction
+  int length = 0;  // characters of the refused text
+  int limit = 0;
+  bool operator==(const TextLimitFault&) const = default;
+};
+
+// "Range check error: in-flight message 4 has 70 characters, at most 63" (numbers from 1).
+[[nodiscard]] std::string DescribeTextFault(const TextLimitFault& fault);
 
 class MissionStore {
  public:
@@ -71,10 +90,29 @@ class MissionStore {
   // Encodes the decoded tables into the image. Every limit is checked first, so a failure writes
   // no byte of the image.
   [[nodiscard]] Result<void> BuildImage();
+  // The first message text, completion text or faction name of `tables` that is longer than its
+  // typed limit and differs from the text the image stores in its place (records mapped by index
+  // over the store's current counts; a record past them stores an empty text). BuildImage refuses
+  // a mission with such a text; callers ask first to name the fault their own way.
+  [[nodiscard]] std::optional<TextLimitFault> FindOverlongText(const MissionTables& tables) const;
+
+  // The whole text of briefing tag i or briefing string i (0-31) as the image stores it, up to its
+  // first zero byte, while the decoded value (cut to 32 or 128 characters) is unchanged; otherwise
+  // the decoded value. A row shows this; the writer keeps the stored bytes while the value is unchanged.
+  [[nodiscard]] std::string WholeBriefingTag(int i) const;
+  [[nodiscard]] std::string WholeBriefingString(int i) const;
+
   // BuildImage, then an atomic write of ImageSize bytes to MissionFileName.
   [[nodiscard]] Result<void> SaveMissionFile();
 
+  // Whether one more group or message may be inserted: "Range check error" when the table is
+  // full (51 groups, 20 messages) or the mission would pass 32001 bytes with the new record. The
+  // insertions check this first; the pages may ask before they store anything.
+  [[nodiscard]] Result<void> CheckGroupInsertion() const;
+  [[nodiscard]] Result<void> CheckMessageInsertion() const;
+
   // Inserts NewGroupRecord at CurrentGroup (appends when it is -1 or there are no groups).
+  // Refused as CheckGroupInsertion says, changing nothing.
   [[nodiscard]] Result<void> InsertGroupRecord();
   // Deletes the group at CurrentGroup; nothing happens outside a valid current group.
   void DeleteGroupRecord();
@@ -87,9 +125,12 @@ class MissionStore {
   // message area keep their bytes. Opened bytes are zero.
   void MessageImageShift(int p, int d);
   // Inserts NewMessageRecord at slot p (0..MessageCount), or removes message p, with the image
-  // shifted. Insertion at 20 messages fails with "Range check error".
+  // shifted. Insertion is refused as CheckMessageInsertion says, or for p out of range.
   [[nodiscard]] Result<void> InsertMessageRecord(int p);
   void DeleteMessageRecord(int p);
+  // Moves message `from` to place `to` (both below MessageCount), the messages between moving one
+  // place towards `from`; the message's 90 record bytes in the image move with it.
+  [[nodiscard]] Result<void> MoveMessageRecord(int from, int to);
 
   // The mission as it stands, and the mission of an earlier snapshot back in its place (file name
   // kept).
@@ -103,6 +144,11 @@ class MissionStore {
   struct TextPlan;
   // How the text area will be written: which counted texts keep their stored bytes.
   [[nodiscard]] TextPlan PlanTextArea() const;
+  [[nodiscard]] std::string WholeCountedText(int index) const;
+  // The briefing length derived from changed events and the stored length.
+  [[nodiscard]] uint16_t DerivedRunningTime(std::span<const TBriefingEvent> events) const;
+  // The one insertion rule: room in the table and in the image for a record of `recordSize` bytes.
+  [[nodiscard]] Result<void> CheckInsertion(int count, int capacity, int recordSize) const;
 
   std::unique_ptr<MissionTables> m_tables;
   TMissionImage m_image;

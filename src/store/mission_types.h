@@ -18,6 +18,15 @@ struct TWaypoint {
   bool operator==(const TWaypoint&) const = default;
 };
 
+// The four bytes of a trigger (arrivals, departures, messages, global goals), in the file's order.
+struct TTrigger {
+  uint8_t Condition = 0;
+  uint8_t TargetType = 0;
+  uint8_t Target = 0;
+  uint8_t Amount = 0;
+  bool operator==(const TTrigger&) const = default;
+};
+
 struct TGroupOrder {
   uint8_t Order = 0;
   uint8_t Speed = 0;
@@ -53,18 +62,9 @@ struct TGroupRecord {
   uint8_t ArrivalDifficulty = 0;
   uint8_t ArrivalMinutes = 0;
   uint8_t ArrivalSeconds = 0;
-  uint8_t ArrivalCondition1 = 0;
-  uint8_t ArrivalCondition2 = 0;
-  uint8_t DepartureCondition = 0;
-  uint8_t ArrivalAmount1 = 0;
-  uint8_t ArrivalAmount2 = 0;
-  uint8_t DepartureAmount = 0;
-  uint8_t ArrivalTarget1 = 0;
-  uint8_t ArrivalTarget2 = 0;
-  uint8_t DepartureTarget = 0;
-  uint8_t ArrivalTargetType1 = 0;
-  uint8_t ArrivalTargetType2 = 0;
-  uint8_t DepartureTargetType = 0;
+  TTrigger ArrivalTrigger1;
+  TTrigger ArrivalTrigger2;
+  TTrigger DepartureTrigger;
   uint8_t ArrivalMothership = 0;
   uint8_t DepartureMothership = 0;
   bool ArriveByHyperspace = false;
@@ -81,25 +81,9 @@ struct TGroupRecord {
 };
 
 struct TMessageRecord {
-  std::string Text;  // up to 72 characters; at most 63 are written
-  uint8_t Amount1 = 0;
-  uint8_t Amount2 = 0;
-  uint8_t TargetType1 = 0;
-  uint8_t TargetType2 = 0;
-  uint8_t Target1 = 0;
-  uint8_t Target2 = 0;
-  uint8_t Condition1 = 0;
-  uint8_t Condition2 = 0;
+  std::string Text;  // up to 64 characters, read from the message's own 64 bytes
+  std::array<TTrigger, 2> Triggers{};
   bool operator==(const TMessageRecord&) const = default;
-};
-
-// A global goal trigger, held in the decoded order target type, amount, condition, target.
-struct TGoalTrigger {
-  uint8_t TargetType = 0;
-  uint8_t Amount = 0;
-  uint8_t Condition = 0;
-  uint8_t Target = 0;
-  bool operator==(const TGoalTrigger&) const = default;
 };
 
 struct TBriefingEvent {
@@ -117,7 +101,7 @@ struct MissionTables {
   int16_t GroupCount = 0;
   std::array<TMessageRecord, layout::kMaxMessages> MessageTable{};
   uint8_t MessageCount = 0;
-  std::array<std::array<TGoalTrigger, 2>, layout::goalset::kSetCount> GlobalGoalTriggers{};
+  std::array<std::array<TTrigger, 2>, layout::goalset::kSetCount> GlobalGoalTriggers{};
   std::array<bool, layout::goalset::kSetCount> GlobalGoalAnd{};
   std::array<std::string, 6> CompletionTexts{};
   std::array<std::string, 3> FactionNames{};
@@ -129,6 +113,11 @@ struct MissionTables {
   std::array<int16_t, 4> QuestionCount{};
   std::array<TBriefingEvent, layout::briefing::kMaxEvents> BriefingEvents{};
   int EventCount = 0;
+  // The briefing's length, as stored. Until the user sets it (RunningTimeSet) a save derives it
+  // from the events when they changed: the last event's time plus 100 (at most 32767) when that is
+  // above the stored length, 0 without events; a set length is written as it stands (0-32767).
+  uint16_t RunningTime = 0;
+  bool RunningTimeSet = false;
 
   bool operator==(const MissionTables&) const = default;
 };

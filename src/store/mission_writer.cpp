@@ -7,6 +7,7 @@
 // and every byte no field covers keep the bytes of the file as loaded.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,12 +78,19 @@ class FieldWriter {
     }
     (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
   }
-  void Trigger(int offset, uint8_t condition, uint8_t targetType, uint8_t target, uint8_t amount) {
+  // A message text, read from its own field only, so that it and the triggers after it never
+  // decode from the same bytes.
+  void FieldText(int offset, const std::string& value, int width, int written) {
+    auto now = m_image.GetFieldText(Off(offset), width);
+    if (now && *now == value) return;
+    (void)m_image.PutZText(Off(offset), std::string_view(value).substr(0, static_cast<size_t>(written)));
+  }
+  void Trigger(int offset, const TTrigger& trigger) {
     namespace T = L::trigger;
-    Byte(offset + T::kCondition, condition);
-    Byte(offset + T::kTargetType, targetType);
-    Byte(offset + T::kTarget, target);
-    Byte(offset + T::kAmount, amount);
+    Byte(offset + T::kCondition, trigger.Condition);
+    Byte(offset + T::kTargetType, trigger.TargetType);
+    Byte(offset + T::kTarget, trigger.Target);
+    Byte(offset + T::kAmount, trigger.Amount);
   }
 
  private:
@@ -111,11 +119,11 @@ void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
   out.Byte(G::kWaves, g.Waves);
   out.Byte(G::kPlayerCraft, g.PlayerCraft);
   out.Byte(G::kArrivalDifficulty, g.ArrivalDifficulty);
-  out.Trigger(G::kArrivalTrigger1, g.ArrivalCondition1, g.ArrivalTargetType1, g.ArrivalTarget1, g.ArrivalAmount1);
-  out.Trigger(G::kArrivalTrigger2, g.ArrivalCondition2, g.ArrivalTargetType2, g.ArrivalTarget2, g.ArrivalAmount2);
+  out.Trigger(G::kArrivalTrigger1, g.ArrivalTrigger1);
+  out.Trigger(G::kArrivalTrigger2, g.ArrivalTrigger2);
   out.Byte(G::kArrivalMinutes, g.ArrivalMinutes);
   out.Byte(G::kArrivalSeconds, g.ArrivalSeconds);
-  out.Trigger(G::kDepartureTrigger, g.DepartureCondition, g.DepartureTargetType, g.DepartureTarget, g.DepartureAmount);
+  out.Trigger(G::kDepartureTrigger, g.DepartureTrigger);
   out.Byte(G::kArrivalMothership, g.ArrivalMothership);
   out.Flag(G::kArriveByHyperspace, g.ArriveByHyperspace, 0);
   out.Byte(G::kDepartureMothership, g.DepartureMothership);
@@ -150,9 +158,9 @@ void WriteGroup(FieldWriter& out, const TGroupRecord& g) {
 
 void WriteMessage(FieldWriter& out, const TMessageRecord& m) {
   namespace M = L::message;
-  out.Text(M::kText, m.Text, L::kMessageCapacity, L::kMessageWritten);
-  out.Trigger(M::kTrigger1, m.Condition1, m.TargetType1, m.Target1, m.Amount1);
-  out.Trigger(M::kTrigger2, m.Condition2, m.TargetType2, m.Target2, m.Amount2);
+  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageTextLimit);
+  out.Trigger(M::kTrigger1, m.Triggers[0]);
+  out.Trigger(M::kTrigger2, m.Triggers[1]);
 }
 
 bool FitsText(const std::string& text, int capacity) {
@@ -185,6 +193,59 @@ bool WithinLimits(const MissionTables& t) {
 }
 
 }  // namespace
+
+GroupBytes EncodeGroupRecord(const TGroupRecord& record, const GroupBytes& base) {
+  const auto image = std::make_unique<TMissionImage>();
+  std::copy(base.begin(), base.end(), image->bytes().begin());
+  FieldWriter out(*image);
+  out.Base(0);
+  WriteGroup(out, record);
+  GroupBytes bytes{};
+  std::copy_n(image->bytes().begin(), bytes.size(), bytes.begin());
+  return bytes;
+}
+
+std::string DescribeTextFault(const TextLimitFault& fault) {
+  const char* what = fault.field == TextLimitFault::Field::MessageText      ? "in-flight message "
+                     : fault.field == TextLimitFault::Field::CompletionText ? "completion text "
+                                                                            : "faction name ";
+  return std::string(kRangeCheckError) + ": " + what + std::to_string(fault.index + 1) + " has " +
+         std::to_string(fault.length) + " characters, at most " + std::to_string(fault.limit);
+}
+
+std::optional<TextLimitFault> MissionStore::FindOverlongText(const MissionTables& tables) const {
+  using Field = TextLimitFault::Field;
+  // A text cut to its field reads the same as the field's own bytes up to their first zero byte.
+  const auto& bytes = m_image.bytes();
+  auto stored = [&bytes](int offset, int width) {
+    const auto begin = bytes.begin() + offset;
+    return std::string(begin, std::find(begin, begin + width, uint8_t{0}));
+  };
+  auto overlong = [](const std::string& value, int limit) { return value.size() > static_cast<size_t>(limit); };
+  std::optional<TextLimitFault> fault;
+  const int messages = std::clamp<int>(tables.MessageCount, 0, L::kMaxMessages);
+  for (int j = 0; j < messages && !fault; ++j) {
+    const std::string& value = tables.MessageTable[static_cast<size_t>(j)].Text;
+    if (!overlong(value, L::kMessageTextLimit)) continue;
+    const bool held = j < m_tables->MessageCount;
+    if (held && value == stored(L::MessageStart(m_tables->GroupCount, j), L::kMessageCapacity)) continue;
+    fault = TextLimitFault{Field::MessageText, j, static_cast<int>(value.size()), L::kMessageTextLimit};
+  }
+  for (int k = 0; k < 6 && !fault; ++k) {
+    const std::string& value = tables.CompletionTexts[static_cast<size_t>(k)];
+    if (!overlong(value, L::kCompletionTextLimit)) continue;
+    if (value == stored(L::header::kCompletionTexts + L::header::kCompletionStride * k, L::kCompletionCapacity))
+      continue;
+    fault = TextLimitFault{Field::CompletionText, k, static_cast<int>(value.size()), L::kCompletionTextLimit};
+  }
+  for (int k = 0; k < 3 && !fault; ++k) {
+    const std::string& value = tables.FactionNames[static_cast<size_t>(k)];
+    if (!overlong(value, L::kFactionNameLimit)) continue;
+    if (value == stored(L::header::kFactionNames + L::header::kFactionStride * k, L::kFactionCapacity)) continue;
+    fault = TextLimitFault{Field::FactionName, k, static_cast<int>(value.size()), L::kFactionNameLimit};
+  }
+  return fault;
+}
 
 MissionStore::TextPlan MissionStore::PlanTextArea() const {
   const MissionTables& t = *m_tables;
@@ -227,9 +288,37 @@ MissionStore::TextPlan MissionStore::PlanTextArea() const {
 
 int MissionStore::ComputeMissionSize() const { return PlanTextArea().total; }
 
+std::string MissionStore::WholeCountedText(int index) const {
+  const TextPlan plan = PlanTextArea();
+  const auto& piece = plan.pieces[static_cast<size_t>(index)];
+  if (!piece.keep) return TableText(*m_tables, index);
+  const auto begin = m_image.bytes().begin() + piece.from + 2;
+  return std::string(begin, std::find(begin, begin + (piece.size - 2), uint8_t{0}));
+}
+
+std::string MissionStore::WholeBriefingTag(int i) const {
+  if (i < 0 || i >= L::kTagCount) return {};
+  return WholeCountedText(i);
+}
+
+std::string MissionStore::WholeBriefingString(int i) const {
+  if (i < 0 || i >= L::kStringCount) return {};
+  return WholeCountedText(L::kTagCount + i);
+}
+
+uint16_t MissionStore::DerivedRunningTime(std::span<const TBriefingEvent> events) const {
+  if (events.empty()) return 0;
+  const auto& bytes = m_image.bytes();
+  const size_t at = static_cast<size_t>(L::BriefingStart(m_tables->GroupCount, m_tables->MessageCount));
+  const int held = static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+  if (events.back().Time < held) return static_cast<uint16_t>(held);
+  return static_cast<uint16_t>(std::min(events.back().Time + 100, L::briefing::kMaxRunningTime));
+}
+
 Result<void> MissionStore::BuildImage() {
   const MissionTables& t = *m_tables;
   if (!WithinLimits(t)) return RangeCheckError();
+  if (const auto fault = FindOverlongText(t)) return Error{DescribeTextFault(*fault)};
   const TextPlan plan = PlanTextArea();
   if (plan.total > L::kImageCapacity) return RangeCheckError();
 
@@ -245,22 +334,17 @@ Result<void> MissionStore::BuildImage() {
     auto count = briefing::DecodeEvents(m_image, stored);
     if (count) eventsChanged = !briefing::SameEvents(std::span(stored.data(), static_cast<size_t>(*count)), events);
   }
-  std::optional<uint16_t> runningTime;
   if (eventsChanged) {
     if (briefing::StreamSize(events) > L::briefing::kStreamSize) return RangeCheckError();
     for (const auto& e : events)
       if (!briefing::WritableEvent(e)) return RangeCheckError();
-    auto held = m_image.GetWord(L::briefing::kRunningTime);
-    const int heldValue = held ? *held : 0;
-    if (events.empty()) {
-      runningTime = 0;
-    } else if (events.back().Time >= heldValue) {
-      const int value = events.back().Time + 100;
-      if (value > 32767) return RangeCheckError();
-      runningTime = static_cast<uint16_t>(value);
-    } else {
-      runningTime = static_cast<uint16_t>(heldValue);
-    }
+  }
+  std::optional<uint16_t> runningTime;
+  if (t.RunningTimeSet) {
+    if (t.RunningTime > L::briefing::kMaxRunningTime) return RangeCheckError();
+    runningTime = t.RunningTime;
+  } else if (eventsChanged) {
+    runningTime = DerivedRunningTime(events);
   }
 
   // From here on nothing can fail: every section lies inside the image.
@@ -268,8 +352,7 @@ Result<void> MissionStore::BuildImage() {
   out.Base(0);
   out.Word(L::header::kGroupCount, static_cast<int16_t>(n));
   out.Word(L::header::kMessageCount, static_cast<int16_t>(m));
-  if (!plan.pieces[kSecretQuestion].keep)
-    out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
+  if (!plan.pieces[kSecretQuestion].keep) out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
 
   for (int i = 0; i < n; ++i) {
     out.Base(L::GroupStart(i));
@@ -286,8 +369,8 @@ Result<void> MissionStore::BuildImage() {
   for (int k = 0; k < L::goalset::kSetCount; ++k) {
     out.Base(L::GoalSetStart(n, m, k));
     for (int j = 0; j < 2; ++j) {
-      const TGoalTrigger& g = t.GlobalGoalTriggers[static_cast<size_t>(k)][static_cast<size_t>(j)];
-      out.Trigger(j == 0 ? L::goalset::kTrigger1 : L::goalset::kTrigger2, g.Condition, g.TargetType, g.Target, g.Amount);
+      out.Trigger(j == 0 ? L::goalset::kTrigger1 : L::goalset::kTrigger2,
+                  t.GlobalGoalTriggers[static_cast<size_t>(k)][static_cast<size_t>(j)]);
     }
     out.Flag(L::goalset::kAndFlag, t.GlobalGoalAnd[static_cast<size_t>(k)], 0);
   }
@@ -317,9 +400,12 @@ Result<void> MissionStore::BuildImage() {
     std::copy(area.begin(), area.end(), bytes.begin() + start);
   }
 
-  if (runningTime) {
+  if (eventsChanged) {
     m_image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
     if (auto encoded = briefing::EncodeEvents(m_image, events, *runningTime); !encoded) return encoded;
+  } else if (runningTime) {
+    out.Base(L::BriefingStart(n, m));
+    out.Word(L::briefing::kRunningTime, static_cast<int16_t>(*runningTime));
   }
   m_imageSize = plan.total;
   m_tailLost = false;

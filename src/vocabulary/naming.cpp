@@ -10,7 +10,10 @@ std::string GroupLabel(const store::MissionTables& tables, int index) {
   // A count read from a damaged mission may pass the table's capacity; never read past it.
   const int groups = std::min<int>(tables.GroupCount, static_cast<int>(tables.GroupTable.size()));
   if (index < 0 || index >= groups) return std::string(kIndexOutOfRange);
-  const store::TGroupRecord& group = tables.GroupTable[static_cast<size_t>(index)];
+  return GroupLabel(tables.GroupTable[static_cast<size_t>(index)], index);
+}
+
+std::string GroupLabel(const store::TGroupRecord& group, int index) {
   std::string label = index < 10 ? " " + std::to_string(index) : std::to_string(index);
   label += ' ';
   label += CodeShortName(CraftTypeTable, group.CraftType);

@@ -13,6 +13,8 @@ inline constexpr std::string_view kIndexOutOfRange = "Index out of range";
 // "%2d SHORT NAME": the index right-aligned in two characters, the craft's short name and the
 // group's name exactly as stored; "Index out of range" for an index that names no group.
 [[nodiscard]] std::string GroupLabel(const store::MissionTables& tables, int index);
+// The same label for a record that is group `index` of its mission.
+[[nodiscard]] std::string GroupLabel(const store::TGroupRecord& group, int index);
 
 // The text of a trigger or order target of `targetType` (a TargetTypeTable code) and `value`
 // (as the user sees it; only its low byte counts, as for the byte fields it comes from).

@@ -78,11 +78,21 @@ std::string PointerReadout(const MapView& view, int px, int py, int height, char
 }
 
 Result<void> PanView(MapView& view, int unitsRight, int unitsUp) {
-  const int x = view.OriginX + unitsRight;
-  const int y = view.OriginY + unitsUp;
+  const double x = view.OriginX + unitsRight;
+  const double y = view.OriginY + unitsUp;
   if (!Fits16(x) || !Fits16(y)) return RangeCheckError();
-  view.OriginX = static_cast<int16_t>(x);
-  view.OriginY = static_cast<int16_t>(y);
+  view.OriginX = x;
+  view.OriginY = y;
+  return {};
+}
+
+Result<void> PanByPixels(MapView& view, int dx, int dy) {
+  const double s = view.PixelsPerUnit;
+  const double x = view.OriginX - dx / s;
+  const double y = view.OriginY + dy / s;
+  if (!Fits16(x) || !Fits16(y)) return RangeCheckError();
+  view.OriginX = x;
+  view.OriginY = y;
   return {};
 }
 
@@ -126,17 +136,44 @@ bool ZoomOut(MapView& view) {
   return true;
 }
 
+namespace {
+
+// A zoom step about a pixel: the step, then the origin moved so that the display point under the
+// pixel is under it again.
+bool ZoomAbout(MapView& view, bool (*step)(MapView&), double px, double py, int height) {
+  const double s0 = view.PixelsPerUnit;
+  const double x = view.OriginX + px / s0;
+  const double v = view.OriginY + (height - py) / s0;
+  MapView zoomed = view;
+  if (!step(zoomed)) return false;
+  const double s1 = zoomed.PixelsPerUnit;
+  zoomed.OriginX = x - px / s1;
+  zoomed.OriginY = v - (height - py) / s1;
+  if (!Fits16(zoomed.OriginX) || !Fits16(zoomed.OriginY)) return false;
+  view = zoomed;
+  return true;
+}
+
+}  // namespace
+
+bool ZoomInAbout(MapView& view, double px, double py, int height) { return ZoomAbout(view, ZoomIn, px, py, height); }
+bool ZoomOutAbout(MapView& view, double px, double py, int height) { return ZoomAbout(view, ZoomOut, px, py, height); }
+
 std::vector<GridLine> VerticalGridLines(const MapView& view, int width) {
   std::vector<GridLine> lines;
-  const int s = view.PixelsPerUnit;
-  for (int i = 0; i <= width / s; ++i) lines.push_back({i * s, i + view.OriginX});
+  const double s = view.PixelsPerUnit;
+  for (double value = std::ceil(view.OriginX); value <= std::floor(view.OriginX + width / s); ++value) {
+    lines.push_back({static_cast<int>(RoundHalfEven((value - view.OriginX) * s)), static_cast<int>(value)});
+  }
   return lines;
 }
 
 std::vector<GridLine> HorizontalGridLines(const MapView& view, int height) {
   std::vector<GridLine> lines;
-  const int s = view.PixelsPerUnit;
-  for (int k = 0; k <= height / s; ++k) lines.push_back({height - k * s, k + view.OriginY});
+  const double s = view.PixelsPerUnit;
+  for (double value = std::ceil(view.OriginY); value <= std::floor(view.OriginY + height / s); ++value) {
+    lines.push_back({height - static_cast<int>(RoundHalfEven((value - view.OriginY) * s)), static_cast<int>(value)});
+  }
   return lines;
 }
 

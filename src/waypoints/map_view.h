@@ -3,7 +3,8 @@
 //
 // The map's bottom-left corner is (OriginX, OriginY) in display units; values grow to the right and
 // upward and one display unit is PixelsPerUnit pixels. A marker's top-left corner is the position it
-// stands for.
+// stands for. The origin holds fractions of a unit, so that the map can pan with the pointer pixel
+// by pixel and zoom about any point; the pan buttons still move it by whole units.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,8 @@
 namespace orlu::waypoints {
 
 struct MapView {
-  int16_t OriginX = -11;  // display-unit X at the left edge
-  int16_t OriginY = -8;   // display-unit value of the vertical axis at the bottom edge
+  double OriginX = -11;  // display-unit X at the left edge
+  double OriginY = -8;   // display-unit value of the vertical axis at the bottom edge
   int16_t ZoomNumerator = 1;
   int16_t ZoomDenominator = 1;
   int16_t PixelsPerUnit = 20;
@@ -78,9 +79,18 @@ void CentreView(MapView& view);
 // nothing at the zoom limits.
 bool ZoomIn(MapView& view);
 bool ZoomOut(MapView& view);
+// One zoom step in or out about map pixel (px, py) of a map `height` pixels high: the display point
+// under that pixel stays under it. False and nothing changed at the zoom limits or when the origin
+// would leave the 16-bit range.
+bool ZoomInAbout(MapView& view, double px, double py, int height);
+bool ZoomOutAbout(MapView& view, double px, double py, int height);
+// The map's content follows the pointer moved by (dx, dy) pixels (right and down positive). Fails
+// with "Range check error" and changes nothing when the origin would leave the 16-bit range.
+[[nodiscard]] Result<void> PanByPixels(MapView& view, int dx, int dy);
 
-// One line of the map grid: its pixel position (x of a vertical line, y of a horizontal one) and the
-// display value it stands for, which is also its label.
+// One line of the map grid, one for each whole display unit in the map: its pixel position (x of a
+// vertical line, y of a horizontal one) by the markers' transform, and the display value it stands
+// for, which is also its label.
 struct GridLine {
   int Position = 0;
   int Value = 0;

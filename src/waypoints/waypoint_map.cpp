@@ -11,10 +11,16 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <numeric>
 
+#include "groups/group_rules.h"
 #include "shell/latin1.h"
+#include "vocabulary/naming.h"
+#include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/waypoint_text.h"
 
@@ -51,6 +57,22 @@ enum class BarPicture { Centre, ZoomIn, ZoomOut };
   return QIcon(pixmap);
 }
 
+// The other groups' marks: a small square at each start position (its corner the position, as for
+// the markers), a dot at every other position, the path through the start and the waypoints.
+constexpr int kOtherStartSize = 7;
+constexpr int kOtherDotSize = 3;
+constexpr int kWheelNotch = 120;  // QWheelEvent's unit of one notch
+
+// A group's IFF colour as the group list shows it, dimmed so that the current group stands out.
+[[nodiscard]] QColor DimIffColour(uint8_t iff, double factor) {
+  const groups::Rgb rgb = groups::IffTextColour(iff);
+  return QColor(static_cast<int>(rgb.r * factor), static_cast<int>(rgb.g * factor), static_cast<int>(rgb.b * factor));
+}
+
+[[nodiscard]] QString TrimmedGroupLabel(const store::MissionTables& tables, int group) {
+  return shell::Latin1(vocabulary::GroupLabel(tables, group)).trimmed();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -85,6 +107,9 @@ MapCanvas::MapCanvas(const MapView& view, QWidget* parent) : QWidget(parent), m_
     marker.Widget = new MapMarker(slot, this);
     marker.Widget->hide();
   }
+  std::iota(m_stack.begin(), m_stack.end(), 0);  // later slots lie above earlier ones
+  m_stackMenu = new QMenu(this);
+  m_stackMenu->setObjectName("popstack");
   m_placedHeight = height();
   LayOutLabels();
 }
@@ -95,44 +120,54 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
     const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
     const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    marker.Dragged = false;
-    marker.Written = false;
+    marker.PendingX.reset();
+    marker.PendingV.reset();
     MoveMarker(slot, place.Left, place.Top);
     marker.PlacedLeft = marker.Left;
     marker.PlacedTop = marker.Top;
-    marker.PlacedX = waypoint.X;
-    marker.PlacedV = VerticalCoordinate(m_view, waypoint);
+    marker.LoadedLeft = marker.Left;
+    marker.LoadedTop = marker.Top;
+    marker.LoadedX = waypoint.X;
+    marker.LoadedV = VerticalCoordinate(m_view, waypoint);
     marker.Widget->setVisible(waypoint.Enabled);
   }
   m_grabbed = -1;
   m_dragging = false;
+  update();  // the other groups are drawn around the group shown now
 }
 
-Result<void> MapCanvas::ReadMarkers(store::TGroupRecord& group) {
+void MapCanvas::ReadMarkers(store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    if (!marker.Dragged) continue;
+    if (!marker.PendingX && !marker.PendingV) continue;
     store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
-    // The group may be read between two drags (each drag is an undo step): a marker back where
-    // the load placed it has not moved, and gets back the position it had then rather than that
-    // of its pixel.
-    if (marker.Left == marker.PlacedLeft && marker.Top == marker.PlacedTop) {
-      if (marker.Written) {
-        waypoint.X = marker.PlacedX;
-        SetVerticalCoordinate(m_view, waypoint, marker.PlacedV);
-        marker.Written = false;
-      }
-      marker.Dragged = false;
-      continue;
-    }
-    const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
-    if (!point.ok()) return point.error();
-    waypoint.X = point->X;
-    SetVerticalCoordinate(m_view, waypoint, point->V);
-    marker.Dragged = false;
-    marker.Written = true;
+    if (marker.PendingX) waypoint.X = *marker.PendingX;
+    if (marker.PendingV) SetVerticalCoordinate(m_view, waypoint, *marker.PendingV);
+    marker.PendingX.reset();
+    marker.PendingV.reset();
+    // Where the stored position now puts the marker (its pixel may have been clamped).
+    const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
+    marker.PlacedLeft = place.Left;
+    marker.PlacedTop = place.Top;
   }
-  return {};
+}
+
+void MapCanvas::SetPendingCoordinate(int slot, bool vertical, std::optional<int16_t> value,
+                                     const store::TGroupRecord& group) {
+  MarkerState& marker = m_markers[static_cast<size_t>(slot)];
+  (vertical ? marker.PendingV : marker.PendingX) = value;
+  PlaceAtCoordinates(slot, MarkerCoordinates(slot, group));
+}
+
+PlanePoint MapCanvas::MarkerCoordinates(int slot, const store::TGroupRecord& group) const {
+  const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
+  const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+  return {marker.PendingX.value_or(waypoint.X), marker.PendingV.value_or(VerticalCoordinate(m_view, waypoint))};
+}
+
+void MapCanvas::PlaceAtCoordinates(int slot, PlanePoint point) {
+  const MarkerPlace place = GroupToMarker(m_view, point, m_placedHeight);
+  MoveMarker(slot, place.Left, place.Top);
 }
 
 void MapCanvas::ShowMarker(int slot, bool shown) { m_markers[static_cast<size_t>(slot)].Widget->setVisible(shown); }
@@ -157,8 +192,8 @@ void MapCanvas::MoveMarker(int slot, int left, int top) {
 }
 
 int MapCanvas::MarkerAt(QPoint pixel) const {
-  // Later markers lie above earlier ones.
-  for (int slot = kSlotCount - 1; slot >= 0; --slot) {
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    const int slot = *it;
     const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
     if (!marker.Widget->isVisibleTo(this)) continue;
     if (QRect(QPoint(marker.Left, marker.Top), marker.Widget->size()).contains(pixel)) return slot;
@@ -166,36 +201,159 @@ int MapCanvas::MarkerAt(QPoint pixel) const {
   return -1;
 }
 
+void MapCanvas::RaiseMarker(int slot) {
+  const auto at = std::find(m_stack.begin(), m_stack.end(), slot);
+  std::rotate(at, at + 1, m_stack.end());
+  m_markers[static_cast<size_t>(slot)].Widget->raise();
+}
+
+void MapCanvas::ShowAllGroups(bool shown) {
+  m_showAll = shown;
+  update();
+}
+
+std::vector<OtherMarker> MapCanvas::OtherStartMarkers() const {
+  std::vector<OtherMarker> markers;
+  if (!m_showAll || !m_groups) return markers;
+  const MissionGroups groups = m_groups();
+  if (groups.Tables == nullptr) return markers;
+  const int count = std::min<int>(groups.Tables->GroupCount, static_cast<int>(groups.Tables->GroupTable.size()));
+  const QRect map = rect();
+  for (int g = 0; g < count; ++g) {
+    if (g == groups.Current) continue;
+    const store::TGroupRecord& group = groups.Tables->GroupTable[static_cast<size_t>(g)];
+    for (int slot = 0; slot < 4; ++slot) {
+      const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+      if (!waypoint.Enabled) continue;
+      const MarkerPlace place =
+          GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
+      const QRect box(place.Left, place.Top, kOtherStartSize, kOtherStartSize);
+      if (!place.Clamped && map.intersects(box)) markers.push_back({g, slot, box});
+    }
+  }
+  return markers;
+}
+
+void MapCanvas::PaintOtherGroups(QPainter& painter) const {
+  if (!m_showAll || !m_groups) return;
+  const MissionGroups groups = m_groups();
+  if (groups.Tables == nullptr) return;
+  const store::MissionTables& tables = *groups.Tables;
+  const int count = std::min<int>(tables.GroupCount, static_cast<int>(tables.GroupTable.size()));
+  // Positions far outside the map are left out before anything is drawn; the path is clipped.
+  const QRect near = rect().adjusted(-kOtherStartSize, -kOtherStartSize, 0, 0);
+  const QFontMetrics metrics(GridLabelFont());
+  painter.setFont(GridLabelFont());
+  for (int g = 0; g < count; ++g) {
+    if (g == groups.Current) continue;
+    const store::TGroupRecord& group = tables.GroupTable[static_cast<size_t>(g)];
+    const QColor colour = DimIffColour(group.Iff, 0.6);
+    std::array<QPoint, kSlotCount> points;
+    std::array<bool, kSlotCount> shown{};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+      if (!waypoint.Enabled) continue;
+      const MarkerPlace place =
+          GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
+      if (place.Clamped) continue;
+      points[static_cast<size_t>(slot)] = QPoint(place.Left, place.Top);
+      shown[static_cast<size_t>(slot)] = true;
+    }
+    // The way it flies: from its first start position through its waypoints 1-8.
+    QPolygon path;
+    for (int slot = 0; slot < 4; ++slot) {
+      if (shown[static_cast<size_t>(slot)]) {
+        path << points[static_cast<size_t>(slot)];
+        break;
+      }
+    }
+    for (int slot = 4; slot < 12; ++slot) {
+      if (shown[static_cast<size_t>(slot)]) path << points[static_cast<size_t>(slot)];
+    }
+    if (path.size() > 1) {
+      painter.setPen(DimIffColour(group.Iff, 0.35));
+      painter.drawPolyline(path);
+    }
+    QString label;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const QPoint at = points[static_cast<size_t>(slot)];
+      if (!shown[static_cast<size_t>(slot)] || !near.contains(at)) continue;
+      if (slot >= 4) {
+        painter.fillRect(at.x(), at.y(), kOtherDotSize, kOtherDotSize, colour);
+        continue;
+      }
+      painter.setPen(colour);
+      painter.drawRect(at.x(), at.y(), kOtherStartSize - 1, kOtherStartSize - 1);
+      if (label.isEmpty()) label = TrimmedGroupLabel(tables, g);
+      painter.drawText(at.x() + kOtherStartSize + 2, at.y() + metrics.ascent() - 1, label);
+    }
+  }
+}
+
 void MapCanvas::LayOutLabels() {
   m_px->adjustSize();
   m_py->adjustSize();
-  m_px->move(width() - m_px->width() - 4, (height() - m_px->height()) / 2);
-  m_py->move((width() - m_py->width()) / 2, 2);
+  // Clear of the grid numbers along the top and the right edge.
+  const QFontMetrics numbers(GridLabelFont());
+  m_px->move(width() - numbers.horizontalAdvance(QStringLiteral("-000")) - m_px->width() - 4,
+             (height() - m_px->height()) / 2);
+  m_py->move((width() - m_py->width()) / 2, numbers.height() + 1);
+}
+
+QFont MapCanvas::GridLabelFont() {
+  QFont font(QStringLiteral("Small Fonts"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(7);
+  return font;
+}
+
+std::vector<MapCanvas::GridLabel> MapCanvas::GridLabels() const {
+  const QFontMetrics metrics(GridLabelFont());
+  const int w = width();
+  const int h = m_placedHeight;
+  std::vector<GridLabel> labels;
+  const auto box = [&metrics](int left, int top, const QString& text) {
+    return QRect(left, top, metrics.horizontalAdvance(text) + 2, metrics.height());
+  };
+  for (const GridLine& line : VerticalGridLines(m_view, w)) {
+    const QString text = QString::number(line.Value);
+    labels.push_back({box(line.Position + 1, 0, text), text});
+  }
+  for (const GridLine& line : HorizontalGridLines(m_view, h)) {
+    const QString text = QString::number(line.Value);
+    // Right-aligned at the edge so that negative and longer numbers fit.
+    const int width = metrics.horizontalAdvance(text) + 2;
+    labels.push_back({box(w - width - 1, line.Position + 1, text), text});
+  }
+  // A number cut off by the map's edge would read as another one.
+  const QRect map(0, 0, w, h);
+  std::erase_if(labels, [&map](const GridLabel& label) { return !map.contains(label.Box); });
+  return labels;
 }
 
 void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
-  QFont labelFont(QStringLiteral("Small Fonts"));
-  labelFont.setStyleHint(QFont::SansSerif);
-  labelFont.setPointSize(7);
-  painter.setFont(labelFont);
-  const QFontMetrics metrics(labelFont);
   const int w = width();
   const int h = m_placedHeight;
   const auto lineColour = [](int value) { return value == 0 ? QColor(Qt::yellow) : QColor(Qt::blue); };
   for (const GridLine& line : VerticalGridLines(m_view, w)) {
     painter.setPen(lineColour(line.Value));
     painter.drawLine(line.Position, 0, line.Position, h);
-    painter.setPen(Qt::blue);
-    painter.drawText(line.Position + 2, metrics.ascent(), QString::number(line.Value));
   }
   for (const GridLine& line : HorizontalGridLines(m_view, h)) {
     painter.setPen(lineColour(line.Value));
     painter.drawLine(0, line.Position, w, line.Position);
-    painter.setPen(Qt::blue);
-    painter.drawText(w - 10, line.Position + 2 + metrics.ascent(), QString::number(line.Value));
   }
+  // The numbers on black, in a light blue that reads on it, each clear of the lines that cross its
+  // place.
+  painter.setFont(GridLabelFont());
+  painter.setPen(kGridLabelColour);
+  for (const GridLabel& label : GridLabels()) {
+    painter.fillRect(label.Box, Qt::black);
+    painter.drawText(label.Box.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.Text);
+  }
+  PaintOtherGroups(painter);
 }
 
 void MapCanvas::resizeEvent(QResizeEvent* event) {
@@ -208,6 +366,7 @@ void MapCanvas::resizeEvent(QResizeEvent* event) {
       MarkerState& marker = m_markers[static_cast<size_t>(slot)];
       MoveMarker(slot, marker.Left, marker.Top + shift);
       marker.PlacedTop = Clamp16(marker.PlacedTop + shift);
+      marker.LoadedTop = Clamp16(marker.LoadedTop + shift);
     }
   }
   LayOutLabels();
@@ -219,6 +378,12 @@ void MapCanvas::mousePressEvent(QMouseEvent* event) {
     s1MouseDown(slot, pixel);
   } else if (event->button() == Qt::RightButton) {
     emit menuRequested(event->globalPosition().toPoint());
+  } else if (event->button() == Qt::LeftButton) {
+    // The bare map, or another group's marker, which only a click chooses: a drag pans.
+    m_panPressed = true;
+    m_panning = false;
+    m_pressPixel = pixel;
+    m_panFrom = pixel;
   }
 }
 
@@ -235,21 +400,82 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
     }
     return;
   }
+  if (m_panPressed) {
+    if (!m_panning && (pixel - m_pressPixel).manhattanLength() >= QApplication::startDragDistance()) m_panning = true;
+    if (m_panning && pixel != m_panFrom) {
+      const QPoint delta = pixel - m_panFrom;
+      m_panFrom = pixel;
+      emit panned(delta);
+    }
+  }
   if (rect().contains(pixel)) emit pointerAt(pixel);
 }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint global = event->globalPosition().toPoint();
+  if (m_panPressed) {
+    const bool panned = m_panning;
+    m_panPressed = false;
+    m_panning = false;
+    if (!panned) ClickAt(m_pressPixel, global);
+    return;
+  }
   if (m_grabbed < 0) return;
   const QPoint pixel = event->position().toPoint();
+  const bool clicked = !m_dragging;
   if (m_dragging && rect().contains(pixel)) {
     PMapDragDrop(pixel);
   } else if (m_dragging) {
     // Not dropped on the map: the marker goes back, so no move reaches the group unmarked.
     MoveMarker(m_grabbed, m_beforeDrag.Left, m_beforeDrag.Top);
-    m_markers[static_cast<size_t>(m_grabbed)].Dragged = m_beforeDrag.Dragged;
   }
   m_grabbed = -1;
   m_dragging = false;
+  if (clicked && event->button() == Qt::LeftButton) ClickAt(m_pressPixel, global);
+}
+
+void MapCanvas::wheelEvent(QWheelEvent* event) {
+  m_wheelRest += event->angleDelta().y();
+  const int steps = m_wheelRest / kWheelNotch;
+  m_wheelRest -= steps * kWheelNotch;
+  if (steps != 0) emit wheelTurned(event->position().toPoint(), steps);
+  event->accept();
+}
+
+void MapCanvas::ClickAt(QPoint pixel, QPoint globalPosition) {
+  struct Choice {
+    int Group;  // -1: a marker of the current group
+    int Slot;
+  };
+  std::vector<Choice> under;
+  for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    const MarkerState& marker = m_markers[static_cast<size_t>(*it)];
+    if (marker.Widget->isVisibleTo(this) &&
+        QRect(QPoint(marker.Left, marker.Top), marker.Widget->size()).contains(pixel))
+      under.push_back({-1, *it});
+  }
+  const std::vector<OtherMarker> others = OtherStartMarkers();
+  for (auto it = others.rbegin(); it != others.rend(); ++it) {
+    if (it->Box.contains(pixel)) under.push_back({it->Group, it->Slot});
+  }
+  if (under.empty()) return;
+  if (under.size() == 1) {
+    if (under.front().Group >= 0) emit groupChosen(under.front().Group);
+    return;
+  }
+  m_stackMenu->clear();
+  const MissionGroups groups = m_groups ? m_groups() : MissionGroups{};
+  for (const Choice& choice : under) {
+    const QString slot = QString::fromLatin1(WaypointSlot[static_cast<size_t>(choice.Slot)].MenuText);
+    if (choice.Group < 0) {
+      connect(m_stackMenu->addAction(slot), &QAction::triggered, this, [this, choice] { RaiseMarker(choice.Slot); });
+    } else {
+      const QString text = TrimmedGroupLabel(*groups.Tables, choice.Group) + QStringLiteral(": ") + slot;
+      connect(m_stackMenu->addAction(text), &QAction::triggered, this,
+              [this, choice] { emit groupChosen(choice.Group); });
+    }
+  }
+  m_stackMenu->popup(globalPosition);
 }
 
 void MapCanvas::s1MouseDown(int slot, QPoint pixel) {
@@ -266,11 +492,35 @@ void MapCanvas::PMapDragOver(QPoint pixel) {
   MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
   if (corner == QPoint(marker.Left, marker.Top)) return;
   MoveMarker(m_grabbed, corner.x(), corner.y());
-  marker.Dragged = true;
 }
 
 void MapCanvas::PMapDragDrop(QPoint pixel) {
   PMapDragOver(pixel);
+  MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
+  if (QPoint(marker.Left, marker.Top) == QPoint(m_beforeDrag.Left, m_beforeDrag.Top)) return;  // not moved
+  if (marker.Left == marker.PlacedLeft && marker.Top == marker.PlacedTop) {
+    // Back where the stored position puts it: it keeps its stored coordinates exactly.
+    marker.PendingX.reset();
+    marker.PendingV.reset();
+    emit markerDropped(m_grabbed);
+    return;
+  }
+  if (marker.Left == marker.LoadedLeft && marker.Top == marker.LoadedTop) {
+    // Back where the load put it, stores (each an undo step) in between: it gets back the
+    // position it had then rather than that of its pixel.
+    marker.PendingX = marker.LoadedX;
+    marker.PendingV = marker.LoadedV;
+    emit markerDropped(m_grabbed);
+    return;
+  }
+  const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
+  if (!point.ok()) {
+    MoveMarker(m_grabbed, m_beforeDrag.Left, m_beforeDrag.Top);
+    emit dropRefused(m_grabbed);
+    return;
+  }
+  marker.PendingX = point->X;
+  marker.PendingV = point->V;
   emit markerDropped(m_grabbed);
 }
 
@@ -296,8 +546,26 @@ WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks,
   BuildControlBar();
 
   connect(m_canvas, &MapCanvas::pointerAt, this, &WaypointMap::ShowPointerAt);
-  connect(m_canvas, &MapCanvas::markerDropped, this, [this] { m_modified.Edited(*m_canvas); });
+  connect(m_canvas, &MapCanvas::markerDropped, this, [this](int slot) {
+    m_modified.Edited(*m_canvas);
+    emit markerMoved(slot);
+  });
+  connect(m_canvas, &MapCanvas::dropRefused, this, [this] {
+    const char separator = LocaleDecimalSeparator();
+    const auto bound = [separator](int16_t stored) {
+      return shell::Latin1(FormatDisplayValue(stored / CoordinateScale, separator)).trimmed();
+    };
+    m_hooks.ShowPointer(
+        tr("Range check error: a waypoint lies between %1 and %2")
+            .arg(bound(std::numeric_limits<int16_t>::min()), bound(std::numeric_limits<int16_t>::max())));
+  });
   connect(m_canvas, &MapCanvas::menuRequested, this, [this](QPoint at) { m_popway->popup(at); });
+  m_canvas->SetGroupSource(m_hooks.Groups);
+  connect(m_canvas, &MapCanvas::panned, this, &WaypointMap::PanBy);
+  connect(m_canvas, &MapCanvas::wheelTurned, this, &WaypointMap::ZoomAt);
+  connect(m_canvas, &MapCanvas::groupChosen, this, [this](int group) {
+    if (m_hooks.ChooseGroup) m_hooks.ChooseGroup(group);
+  });
 }
 
 QToolButton* WaypointMap::AddButton(QWidget* bar, const char* name, const QString& hint) {
@@ -357,27 +625,43 @@ void WaypointMap::BuildControlBar() {
   bar->findChild<QToolButton*>("BCn")->setIcon(BarIcon(BarPicture::Centre));
   bar->findChild<QToolButton*>("Bzi")->setIcon(BarIcon(BarPicture::ZoomIn));
   bar->findChild<QToolButton*>("Bzo")->setIcon(BarIcon(BarPicture::ZoomOut));
+  barLayout->addSpacing(8);
+  m_allGroups = AddButton(bar, "SBAllGroups", tr("Show the positions of every other group"));
+  m_allGroups->setText(tr("All Groups"));
+  m_allGroups->setCheckable(true);
+  m_allGroups->setChecked(true);
+  connect(m_allGroups, &QToolButton::toggled, m_canvas, &MapCanvas::ShowAllGroups);
   barLayout->addStretch(1);
 }
 
 void WaypointMap::LoadWaypointMap(const store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const bool enabled = group.Waypoints[static_cast<size_t>(slot)].Enabled;
-    m_items[static_cast<size_t>(slot)]->setChecked(enabled);
-    m_baseEnabled[static_cast<size_t>(slot)] = enabled;
+    m_items[static_cast<size_t>(slot)]->setChecked(group.Waypoints[static_cast<size_t>(slot)].Enabled);
   }
   m_canvas->SetVerticalAxisLabel(m_view.ShowsXY ? QStringLiteral("Y") : QStringLiteral("Z"));
   m_canvas->PlaceMarkers(group);
+  emit markersPlaced();
 }
 
 Result<void> WaypointMap::StoreWaypointMap(store::TGroupRecord& group) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const bool checked = m_items[static_cast<size_t>(slot)]->isChecked();
-    if (checked == m_baseEnabled[static_cast<size_t>(slot)]) continue;
     group.Waypoints[static_cast<size_t>(slot)].Enabled = checked;
-    m_baseEnabled[static_cast<size_t>(slot)] = checked;
   }
-  return m_canvas->ReadMarkers(group);
+  m_canvas->ReadMarkers(group);
+  return {};
+}
+
+void WaypointMap::MirrorCoordinate(int slot, int column, std::optional<int16_t> value) {
+  const store::TGroupRecord* group = m_hooks.CurrentGroup();
+  if (group == nullptr) return;
+  if (column != 0 && column != VerticalColumn()) return;
+  m_canvas->SetPendingCoordinate(slot, column != 0, value, *group);
+}
+
+void WaypointMap::MirrorEnabled(int slot, bool enabled) {
+  m_items[static_cast<size_t>(slot)]->setChecked(enabled);
+  m_canvas->ShowMarker(slot, enabled);
 }
 
 void WaypointMap::DrawMapGrid() { m_canvas->update(); }
@@ -419,18 +703,29 @@ void WaypointMap::BCnClick() {
       },
       true);
 }
-void WaypointMap::BziClick() {
+void WaypointMap::BziClick() { ZoomAt(QPoint(m_canvas->width() / 2, m_canvas->PlacedHeight() / 2), 1); }
+void WaypointMap::BzoClick() { ZoomAt(QPoint(m_canvas->width() / 2, m_canvas->PlacedHeight() / 2), -1); }
+
+void WaypointMap::ZoomAt(QPoint pixel, int steps) {
+  const int height = m_canvas->PlacedHeight();
   RunMapCommand(
-      [](MapView& view) {
-        ZoomIn(view);  // at the limit the view stays as it is
+      [pixel, steps, height](MapView& view) {
+        // At a limit the view stays as it is.
+        for (int i = 0; i < std::abs(steps); ++i) {
+          const bool zoomed = steps > 0 ? ZoomInAbout(view, pixel.x(), pixel.y(), height)
+                                        : ZoomOutAbout(view, pixel.x(), pixel.y(), height);
+          if (!zoomed) break;
+        }
         return Result<void>{};
       },
       true);
 }
-void WaypointMap::BzoClick() {
+
+void WaypointMap::PanBy(QPoint delta) {
   RunMapCommand(
-      [](MapView& view) {
-        ZoomOut(view);
+      [delta](MapView& view) {
+        // At the edge of the range the map stops under the pointer; a box at every move would be noise.
+        (void)PanByPixels(view, delta.x(), delta.y());
         return Result<void>{};
       },
       true);
@@ -450,15 +745,7 @@ void WaypointMap::XYClick() {
 void WaypointMap::Briefing2Click(int slot) {
   QAction* item = m_items[static_cast<size_t>(slot)];
   store::TGroupRecord* group = m_hooks.CurrentGroup();
-  if (group != nullptr) {
-    if (const Result<void> stored = StoreWaypointMap(*group); !stored.ok()) {
-      // The flags went in before the marker that failed, so the new one is in the group already.
-      m_canvas->ShowMarker(slot, item->isChecked());
-      m_modified.SetModified(true);
-      m_hooks.ShowError(shell::Latin1(stored.error().message));
-      return;
-    }
-  }
+  if (group != nullptr) (void)StoreWaypointMap(*group);  // cannot fail: see StoreWaypointMap
   DrawMapGrid();
   if (group != nullptr) {
     LoadWaypointMap(*group);
@@ -466,6 +753,7 @@ void WaypointMap::Briefing2Click(int slot) {
     m_canvas->ShowMarker(slot, item->isChecked());
   }
   m_modified.SetModified(true);
+  emit enabledEdited(slot);
 }
 
 void WaypointMap::ShowPointerAt(QPoint pixel) {

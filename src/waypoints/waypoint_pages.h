@@ -1,6 +1,10 @@
 // WaypointPages: the Waypoints and Map tabs of the Group page, built on the group notebook's tab
 // pages, with the load and store steps the group pages run, the map's own commands on the current
 // group, its pointer readout in PClip, and the resize step that stores the map.
+//
+// Neither tab is shown at start-up, so each builds its controls when it is first shown (or first
+// asked for), showing the current group then. Until then its load and store steps do nothing:
+// controls that were never built hold no edit.
 #pragma once
 
 #include <QObject>
@@ -41,10 +45,22 @@ class WaypointPages : public QObject {
   // changes no stored coordinate.
   void WindowResized();
 
-  [[nodiscard]] WaypointTable& Table() const { return *m_table; }
-  [[nodiscard]] WaypointMap& Map() const { return *m_map; }
+  // How a click on another group's marker makes it the current group: as a click in GL does.
+  void SetGroupChooser(std::function<void(int)> choose) { m_chooseGroup = std::move(choose); }
+
+  // The views, built with the first show of either tab or the first call of these.
+  [[nodiscard]] WaypointTable& Table();
+  [[nodiscard]] WaypointMap& Map();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;  // a tab's first show builds the views
 
  private:
+  // Builds both views in their tabs and shows the current group in them, while the group pages
+  // hold one.
+  void Build();
+  // A table cell's pending value on the map's marker.
+  void ShowCellOnMap(int slot, int column);
   // Group k of the store, or nullptr when there is no such group.
   [[nodiscard]] store::TGroupRecord* Group(int k) const;
   // The group the pages show, for the map's own commands; nullptr without one.
@@ -52,6 +68,10 @@ class WaypointPages : public QObject {
 
   shell::EditorContext& m_context;
   std::function<bool()> m_controlsBound;
+  std::function<void(int)> m_chooseGroup;
+  QWidget& m_tableTab;
+  QWidget& m_mapTab;
+  QLabel* m_clip;
   WaypointTable* m_table = nullptr;
   WaypointMap* m_map = nullptr;
 };

@@ -104,6 +104,7 @@ WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : 
     if (info.Grid == WaypointGrid::Grid2) box->setLayoutDirection(Qt::RightToLeft);
     // clicked, not toggled: a box set by the load step is no edit.
     connect(box, &QCheckBox::clicked, this, &WaypointTable::Start1Click);
+    connect(box, &QCheckBox::clicked, this, [this, slot] { emit enabledEdited(slot); });
     m_boxes[static_cast<size_t>(slot)] = box;
   }
 
@@ -130,8 +131,14 @@ WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : 
     });
   }
   for (QTableWidget* grid : {m_grid1, m_grid2}) {
-    connect(grid, &QTableWidget::itemChanged, this, [this] {
+    connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem* item) {
       if (!m_filling) m_modified.SetModified(true);
+      if (m_quiet) return;
+      const WaypointGrid which = grid == m_grid1 ? WaypointGrid::Grid1 : WaypointGrid::Grid2;
+      for (int slot = 0; slot < kSlotCount; ++slot) {
+        const WaypointSlotInfo& info = WaypointSlot[static_cast<size_t>(slot)];
+        if (info.Grid == which && info.Row - 1 == item->row()) emit coordinateEdited(slot, item->column());
+      }
     });
   }
   LayOutTable();
@@ -238,6 +245,7 @@ QTableWidgetItem& WaypointTable::Cell(int slot, int column) const {
 void WaypointTable::LoadWaypointTable(const store::TGroupRecord& group) {
   const char separator = LocaleDecimalSeparator();
   m_filling = true;
+  m_quiet = true;
   for (int slot = 0; slot < kSlotCount; ++slot) {
     store::TWaypoint waypoint = group.Waypoints[static_cast<size_t>(slot)];
     for (int column = 0; column < kColumns; ++column) {
@@ -246,29 +254,36 @@ void WaypointTable::LoadWaypointTable(const store::TGroupRecord& group) {
       m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
       m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
       m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Coordinate(waypoint, column);
+      m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)].reset();
     }
     m_boxes[static_cast<size_t>(slot)]->setChecked(waypoint.Enabled);
     m_baseEnabled[static_cast<size_t>(slot)] = waypoint.Enabled;
   }
+  m_quiet = false;
   m_filling = false;
 }
 
+Result<std::optional<int16_t>> WaypointTable::CellCoordinate(int slot, int column) const {
+  const QString text = Cell(slot, column).text();
+  const std::optional<Mirrored>& mirrored = m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)];
+  if (mirrored && mirrored->Text == text) return std::optional<int16_t>(mirrored->Value);
+  if (text == m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)]) return std::optional<int16_t>();
+  if (text == m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)])
+    return std::optional<int16_t>(m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)]);
+  const Result<int16_t> parsed = ParseCoordinate(shell::ToLatin1(text), LocaleDecimalSeparator());
+  if (!parsed.ok()) return parsed.error();
+  return std::optional<int16_t>(*parsed);
+}
+
 Result<void> WaypointTable::StoreWaypointTable(store::TGroupRecord& group) {
-  const char separator = LocaleDecimalSeparator();
   for (const int slot : kTableStoreOrder) {
     store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
     for (int column = 0; column < kColumns; ++column) {
-      QString& base = m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)];
-      const QString text = Cell(slot, column).text();
-      if (text == base) continue;
-      if (text == m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)]) {
-        Coordinate(waypoint, column) = m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)];
-      } else {
-        const Result<int16_t> stored = ParseCoordinate(shell::ToLatin1(text), separator);
-        if (!stored.ok()) return stored.error();
-        Coordinate(waypoint, column) = *stored;
-      }
-      base = text;
+      const Result<std::optional<int16_t>> pending = CellCoordinate(slot, column);
+      if (!pending.ok()) return pending.error();
+      if (*pending) Coordinate(waypoint, column) = **pending;
+      m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Cell(slot, column).text();
+      m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)].reset();
     }
   }
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -278,6 +293,23 @@ Result<void> WaypointTable::StoreWaypointTable(store::TGroupRecord& group) {
     m_baseEnabled[static_cast<size_t>(slot)] = checked;
   }
   return {};
+}
+
+void WaypointTable::MirrorCoordinate(int slot, int column, int16_t value) {
+  const QString text = shell::Latin1(FormatCoordinate(value, LocaleDecimalSeparator()));
+  m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Mirrored{text, value};
+  m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
+  m_filling = true;
+  m_quiet = true;
+  Cell(slot, column).setText(text);
+  m_quiet = false;
+  m_filling = false;
+}
+
+void WaypointTable::MirrorEnabled(int slot, bool enabled) {
+  // The map stores a switched flag into the group at once.
+  m_boxes[static_cast<size_t>(slot)]->setChecked(enabled);
+  m_baseEnabled[static_cast<size_t>(slot)] = enabled;
 }
 
 void WaypointTable::TidyWaypointGrid(QTableWidget& grid) {

@@ -44,7 +44,7 @@ std::string LoadMessage(const std::string& file) {
   auto store = std::make_unique<store::MissionStore>();
   auto loaded = store->LoadMissionFile(file);
   EXPECT_FALSE(loaded.ok()) << file;
-  return loaded.ok() ? std::string() : loaded.error().message;
+  return loaded.ok() ? std::string() : loaded.error().Text();
 }
 
 std::unique_ptr<store::MissionStore> Load(const std::string& file) {

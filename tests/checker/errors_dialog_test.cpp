@@ -234,7 +234,8 @@ class ErrorsDialogTest : public QObject {
     QTest::mouseClick(window.GroupList().viewport(), Qt::LeftButton, {},
                       window.GroupList().visualRect(window.GroupList().model()->index(2, 0)).center());
     QCOMPARE(editor.Store().CurrentGroup(), 2);
-    editor.Find<QSpinBox>("Sper")->setValue(1);  // the user's edit makes group 2 the player's
+    editor.Find<QSpinBox>("Sper")->setValue(1);           // the user's edit makes group 2 the player's
+    window.PageCommand(orlu::shell::MainPage::Group, 3);  // the waypoint table, built when first shown
     QTableWidget& grid1 = *editor.Find<QTableWidget>("grid1");
     const QString before = grid1.item(0, 0)->text();
 

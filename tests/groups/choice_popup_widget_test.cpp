@@ -151,8 +151,8 @@ void ChoicePopupTest::conditionsShowBoldUnlessNothingOrIndifferent() {
 void ChoicePopupTest::newTargetTypeKeepsTheTargetCode() {
   GroupHarness h;
   h.OpenGroups(5);
-  h.Group(0).ArrivalTargetType1 = 1;
-  h.Group(0).ArrivalTarget1 = 3;
+  h.Group(0).ArrivalTrigger1.TargetType = 1;
+  h.Group(0).ArrivalTrigger1.Target = 3;
   h.ShowStore();
   QCOMPARE(h.Button("BX1")->Caption(), QStringLiteral(" 3 T/F G3"));
   QVERIFY(h.Choose("BDet1", QStringLiteral("Ship Type")));
@@ -160,8 +160,8 @@ void ChoicePopupTest::newTargetTypeKeepsTheTargetCode() {
   QCOMPARE(h.Button("BX1")->Caption(), QStringLiteral("A-Wing"));
   QCOMPARE(h.changes.ModifiedFlag(), true);
   h.Store(0);
-  QCOMPARE(h.Group(0).ArrivalTargetType1, 2);
-  QCOMPARE(h.Group(0).ArrivalTarget1, 2);
+  QCOMPARE(h.Group(0).ArrivalTrigger1.TargetType, 2);
+  QCOMPARE(h.Group(0).ArrivalTrigger1.Target, 2);
 }
 
 void ChoicePopupTest::boardingOrderSetsRepeatOnTheOrderButtonOnly() {

@@ -2,6 +2,7 @@
 // count, "Personal:" by craft type, the name box and the planet picker.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -35,6 +36,10 @@ class GeneralPageTest : public QObject {
   void planetPicturesDifferByType();
   void labelPanelsMoveTheFocus();
   void supergroupChangeRebuildsTheChooserFromStoredGroups();
+  void anEmptiedSpinBoxRestoresItsValue_data();
+  void anEmptiedSpinBoxRestoresItsValue();
+  void aLongPasteKeepsTheFirstCharactersThatFit_data();
+  void aLongPasteKeepsTheFirstCharactersThatFit();
 };
 
 void GeneralPageTest::loadShowsTheGroupWithoutMarkingAChange() {
@@ -361,6 +366,89 @@ void GeneralPageTest::supergroupChangeRebuildsTheChooserFromStoredGroups() {
   h.ClickRow(1);  // stores group 0
   supergroup->setValue(2);
   QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 5"}));
+}
+
+void GeneralPageTest::anEmptiedSpinBoxRestoresItsValue_data() {
+  QTest::addColumn<bool>("leaveFirst");  // the focus leaves the box before the group is stored
+  QTest::newRow("left, then stored") << true;
+  QTest::newRow("stored while empty") << false;
+}
+
+// A count whose text is emptied keeps the value it had: the store writes it, nothing is marked
+// changed, and "On:" and "Personal:" keep following it.
+void GeneralPageTest::anEmptiedSpinBoxRestoresItsValue() {
+  QFETCH(bool, leaveFirst);
+  GroupHarness h;
+  h.OpenGroups(2);
+  h.Group(0).CraftCount = 4;
+  h.Group(0).SpecialCraft = 4;
+  h.Group(0).PlayerCraft = 3;
+  h.ShowStore();
+  h.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+  auto* count = h.Find<QSpinBox>("SCnt");
+  count->setFocus();
+  count->selectAll();
+  QTest::keyClick(count, Qt::Key_Backspace);
+  QCOMPARE(count->text(), QString());
+  if (leaveFirst) {
+    h.Find<QSpinBox>("SWav")->setFocus();
+    QCOMPARE(count->text(), QStringLiteral("4"));
+  }
+  h.Store(0);
+  QCOMPARE(h.Group(0).CraftCount, 4);
+  QCOMPARE(h.Find<QSpinBox>("Son")->maximum(), 4);
+  QCOMPARE(h.Find<QSpinBox>("Sper")->maximum(), 4);
+  QCOMPARE(h.Group(0).SpecialCraft, 4);
+  QCOMPARE(h.Group(0).PlayerCraft, 3);
+  QCOMPARE(h.changes.ModifiedFlag(), false);
+}
+
+void GeneralPageTest::aLongPasteKeepsTheFirstCharactersThatFit_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("before");  // the text with "|" where the paste goes
+  QTest::addColumn<QString>("pasted");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("name, empty") << "EName"
+                               << "|"
+                               << "ABCDEFGHIJKLMNOP"
+                               << "ABCDEFGHIJKL";
+  QTest::newRow("name, in the middle") << "EName"
+                                       << "Red|One"
+                                       << "ABCDEFGHIJ"
+                                       << "RedABCDEFOne";
+  QTest::newRow("cargo") << "ECargo"
+                         << "|"
+                         << "Heavy weapons crates"
+                         << "Heavy weapon";
+  QTest::newRow("special cargo") << "ESpecial"
+                                 << "Sp|"
+                                 << "ecial delivery"
+                                 << "Special deli";
+  QTest::newRow("fits whole") << "EName"
+                              << "|"
+                              << "Short"
+                              << "Short";
+}
+
+void GeneralPageTest::aLongPasteKeepsTheFirstCharactersThatFit() {
+  QFETCH(QString, field);
+  QFETCH(QString, before);
+  QFETCH(QString, pasted);
+  QFETCH(QString, after);
+  GroupHarness h;
+  h.OpenGroups(1);
+  auto* edit = h.Find<orlu::groups::LimitedEdit>(qPrintable(field));
+  QVERIFY(edit != nullptr);
+  QCOMPARE(edit->TypedLimit(), 12);
+  const qsizetype at = before.indexOf('|');
+  edit->setText(QString(before).remove('|'));
+  edit->setFocus();
+  edit->setCursorPosition(int(at));
+  QApplication::clipboard()->setText(pasted);
+  edit->paste();
+  QCOMPARE(edit->text(), after);
+  QCOMPARE(edit->cursorPosition(), int(at + after.size() - before.size() + 1));
 }
 
 QTEST_MAIN(GeneralPageTest)

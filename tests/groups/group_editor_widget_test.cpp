@@ -3,17 +3,23 @@
 // every mission of the corpus visited on every page and saved unchanged.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "groups/general_page.h"
 #include "groups/group_row_delegate.h"
+#include "groups/group_rules.h"
 #include "groups/limited_edit.h"
+#include "json/mission_json.h"
+#include "store/group_transfer.h"
 #include "store/layout.h"
 #include "support/group_harness.h"
 #include "support/test_missions.h"
@@ -52,14 +58,21 @@ class GroupEditorTest : public QObject {
   void deleteRenumbersTheReferencesAndSelectsTheNextGroup();
   void deletingTheLastGroupLeavesNoGroup();
   void insertAndAddAtFiftyOneGroupsReportAndChangeNothing();
+  void insertAndAddPastTheLargestMissionReportAndChangeNothing();
   void copyDeletePasteKeepsTheCopiedGroup();
   void clearClipboardEmptiesPClipAndDisablesPaste();
   void copyAndPasteNeedAGroup();
   void aPastedGroupSavesAsTheCopiedGroupsBytes();
+  void aGroupCopiedInOneWindowPastesIntoAnotherAsItsBytes();
+  void aGroupCopiedFromACorpusMissionPastesIntoAnotherWindowAsItsBytes();
+  void aMalformedGroupOnTheSystemClipboardIsIgnored();
   void listRowsAreDrawnInTheIffColoursOnNavy();
+  void theSelectedRowKeepsEveryIffColourReadable();
   void aNewIffRepaintsTheGroupsRow();
   void groupChooserOffersTheGroupsOfIffZeroToFour();
   void groupShortcutsRunOutsideTextFields();
+  void aClickBelowTheRowsKeepsTheCurrentGroupSelected();
+  void theChoosersFollowAStoredSupergroupAndAPastedGroup();
   void visitingEveryGroupOnEveryPageSavesTheCoreResave();
 };
 
@@ -107,16 +120,16 @@ void GroupEditorTest::insertAtARowRenumbersTheReferences() {
   h.OpenGroups(5);
   orlu::store::MissionTables& t = h.store.Tables();
   h.Group(0).ArrivalMothership = 2;
-  h.Group(0).ArrivalTargetType1 = 1;
-  h.Group(0).ArrivalTarget1 = 3;
-  h.Group(1).ArrivalTargetType2 = 2;  // "Ship Type": a craft, not a group
-  h.Group(1).ArrivalTarget2 = 3;
+  h.Group(0).ArrivalTrigger1.TargetType = 1;
+  h.Group(0).ArrivalTrigger1.Target = 3;
+  h.Group(1).ArrivalTrigger2.TargetType = 2;  // "Ship Type": a craft, not a group
+  h.Group(1).ArrivalTrigger2.Target = 3;
   h.Group(4).DepartureMothership = 1;
   h.Group(4).Orders[2].Target2Type = 1;
   h.Group(4).Orders[2].Target2 = 255;
   t.MessageCount = 1;
-  t.MessageTable[0].TargetType1 = 1;
-  t.MessageTable[0].Target1 = 4;
+  t.MessageTable[0].Triggers[0].TargetType = 1;
+  t.MessageTable[0].Triggers[0].Target = 4;
   t.GlobalGoalTriggers[1][0].TargetType = 1;
   t.GlobalGoalTriggers[1][0].Target = 2;
   h.ShowStore();
@@ -125,11 +138,11 @@ void GroupEditorTest::insertAtARowRenumbersTheReferences() {
   QCOMPARE(t.GroupCount, 6);
   QCOMPARE(h.Group(2).Name, std::string("New Group"));
   QCOMPARE(h.Group(0).ArrivalMothership, 3);
-  QCOMPARE(h.Group(0).ArrivalTarget1, 4);
-  QCOMPARE(h.Group(1).ArrivalTarget2, 3);
+  QCOMPARE(h.Group(0).ArrivalTrigger1.Target, 4);
+  QCOMPARE(h.Group(1).ArrivalTrigger2.Target, 3);
   QCOMPARE(h.Group(5).DepartureMothership, 1);
   QCOMPARE(h.Group(5).Orders[2].Target2, 255);
-  QCOMPARE(t.MessageTable[0].Target1, 5);
+  QCOMPARE(t.MessageTable[0].Triggers[0].Target, 5);
   QCOMPARE(t.GlobalGoalTriggers[1][0].Target, 3);
   QCOMPARE(h.store.CurrentGroup(), 2);
   QCOMPARE(h.list->currentRow(), 2);
@@ -219,6 +232,36 @@ void GroupEditorTest::insertAndAddAtFiftyOneGroupsReportAndChangeNothing() {
   QCOMPARE(h.changes.ModifiedFlag(), false);
 }
 
+void GroupEditorTest::insertAndAddPastTheLargestMissionReportAndChangeNothing() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  // Question texts that leave room for one byte less than a group's record.
+  auto& questions = h.store.Tables().QuestionTexts;
+  const int target = L::kImageCapacity - L::group::kSize + 1;
+  for (auto& question : questions) {
+    const int missing = target - h.store.ComputeMissionSize();
+    if (missing <= 0) break;
+    question.append(static_cast<size_t>(std::min<int>(missing, 4095 - int(question.size()))), 'q');
+  }
+  QCOMPARE(h.store.ComputeMissionSize(), L::kImageCapacity - L::group::kSize + 1);
+  h.ClickRow(1);
+  const orlu::store::MissionTables before = h.store.Tables();
+  h.editor->InsertGroup2Click();
+  h.editor->AddGroup1Click();
+  QCOMPARE(h.prompts.Errors(), (QStringList{"Range check error", "Range check error"}));
+  QCOMPARE(h.store.Tables().GroupCount, 3);
+  for (int k = 0; k < 3; ++k) QCOMPARE(h.store.Tables().GroupTable[size_t(k)], before.GroupTable[size_t(k)]);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  QCOMPARE(h.list->count(), 3);
+  QCOMPARE(h.list->currentRow(), 1);
+  QCOMPARE(h.changes.ModifiedFlag(), false);
+  // One byte fewer in the texts, and the group fits.
+  questions[0].pop_back();
+  h.editor->AddGroup1Click();
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  QCOMPARE(h.store.ComputeMissionSize(), L::kImageCapacity);
+}
+
 void GroupEditorTest::copyDeletePasteKeepsTheCopiedGroup() {
   GroupHarness h;
   h.OpenGroups(3);
@@ -229,7 +272,7 @@ void GroupEditorTest::copyDeletePasteKeepsTheCopiedGroup() {
   QVERIFY(!h.editor->CutGroupAction().isEnabled());
   h.ClickRow(1);
   h.editor->CopyGroup1Click();
-  QCOMPARE(h.clip->text(), QStringLiteral(" 1 T/B Alpha"));
+  QCOMPARE(h.clip->text(), QStringLiteral("[untitled]: 1 T/B Alpha"));
   QVERIFY(h.editor->PasteGroupAction().isEnabled());
   QCOMPARE(h.changes.ModifiedFlag(), false);
   const orlu::store::TGroupRecord copied = h.Group(1);
@@ -302,6 +345,96 @@ void GroupEditorTest::aPastedGroupSavesAsTheCopiedGroupsBytes() {
   }
 }
 
+namespace {
+
+std::vector<uint8_t> GroupSlice(const std::vector<uint8_t>& mission, int index) {
+  return {mission.begin() + L::GroupStart(index), mission.begin() + L::GroupStart(index) + L::group::kSize};
+}
+
+void PutOnSystemClipboard(const QByteArray& payload) {
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("application/x-orlu-group"), payload);
+  QApplication::clipboard()->setMimeData(data);
+}
+
+}  // namespace
+
+void GroupEditorTest::aGroupCopiedInOneWindowPastesIntoAnotherAsItsBytes() {
+  GroupHarness first;
+  GroupHarness second;
+  first.OpenGroups(3);
+  first.Group(1).Name = "Alpha";
+  first.Group(1).CraftType = 7;
+  first.Group(1).ArrivalMothership = 40;  // a group the second mission does not have
+  first.ShowStore();
+  first.ClickRow(1);
+  first.editor->CopyGroup1Click();
+  const std::vector<uint8_t> copied = GroupSlice(first.SavedBytes(), 1);
+
+  // The text form is the group as the dump writes it.
+  const auto text = nlohmann::ordered_json::parse(QApplication::clipboard()->text().toStdString());
+  QVERIFY(text == orlu::json::GroupToJson(first.Group(1)));
+
+  second.OpenGroups(2);
+  QVERIFY(second.editor->PasteGroupAction().isEnabled());
+  QCOMPARE(second.clip->text(), QStringLiteral("[untitled]: 1 T/B Alpha"));
+  second.ClickRow(0);
+  second.editor->PasteGroup1Click();
+  QCOMPARE(second.list->item(0)->text(), QStringLiteral(" 0 T/B Alpha"));
+  QCOMPARE(second.Button("BHarr")->text(), QStringLiteral("Index out of range"));
+  QCOMPARE(second.Group(0).ArrivalMothership, uint8_t{40});
+  second.Store(0);
+  QCOMPARE(GroupSlice(second.SavedBytes(), 0), copied);
+}
+
+void GroupEditorTest::aGroupCopiedFromACorpusMissionPastesIntoAnotherWindowAsItsBytes() {
+  ORLU_REQUIRE_MISSIONS_QT();
+  for (const auto& file : orlu::test::MissionFiles("valid")) {
+    GroupHarness first;
+    GroupHarness second;
+    QVERIFY(first.Open(file));
+    const int last = first.store.Tables().GroupCount - 1;
+    if (last < 0) continue;
+    first.ClickRow(last);
+    first.editor->CopyGroup1Click();
+    second.OpenGroups(1);
+    second.ClickRow(0);
+    second.editor->PasteGroup1Click();
+    second.Store(0);
+    QCOMPARE(GroupSlice(second.SavedBytes(), 0), GroupSlice(GroupHarness::CoreResave(file), last));
+  }
+}
+
+void GroupEditorTest::aMalformedGroupOnTheSystemClipboardIsIgnored() {
+  const std::vector<uint8_t> good = orlu::store::EncodeGroupTransfer({"OTHER.TIE", 2, orlu::store::NewGroupBytes()});
+  const QByteArray payload(reinterpret_cast<const char*>(good.data()), static_cast<qsizetype>(good.size()));
+  QByteArray otherVersion = payload;
+  otherVersion[0] = 2;
+  const QByteArray shortRecord = payload.left(payload.size() - 1);
+
+  for (const QByteArray& spoiled : {otherVersion, shortRecord}) {
+    // Nothing copied here: Paste finds nothing to take.
+    GroupHarness h;
+    h.OpenGroups(2);
+    PutOnSystemClipboard(spoiled);
+    QVERIFY(!h.editor->PasteGroupAction().isEnabled());
+    QCOMPARE(h.clip->text(), QString());
+    h.ClickRow(0);
+    h.editor->PasteGroup1Click();
+    QCOMPARE(h.Group(0).Name, std::string("G0"));
+    QCOMPARE(h.changes.ModifiedFlag(), false);
+
+    // This window's own copy is pasted instead.
+    h.ClickRow(1);
+    h.editor->CopyGroup1Click();
+    PutOnSystemClipboard(spoiled);
+    QCOMPARE(h.clip->text(), QStringLiteral("[untitled]: 1 T/F G1"));
+    h.ClickRow(0);
+    h.editor->PasteGroup1Click();
+    QCOMPARE(h.Group(0).Name, std::string("G1"));
+  }
+}
+
 void GroupEditorTest::listRowsAreDrawnInTheIffColoursOnNavy() {
   GroupHarness h;
   h.OpenGroups(6);
@@ -326,6 +459,44 @@ void GroupEditorTest::listRowsAreDrawnInTheIffColoursOnNavy() {
       if (other != expected[row].rgb()) QVERIFY2(!seen.count(other), qPrintable(QString::number(row)));
     }
     QCOMPARE(image.pixelColor(rect.right(), rect.top()), orlu::groups::GroupRowDelegate::kNavy);
+  }
+}
+
+namespace {
+
+// The contrast ratio of two colours (1 to 21) by their relative luminance.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void GroupEditorTest::theSelectedRowKeepsEveryIffColourReadable() {
+  GroupHarness h;
+  h.OpenGroups(6);
+  for (int i = 0; i < 6; ++i) {
+    h.Group(i).Iff = static_cast<uint8_t>(i);
+    h.Group(i).Name = "W";
+  }
+  h.ShowStore();
+  const QColor highlight = h.list->palette().highlight().color();
+  for (int row = 0; row < 6; ++row) {
+    h.ClickRow(row);
+    const QImage image = h.list->viewport()->grab().toImage();
+    const QRect rect = h.list->visualItemRect(h.list->item(row));
+    const orlu::groups::Rgb rgb = orlu::groups::IffTextColour(static_cast<uint8_t>(row));
+    const QColor text(rgb.r, rgb.g, rgb.b);
+    // Behind the label, far right of its few characters.
+    const QColor background = image.pixelColor(rect.right() - 3, rect.center().y());
+    QVERIFY2(Contrast(text, background) >= 4.5, qPrintable(QString::number(row)));
+    // Still marked as selected.
+    QCOMPARE(image.pixelColor(rect.right(), rect.center().y()), highlight);
   }
 }
 
@@ -363,6 +534,57 @@ void GroupEditorTest::groupChooserOffersTheGroupsOfIffZeroToFour() {
   QVERIFY(h.Choose("BHarr", QStringLiteral(" 0 T/F R&&D")));
   QCOMPARE(h.Button("BHarr")->Code(), 0);
   QCOMPARE(h.Button("BHarr")->text(), QStringLiteral(" 0 T/F R&&D"));
+}
+
+void GroupEditorTest::aClickBelowTheRowsKeepsTheCurrentGroupSelected() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.ClickRow(1);
+  const QRect last = h.list->visualRect(h.list->model()->index(2, 0));
+  QVERIFY(last.bottom() + 20 < h.list->viewport()->height());
+  QTest::mouseClick(h.list->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
+  QCOMPARE(h.list->selectedItems().size(), 1);
+  QCOMPARE(h.list->row(h.list->selectedItems().front()), 1);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  // The next Insert goes before group 1 and shows the inserted group, not group 0.
+  h.editor->InsertGroup2Click();
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  QCOMPARE(h.Group(2).Name, std::string("G1"));
+  QCOMPARE(h.list->currentRow(), 1);
+}
+
+void GroupEditorTest::theChoosersFollowAStoredSupergroupAndAPastedGroup() {
+  GroupHarness h;
+  h.OpenGroups(3);
+  h.Group(2).Supergroup = 7;
+  h.Group(2).Iff = 0;  // Rebel; new groups are Imperial
+  h.ShowStore();
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 7"}));
+  const auto listedUnder = [&h](const QString& submenu) {
+    QStringList listed;
+    for (QAction* a : h.choices->GroupMenu()->actions()) {
+      if (a->text() != submenu || !a->menu() || !a->isVisible()) continue;
+      for (QAction* item : a->menu()->actions()) listed << item->text();
+    }
+    return listed;
+  };
+  QCOMPARE(listedUnder("Rebel"), QStringList{" 2 T/F G2"});
+
+  // A supergroup changed and stored (by the change of group) is offered at once.
+  h.ClickRow(1);
+  h.Find<QSpinBox>("SGrp")->setValue(5);
+  h.ClickRow(0);
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()),
+           (QStringList{"Supergroup 0", "Supergroup 5", "Supergroup 7"}));
+
+  // Group 0 pasted over group 2: supergroup 7 is no longer in use, and group 2 is Imperial now.
+  h.editor->CopyGroup1Click();
+  h.ClickRow(2);
+  h.editor->PasteGroup1Click();
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 5"}));
+  QCOMPARE(listedUnder("Rebel"), QStringList());
+  QCOMPARE(listedUnder("Imperial"), (QStringList{" 0 T/F G0", " 1 T/F G1", " 2 T/F G0"}));
 }
 
 void GroupEditorTest::groupShortcutsRunOutsideTextFields() {

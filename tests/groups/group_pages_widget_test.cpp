@@ -24,24 +24,26 @@ class GroupPagesTest : public QObject {
   void ordersKeepStoredValuesOutsideTheirRanges();
   void goalsShowTheirTextsAndWeights();
   void goalRowsLineUp();
+  void longCaptionsNeitherWidenTheWindowNorMoveTheirRow();
+  void aCaptionThatDoesNotFitIsCutShortWithItsHint();
 };
 
 void GroupPagesTest::arrivalShowsAndStoresEveryField() {
   GroupHarness h;
   h.OpenGroups(3);
   orlu::store::TGroupRecord& g = h.Group(0);
-  g.ArrivalCondition1 = 2;
-  g.ArrivalTargetType1 = 1;
-  g.ArrivalTarget1 = 2;
-  g.ArrivalAmount1 = 4;
-  g.ArrivalCondition2 = 0;
-  g.ArrivalTargetType2 = 5;
-  g.ArrivalTarget2 = 1;
-  g.ArrivalAmount2 = 9;
-  g.DepartureCondition = 10;
-  g.DepartureTargetType = 3;
-  g.DepartureTarget = 3;
-  g.DepartureAmount = 7;
+  g.ArrivalTrigger1.Condition = 2;
+  g.ArrivalTrigger1.TargetType = 1;
+  g.ArrivalTrigger1.Target = 2;
+  g.ArrivalTrigger1.Amount = 4;
+  g.ArrivalTrigger2.Condition = 0;
+  g.ArrivalTrigger2.TargetType = 5;
+  g.ArrivalTrigger2.Target = 1;
+  g.ArrivalTrigger2.Amount = 9;
+  g.DepartureTrigger.Condition = 10;
+  g.DepartureTrigger.TargetType = 3;
+  g.DepartureTrigger.Target = 3;
+  g.DepartureTrigger.Amount = 7;
   g.ArrivalMinutes = 4;
   g.ArrivalSeconds = 30;
   g.ArriveByHyperspace = false;
@@ -126,8 +128,8 @@ void GroupPagesTest::arrivalMinutesAbove59AreKept() {
 void GroupPagesTest::departureConditionWeightFollowsTheGroup() {
   GroupHarness h;
   h.OpenGroups(2);
-  h.Group(0).DepartureCondition = 2;
-  h.Group(1).DepartureCondition = 0;
+  h.Group(0).DepartureTrigger.Condition = 2;
+  h.Group(1).DepartureTrigger.Condition = 0;
   h.ShowStore();
   QVERIFY(h.Button("BDC")->Bold());
   h.ClickRow(1);
@@ -213,6 +215,57 @@ void GroupPagesTest::goalRowsLineUp() {
     const int x = h.Button(column[0])->mapTo(&h.window, QPoint(0, 0)).x();
     for (const char* other : {column[1], column[2]}) QCOMPARE(h.Button(other)->mapTo(&h.window, QPoint(0, 0)).x(), x);
   }
+}
+
+void GroupPagesTest::longCaptionsNeitherWidenTheWindowNorMoveTheirRow() {
+  GroupHarness h;
+  h.OpenGroups(2);
+  orlu::store::TGroupRecord& g = h.Group(1);
+  g.CraftType = 22;                  // "Assault Transport"
+  g.ArrivalTrigger1.Condition = 12;  // "Completed Mission"
+  g.ArrivalTrigger1.TargetType = 2;  // "Ship Type"
+  g.ArrivalTrigger1.Target = 22;
+  h.ShowStore();
+  h.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+  h.window.resize(h.window.minimumSizeHint());
+  QApplication::processEvents();
+  const QSize before = h.window.size();
+  const QSize minimum = h.window.minimumSizeHint();
+  for (const orlu::groups::GroupTabIndex tab :
+       {orlu::groups::GroupTabIndex::General, orlu::groups::GroupTabIndex::Arrival}) {
+    h.notebook->setCurrentIndex(static_cast<int>(tab));
+    h.ClickRow(1);
+    QApplication::processEvents();
+    QCOMPARE(h.window.minimumSizeHint(), minimum);
+    QCOMPARE(h.window.size(), before);
+    h.ClickRow(0);
+    QApplication::processEvents();
+  }
+  // The second arrival row keeps the columns of the first, whatever the first one shows.
+  h.ClickRow(1);
+  QApplication::processEvents();
+  QCOMPARE(h.Button("BCond1")->Caption(), QStringLiteral("Completed Mission"));
+  const char* columns[][2] = {{"BMod1", "BMod2"}, {"BDet1", "BDet2"}, {"BX1", "BX2"}, {"BCond1", "BCond2"}};
+  for (const auto& column : columns) {
+    const QRect first(h.Button(column[0])->mapTo(&h.window, QPoint(0, 0)), h.Button(column[0])->size());
+    const QRect second(h.Button(column[1])->mapTo(&h.window, QPoint(0, 0)), h.Button(column[1])->size());
+    QCOMPARE(second.x(), first.x());
+    QCOMPARE(second.width(), first.width());
+  }
+}
+
+void GroupPagesTest::aCaptionThatDoesNotFitIsCutShortWithItsHint() {
+  orlu::groups::ChoiceButton button(QStringLiteral("BType"));
+  button.SetChoice(QStringLiteral("Assault Transport"), 22);
+  button.resize(button.minimumSizeHint());
+  QVERIFY(button.ShownCaption() != button.Caption());
+  QVERIFY(button.ShownCaption().endsWith(QChar(0x2026)));
+  QCOMPARE(button.Hint(), QStringLiteral("Assault Transport"));
+  QCOMPARE(button.Caption(), QStringLiteral("Assault Transport"));  // the caption itself stays whole
+  button.resize(400, button.height());
+  QCOMPARE(button.ShownCaption(), QStringLiteral("Assault Transport"));
+  QCOMPARE(button.Hint(), QString());
 }
 
 QTEST_MAIN(GroupPagesTest)

@@ -24,18 +24,18 @@ std::vector<ReferenceSlot> AllSlots() {
   std::vector<ReferenceSlot> slots = {
       {"arrival mothership", [=](MissionTables& t) -> uint8_t& { return group(t, 1).ArrivalMothership; }, nullptr},
       {"departure mothership", [=](MissionTables& t) -> uint8_t& { return group(t, 3).DepartureMothership; }, nullptr},
-      {"arrival trigger 1", [=](MissionTables& t) -> uint8_t& { return group(t, 0).ArrivalTarget1; },
-       [=](MissionTables& t) { return &group(t, 0).ArrivalTargetType1; }},
-      {"arrival trigger 2", [=](MissionTables& t) -> uint8_t& { return group(t, 2).ArrivalTarget2; },
-       [=](MissionTables& t) { return &group(t, 2).ArrivalTargetType2; }},
-      {"departure trigger", [=](MissionTables& t) -> uint8_t& { return group(t, 3).DepartureTarget; },
-       [=](MissionTables& t) { return &group(t, 3).DepartureTargetType; }},
+      {"arrival trigger 1", [=](MissionTables& t) -> uint8_t& { return group(t, 0).ArrivalTrigger1.Target; },
+       [=](MissionTables& t) { return &group(t, 0).ArrivalTrigger1.TargetType; }},
+      {"arrival trigger 2", [=](MissionTables& t) -> uint8_t& { return group(t, 2).ArrivalTrigger2.Target; },
+       [=](MissionTables& t) { return &group(t, 2).ArrivalTrigger2.TargetType; }},
+      {"departure trigger", [=](MissionTables& t) -> uint8_t& { return group(t, 3).DepartureTrigger.Target; },
+       [=](MissionTables& t) { return &group(t, 3).DepartureTrigger.TargetType; }},
       {"global goal", [](MissionTables& t) -> uint8_t& { return t.GlobalGoalTriggers[2][1].Target; },
        [](MissionTables& t) { return &t.GlobalGoalTriggers[2][1].TargetType; }},
-      {"message target 1", [](MissionTables& t) -> uint8_t& { return t.MessageTable[1].Target1; },
-       [](MissionTables& t) { return &t.MessageTable[1].TargetType1; }},
-      {"message target 2", [](MissionTables& t) -> uint8_t& { return t.MessageTable[0].Target2; },
-       [](MissionTables& t) { return &t.MessageTable[0].TargetType2; }},
+      {"message target 1", [](MissionTables& t) -> uint8_t& { return t.MessageTable[1].Triggers[0].Target; },
+       [](MissionTables& t) { return &t.MessageTable[1].Triggers[0].TargetType; }},
+      {"message target 2", [](MissionTables& t) -> uint8_t& { return t.MessageTable[0].Triggers[1].Target; },
+       [](MissionTables& t) { return &t.MessageTable[0].Triggers[1].TargetType; }},
   };
   for (int o = 0; o < 3; ++o) {
     const auto k = static_cast<size_t>(o);
@@ -114,11 +114,11 @@ TEST(RenumberGroupReferences, TargetsOfOtherTypesKeepTheirValues) {
 TEST(RenumberGroupReferences, LeavesRecordsOutsideTheCountsAlone) {
   auto t = Tables(3);
   t->MessageCount = 1;
-  t->MessageTable[1].TargetType1 = 1;
-  t->MessageTable[1].Target1 = 1;
+  t->MessageTable[1].Triggers[0].TargetType = 1;
+  t->MessageTable[1].Triggers[0].Target = 1;
   t->GroupTable[3].ArrivalMothership = 1;  // past GroupCount: no group
   RenumberGroupReferences(*t, 0, RenumberDirection::Up);
-  EXPECT_EQ(t->MessageTable[1].Target1, 1);
+  EXPECT_EQ(t->MessageTable[1].Triggers[0].Target, 1);
   EXPECT_EQ(t->GroupTable[3].ArrivalMothership, 1);
 }
 

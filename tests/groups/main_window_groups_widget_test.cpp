@@ -1,11 +1,13 @@
 // The flight-group editor in the real main window: a mission opened, every group visited on every
 // page and saved gives the core's own resave; edits on the four pages, group commands from the
 // toolbar and the clipboard reach the saved file; the help topics of the pages.
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -58,6 +60,7 @@ class MainWindowGroupsTest : public QObject {
   void toolbarAndClipboardCommandsReachTheSavedFile();
   void theGroupListIsOwnerDrawn();
   void thePagesHaveTheirHelpTopics();
+  void theEditorFontReachesEveryChoiceButton();
 };
 
 void MainWindowGroupsTest::everyMissionVisitedAndSavedIsTheCoreResave() {
@@ -113,8 +116,8 @@ void MainWindowGroupsTest::editsOnEveryPageReachTheSavedFile() {
   QCOMPARE(g.CraftType, 9);
   QCOMPARE(g.Iff, 0);
   QCOMPARE(g.ArrivalMinutes, 3);
-  QCOMPARE(g.ArrivalTargetType1, 2);
-  QCOMPARE(g.ArrivalTarget1, 0);
+  QCOMPARE(g.ArrivalTrigger1.TargetType, 2);
+  QCOMPARE(g.ArrivalTrigger1.Target, 0);
   QCOMPARE(g.Orders[1].Speed, 7);
   QCOMPARE(g.PrimaryCondition, 4);
 }
@@ -139,7 +142,7 @@ void MainWindowGroupsTest::toolbarAndClipboardCommandsReachTheSavedFile() {
   QVERIFY(lpop);
   auto action = [&](const char* name) { return lpop->findChild<QAction*>(QString::fromLatin1(name)); };
   action("CopyGroup1")->trigger();
-  QCOMPARE(editor.Find<QLabel>("PClip")->text(), list.item(2)->text());
+  QCOMPARE(editor.Find<QLabel>("PClip")->text(), "COMMANDS.TIE: " + list.item(2)->text().trimmed());
   ClickRow(list, groups + 1);
   action("PasteGroup1")->trigger();
   ClickRow(list, 0);
@@ -179,6 +182,37 @@ void MainWindowGroupsTest::thePagesHaveTheirHelpTopics() {
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(page.readAll().contains("<h1>"));
   }
+}
+
+// The condition buttons are bold or not by their condition; the editor font's family and size
+// reach them as they reach every other button, at start-up and after a change of font.
+void MainWindowGroupsTest::theEditorFontReachesEveryChoiceButton() {
+  EditorHarness editor;
+  editor.WriteSettings("[Options]\nFontName=DejaVu Sans\nFontSize=14\nFontBold=0\n");
+  orlu::shell::TXOrlu& window = editor.Started();
+  window.Actions().AddGroup->trigger();
+  window.Actions().AddGroup->trigger();
+  ClickRow(window.GroupList(), 1);
+  ClickRow(window.GroupList(), 0);
+  const auto check = [&window](int size) {
+    for (auto* button : window.findChildren<orlu::groups::ChoiceButton*>()) {
+      QVERIFY2(button->font().pointSize() == size, qPrintable(button->objectName()));
+      QVERIFY2(button->font().family() == window.font().family(), qPrintable(button->objectName()));
+    }
+  };
+  check(14);
+  QVERIFY(window.findChild<orlu::groups::ChoiceButton*>("BCond1") != nullptr);
+  QVERIFY(window.findChild<orlu::groups::ChoiceButton*>("bconp") != nullptr);
+  QFont chosen(QStringLiteral("DejaVu Sans"));
+  chosen.setPointSize(11);
+  editor.Prompts().AnswerFont(chosen);
+  editor.Prompts().AnswerModal([](QDialog& dialog) {
+    dialog.findChild<QPushButton*>("BFont")->click();
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+    return dialog.result();
+  });
+  window.Options1Click();
+  check(11);
 }
 
 QTEST_MAIN(MainWindowGroupsTest)

@@ -25,8 +25,8 @@ class TriggerRowTest : public QObject {
 void TriggerRowTest::shipTypeTargetsShowPlusOneAndStoreMinusOne() {
   GroupHarness h;
   h.OpenGroups(1);
-  h.Group(0).ArrivalTargetType1 = 2;
-  h.Group(0).ArrivalTarget1 = 4;
+  h.Group(0).ArrivalTrigger1.TargetType = 2;
+  h.Group(0).ArrivalTrigger1.Target = 4;
   h.ShowStore();
   orlu::groups::TriggerRow& row = h.editor->Arrival().ArrivalTrigger1();
   QCOMPARE(row.TargetButton().Caption(), QStringLiteral("TIE Fighter"));
@@ -36,7 +36,7 @@ void TriggerRowTest::shipTypeTargetsShowPlusOneAndStoreMinusOne() {
   QVERIFY(h.Choose("BX1", QStringLiteral("X-Wing")));
   QCOMPARE(row.TargetButton().Code(), 1);
   h.Store(0);
-  QCOMPARE(h.Group(0).ArrivalTarget1, 0);
+  QCOMPARE(h.Group(0).ArrivalTrigger1.Target, 0);
 }
 
 void TriggerRowTest::shipTypeCodeZeroIsStoredAs255AndShowsAsZeroAgain() {

@@ -310,11 +310,11 @@ const std::vector<Edit>& Edits() {
         add(b, kArrival, AnyGroup, Choose(b));
       // A target button opens a popup only under a target type.
       add(
-          "BX1", kArrival, [](const TGroupRecord& g) { return g.ArrivalTargetType1 != 0; }, Choose("BX1"));
+          "BX1", kArrival, [](const TGroupRecord& g) { return g.ArrivalTrigger1.TargetType != 0; }, Choose("BX1"));
       add(
-          "BX2", kArrival, [](const TGroupRecord& g) { return g.ArrivalTargetType2 != 0; }, Choose("BX2"));
+          "BX2", kArrival, [](const TGroupRecord& g) { return g.ArrivalTrigger2.TargetType != 0; }, Choose("BX2"));
       add(
-          "BDX", kArrival, [](const TGroupRecord& g) { return g.DepartureTargetType != 0; }, Choose("BDX"));
+          "BDX", kArrival, [](const TGroupRecord& g) { return g.DepartureTrigger.TargetType != 0; }, Choose("BDX"));
       add("sahyper/sahangar", kArrival, AnyGroup, Other("sahyper", "sahangar"));
       add("sdhyper/sdhangar", kArrival, AnyGroup, Other("sdhyper", "sdhangar"));
       // Assignments, on the first order and on the others.

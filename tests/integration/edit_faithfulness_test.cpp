@@ -51,6 +51,8 @@ using orlu::shell::TXOrlu;
 using orlu::store::MissionStore;
 using orlu::store::MissionTables;
 using orlu::store::TGroupRecord;
+using orlu::store::TTrigger;
+using orlu::test::CoreResave;
 using orlu::test::EditorHarness;
 using orlu::test::FileBytes;
 using orlu::test::FirstDifference;
@@ -82,6 +84,16 @@ QString RandomGroupsMission(const QString& source, unsigned seed, const QString&
     for (int b = 0; b < orlu::store::layout::group::kSize; ++b)
       bytes[orlu::store::layout::GroupStart(k) + b] = char(random() & 0xFF);
   }
+  QFile out(target);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return {};
+  return target;
+}
+
+// A copy of a corpus mission cut short at its end: a real file may be shorter than its counts say,
+// and a save completes it with zero bytes.
+QString ShortMission(const QString& source, const QString& target) {
+  QByteArray bytes = FileBytes(source);
+  bytes.chop(67);
   QFile out(target);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return {};
   return target;
@@ -130,11 +142,7 @@ struct Session : orlu::test::EditorSession {
     Control<ChoiceButton>(button).click();
     QMenu* menu = OpenMenu(*window);
     if (!menu) return std::nullopt;
-    std::vector<QAction*> items;
-    for (QAction* action : menu->findChildren<QAction*>()) {
-      if (!action->menu() && action->isVisible() && action->isEnabled() && action->data().isValid())
-        items.push_back(action);
-    }
+    const std::vector<QAction*> items = orlu::test::PickableItems(*menu);
     std::optional<int> code;
     if (!items.empty()) {
       QAction* item = items[size_t(Pick(int(items.size())))];
@@ -330,6 +338,13 @@ Edit Choice(const char* name, int tab, const char* button, uint8_t TGroupRecord:
           }};
 }
 
+// The same for one byte of one of the group's triggers.
+Edit Choice(const char* name, int tab, const char* button, TTrigger TGroupRecord::*trigger, uint8_t TTrigger::*field) {
+  return {name, tab, [button, trigger, field](Session& s, int k) {
+            if (const std::optional<int> code = s.ChooseAny(button)) (s.Expected(k).*trigger).*field = uint8_t(*code);
+          }};
+}
+
 // A spin edit typed into within its designed range.
 Edit Spin(const char* name, int tab, const char* box, int lo, int hi, uint8_t TGroupRecord::*field) {
   return {name, tab, [box, lo, hi, field](Session& s, int k) {
@@ -369,21 +384,22 @@ Edit Order(const char* name, std::function<void(Session&, orlu::store::TGroupOrd
 }
 
 // The target row's type button keeps the target's code as shown.
-Edit TargetType(const char* name, const char* button, uint8_t TGroupRecord::*type, uint8_t TGroupRecord::*target) {
-  return {name, Arrival, [button, type, target](Session& s, int k) {
+Edit TargetType(const char* name, const char* button, TTrigger TGroupRecord::*trigger) {
+  return {name, Arrival, [button, trigger](Session& s, int k) {
             const std::optional<int> code = s.ChooseAny(button);
             if (!code) return;
-            TGroupRecord& g = s.Expected(k);
-            const int shown = orlu::groups::ShownTarget(g.*type, g.*target);
-            g.*type = uint8_t(*code);
-            g.*target = orlu::groups::StoredTarget(*code, shown);
+            TTrigger& t = s.Expected(k).*trigger;
+            const int shown = orlu::groups::ShownTarget(t.TargetType, t.Target);
+            t.TargetType = uint8_t(*code);
+            t.Target = orlu::groups::StoredTarget(*code, shown);
           }};
 }
 
-Edit Target(const char* name, const char* button, uint8_t TGroupRecord::*type, uint8_t TGroupRecord::*target) {
-  return {name, Arrival, [button, type, target](Session& s, int k) {
+Edit Target(const char* name, const char* button, TTrigger TGroupRecord::*trigger) {
+  return {name, Arrival, [button, trigger](Session& s, int k) {
+            TTrigger& t = s.Expected(k).*trigger;
             if (const std::optional<int> code = s.ChooseAny(button))
-              s.Expected(k).*target = orlu::groups::StoredTarget(s.Expected(k).*type, *code);
+              t.Target = orlu::groups::StoredTarget(t.TargetType, *code);
           }};
 }
 
@@ -461,14 +477,14 @@ const std::vector<Edit>& Edits() {
       Check("toggle random special craft", General, "SRandom", &G::RandomSpecial),
       Spin("type arrival minutes", Arrival, "SMin", 0, 30, &G::ArrivalMinutes),
       Spin("type arrival seconds", Arrival, "SSec", 0, 55, &G::ArrivalSeconds),
-      Choice("choose an arrival amount", Arrival, "BMod1", &G::ArrivalAmount1),
-      Choice("choose an arrival condition", Arrival, "BCond1", &G::ArrivalCondition1),
-      Choice("choose a second arrival condition", Arrival, "BCond2", &G::ArrivalCondition2),
-      Choice("choose a departure amount", Arrival, "BDMod", &G::DepartureAmount),
-      Choice("choose a departure condition", Arrival, "BDC", &G::DepartureCondition),
-      TargetType("choose an arrival target type", "BDet1", &G::ArrivalTargetType1, &G::ArrivalTarget1),
-      Target("choose an arrival target", "BX1", &G::ArrivalTargetType1, &G::ArrivalTarget1),
-      TargetType("choose a departure target type", "BDDet", &G::DepartureTargetType, &G::DepartureTarget),
+      Choice("choose an arrival amount", Arrival, "BMod1", &G::ArrivalTrigger1, &TTrigger::Amount),
+      Choice("choose an arrival condition", Arrival, "BCond1", &G::ArrivalTrigger1, &TTrigger::Condition),
+      Choice("choose a second arrival condition", Arrival, "BCond2", &G::ArrivalTrigger2, &TTrigger::Condition),
+      Choice("choose a departure amount", Arrival, "BDMod", &G::DepartureTrigger, &TTrigger::Amount),
+      Choice("choose a departure condition", Arrival, "BDC", &G::DepartureTrigger, &TTrigger::Condition),
+      TargetType("choose an arrival target type", "BDet1", &G::ArrivalTrigger1),
+      Target("choose an arrival target", "BX1", &G::ArrivalTrigger1),
+      TargetType("choose a departure target type", "BDDet", &G::DepartureTrigger),
       Choice("choose an arrival mothership", Arrival, "BHarr", &G::ArrivalMothership),
       Choice("choose a departure mothership", Arrival, "BHdep", &G::DepartureMothership),
       Via("arrive by hyperspace", "sahyper", true, &G::ArriveByHyperspace),
@@ -597,21 +613,21 @@ void CoreDelete(MissionStore& store, int k) {
 // does not give the original bytes there.
 bool NamesGroup(const MissionTables& t, int n) {
   auto names = [n](uint8_t type, uint8_t target) { return type == 1 && target == n; };
+  auto namedBy = [&](const TTrigger& trigger) { return names(trigger.TargetType, trigger.Target); };
   for (int i = 0; i < t.GroupCount; ++i) {
     const TGroupRecord& g = t.GroupTable[size_t(i)];
-    if (g.ArrivalMothership == n || g.DepartureMothership == n || names(g.ArrivalTargetType1, g.ArrivalTarget1) ||
-        names(g.ArrivalTargetType2, g.ArrivalTarget2) || names(g.DepartureTargetType, g.DepartureTarget))
+    if (g.ArrivalMothership == n || g.DepartureMothership == n || namedBy(g.ArrivalTrigger1) ||
+        namedBy(g.ArrivalTrigger2) || namedBy(g.DepartureTrigger))
       return true;
     for (const auto& o : g.Orders)
       if (names(o.Target1Type, o.Target1) || names(o.Target2Type, o.Target2)) return true;
   }
   for (const auto& set : t.GlobalGoalTriggers)
     for (const auto& trigger : set)
-      if (names(trigger.TargetType, trigger.Target)) return true;
+      if (namedBy(trigger)) return true;
   for (int j = 0; j < t.MessageCount; ++j)
-    if (names(t.MessageTable[size_t(j)].TargetType1, t.MessageTable[size_t(j)].Target1) ||
-        names(t.MessageTable[size_t(j)].TargetType2, t.MessageTable[size_t(j)].Target2))
-      return true;
+    for (const auto& trigger : t.MessageTable[size_t(j)].Triggers)
+      if (namedBy(trigger)) return true;
   return false;
 }
 
@@ -649,21 +665,24 @@ class EditFaithfulnessTest : public QObject {
     AddCorpusRows();
     for (unsigned seed = 1; seed <= 2; ++seed)
       QTest::newRow(qPrintable(QStringLiteral("random groups %1").arg(seed))) << QString::number(seed);
+    QTest::newRow("shorter than its counts") << QStringLiteral("short");
   }
   void everyEditChangesOnlyItsOwnBytes() {
     QFETCH(QString, name);
     QTemporaryDir folder;
     bool isSeed = false;
     const unsigned seed = name.toUInt(&isSeed);
-    ORLU_CORPUS_MISSION(corpus, isSeed ? QStringLiteral("B1M1FM.TIE") : name);
-    const QString source =
-        isSeed ? RandomGroupsMission(corpus, seed, folder.filePath(QStringLiteral("ANY.TIE"))) : corpus;
+    const bool cut = name == QStringLiteral("short");
+    ORLU_CORPUS_MISSION(corpus, isSeed || cut ? QStringLiteral("B1M1FM.TIE") : name);
+    const QString source = isSeed ? RandomGroupsMission(corpus, seed, folder.filePath(QStringLiteral("ANY.TIE")))
+                           : cut  ? ShortMission(corpus, folder.filePath(QStringLiteral("SHORT.TIE")))
+                                  : corpus;
     QVERIFY(!source.isEmpty());
     Session s(source, 99u + unsigned(qHash(name)));
     if (s.Groups() == 0) QSKIP("a mission without groups");
     const std::vector<Edit>& edits = Edits();
     const std::vector<NamedStep>& steps = NavigationSteps();
-    QByteArray before = FileBytes(s.file);
+    QByteArray before = CoreResave(s.file);  // not the file as opened: a short one is completed
     for (int i = 0; i < int(edits.size()) + 6; ++i) {
       // Every edit once, then a seeded choice of them again, each among a few steps that change
       // nothing.
@@ -781,14 +800,19 @@ class EditFaithfulnessTest : public QObject {
   // stored value rather than taking the value of the pixel it sits on.
   void aMarkerDroppedWhereItLayKeepsItsPosition_data() {
     QTest::addColumn<int>("drags");
-    QTest::newRow("away and back in one drag") << 1;
-    QTest::newRow("away, then back in a second drag") << 2;
+    QTest::addColumn<bool>("shortFile");
+    QTest::newRow("away and back in one drag") << 1 << false;
+    QTest::newRow("away, then back in a second drag") << 2 << false;
+    QTest::newRow("in a file shorter than its counts") << 1 << true;
   }
   void aMarkerDroppedWhereItLayKeepsItsPosition() {
     QFETCH(int, drags);
-    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    QFETCH(bool, shortFile);
+    ORLU_CORPUS_MISSION(corpus, "B1M1FM.TIE");
+    QTemporaryDir folder;
+    const QString source = shortFile ? ShortMission(corpus, folder.filePath(QStringLiteral("SHORT.TIE"))) : corpus;
     Session s(source, 5u);
-    const QByteArray original = FileBytes(s.file);
+    const QByteArray original = CoreResave(s.file);
     s.UseMap(true);
     s.ShowTab(Map);
     orlu::waypoints::MapCanvas& canvas = s.MapPage().PMap();

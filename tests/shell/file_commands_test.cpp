@@ -96,6 +96,7 @@ class FileCommandsTest : public QObject {
     if (source.isEmpty()) return {};
     const QString copy = editor.Copy(source, name);
     editor.Started({copy});
+    editor.Painted();  // the start-up mission is recorded once the window is on screen
     return copy;
   }
 
@@ -303,7 +304,8 @@ class FileCommandsTest : public QObject {
     editor.Prompts().AnswerOpenFile(big);
     window.Open1Click();
 
-    QCOMPARE(editor.Prompts().Errors().size(), 1);
+    QCOMPARE(editor.Prompts().Errors(),
+             QStringList{"Range check error: BIG.TIE: the file holds 32,002 bytes (at most 32,001)"});
     QCOMPARE(editor.StatusText(), "Loading Mission " + big + "...");
     QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
     QCOMPARE(MissionName(editor), a);

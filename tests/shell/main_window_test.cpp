@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 #include "shell/about_box.h"
+#include "shell/dialog_prompts.h"
 #include "shell/help_window.h"
 #include "shell/options_dialog.h"
 #include "support/editor_harness.h"
@@ -52,7 +54,10 @@ class MainWindowTest : public QObject {
   void EveryNamedControlExists() {
     QFETCH(QString, name);
     EditorHarness editor;
-    editor.Create();
+    orlu::shell::TXOrlu& window = editor.Create();
+    // The dialogs are built on first use.
+    (void)window.Options();
+    (void)window.AboutBox();
     QVERIFY(editor.Find<QWidget>(name) != nullptr);
   }
 
@@ -376,6 +381,35 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.Help().Source().fileName(), QString("XTutorial.html"));
   }
 
+  void TheHelpWindowClosesFromTheKeyboardAndItsCloseButton_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Ctrl+W") << "Ctrl+W";
+    QTest::newRow("Close button") << "HelpClose";
+  }
+
+  void TheHelpWindowClosesFromTheKeyboardAndItsCloseButton() {
+    QFETCH(QString, how);
+    EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    window.Actions().Contents1->trigger();
+    orlu::shell::HelpWindow& help = window.Help();
+    QVERIFY(QTest::qWaitForWindowActive(&help));
+    auto* text = help.findChild<QTextBrowser*>("HelpText");
+    text->setFocus();
+    if (how == "Escape") {
+      QTest::keyClick(text, Qt::Key_Escape);
+    } else if (how == "Ctrl+W") {
+      QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
+    } else {
+      auto* close = help.findChild<QPushButton*>(how);
+      QVERIFY(close != nullptr);
+      QTest::mouseClick(close, Qt::LeftButton);
+    }
+    QVERIFY(!help.isVisible());
+    QVERIFY(window.isVisible());
+  }
+
   void F1OpensTheTopicOfTheFocusedPage_data() {
     QTest::addColumn<QString>("focus");  // object name, or "tabs:NOTEBOOK:INDEX" for a notebook's tab row
     QTest::addColumn<int>("context");
@@ -508,6 +542,39 @@ class MainWindowTest : public QObject {
     QVERIFY(window.Settings().Autoload);
     QCOMPARE(window.font(), fontBefore);
     QVERIFY(window.Actions().UseMap->isChecked());
+  }
+
+  // The system's font dialog opens with the editor font as it is, bold included, so that choosing
+  // only a size keeps the rest.
+  void TheFontDialogOpensWithTheCurrentFontAndItsBold_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("the default, bold, not installed") << "MS Sans Serif" << true;
+    QTest::newRow("installed, bold") << "DejaVu Sans" << true;
+    QTest::newRow("installed, regular") << "DejaVu Sans" << false;
+  }
+  void TheFontDialogOpensWithTheCurrentFontAndItsBold() {
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFont current(family);
+    current.setPointSize(9);
+    current.setBold(bold);
+    std::optional<QFont> shown;
+    QTimer::singleShot(0, [&shown] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFontDialog*>(top); dialog && dialog->isVisible()) {
+          shown = dialog->currentFont();
+          dialog->accept();
+        }
+      }
+    });
+    orlu::shell::DialogPrompts prompts;
+    const std::optional<QFont> chosen = prompts.GetFont(nullptr, current);
+    QVERIFY(shown.has_value());
+    QCOMPARE(shown->bold(), bold);
+    QCOMPARE(shown->pointSize(), 9);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->bold(), bold);
   }
 
   void ACancelledFontDialogKeepsTheSample() {

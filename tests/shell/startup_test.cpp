@@ -1,15 +1,19 @@
 // Start-up: which mission the editor starts with, the settings read at creation and at the first
 // activation with their defaults, and that the start-up steps run once.
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include "groups/choice_popup.h"
 #include "shell/about_box.h"
 #include "support/editor_harness.h"
 
@@ -162,8 +166,75 @@ class StartupTest : public QObject {
     QDir::setCurrent(editor.Path(""));
     editor.Started({"A.TIE"});
     QDir::setCurrent(previous);
+    editor.Painted();
     QCOMPARE(MissionName(editor), QFileInfo(a).absoluteFilePath());
     QVERIFY(editor.SettingsText().contains("Default=" + QFileInfo(a).absoluteFilePath().toUtf8() + "\n"));
+  }
+
+  void TheStartupMissionIsRecordedAfterTheFirstPaint_data() {
+    QTest::addColumn<bool>("closedAtOnce");  // closed before the window painted
+    QTest::newRow("painted") << false;
+    QTest::newRow("closed before its first paint") << true;
+  }
+
+  void TheStartupMissionIsRecordedAfterTheFirstPaint() {
+    QFETCH(bool, closedAtOnce);
+    ORLU_CORPUS_MISSION(first, "B1M1FM.TIE");
+    EditorHarness editor;
+    const QString a = editor.Copy(first, "A.TIE");
+    orlu::shell::TXOrlu& window = editor.Started({a});
+    QCOMPARE(MissionName(editor), a);
+    QVERIFY(editor.SettingsText().isEmpty());
+    if (closedAtOnce) {
+      QVERIFY(window.close());
+    } else {
+      editor.Painted();
+    }
+    QVERIFY(editor.SettingsText().contains("[Files]\nDefault=" + a.toUtf8() + "\n"));
+    QVERIFY(editor.SettingsText().contains("[Recent]\nFile1=" + a.toUtf8() + "\n"));
+  }
+
+  void TheDialogsAreBuiltOnFirstUse() {
+    EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    for (const char* name : {"Options", "AboutBox"}) QVERIFY2(!editor.Find<QDialog>(name), name);
+    editor.Prompts().AnswerModal([](QDialog& dialog) {
+      dialog.findChild<QPushButton*>("OKButton")->click();
+      return dialog.result();
+    });
+    window.About1Click();
+    editor.Prompts().AnswerModal([](QDialog& dialog) {
+      dialog.findChild<QPushButton*>("CancelBtn")->click();
+      return dialog.result();
+    });
+    window.Options1Click();
+    QCOMPARE(editor.Prompts().Log().size(), size_t{2});
+    QCOMPARE(editor.Prompts().Log()[0].text, QString("About Orlu"));
+    QCOMPARE(editor.Prompts().Log()[1].text, QString("Orlu Options"));
+    for (const char* name : {"Options", "AboutBox"}) QVERIFY2(editor.Find<QDialog>(name), name);
+  }
+
+  void TheChoiceMenusAreBuiltOnFirstUse() {
+    ORLU_CORPUS_MISSION(first, "B1M1FM.TIE");
+    EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started({editor.Copy(first, "A.TIE")});
+    // Neither the large designed menus, nor the group chooser rebuilt for the mission, nor the
+    // planet picker is there before it is first opened.
+    for (const char* name : {"poptype", "Popass", "apopgrp"}) QVERIFY2(!editor.Find<QMenu>(name), name);
+    QVERIFY(!editor.Find<QDialog>("Planet"));
+    orlu::groups::ChoicePopup& choices = window.Context().choices;
+    choices.ShowCraftTypes();
+    QCOMPARE(editor.Find<QMenu>("poptype"), choices.CraftTypeMenu());
+    QVERIFY(choices.CraftTypeMenu()->isVisible());
+    choices.CraftTypeMenu()->hide();
+    choices.ShowOrders();
+    QVERIFY(editor.Find<QMenu>("Popass")->isVisible());
+    editor.Find<QMenu>("Popass")->hide();
+    choices.ShowGroups();
+    QMenu* groups = editor.Find<QMenu>("apopgrp");
+    QVERIFY(groups && groups->isVisible());
+    QVERIFY(!groups->actions().isEmpty());
+    groups->hide();
   }
 
   void AStartupFileThatCannotBeReadGivesANewMission() {
@@ -174,11 +245,12 @@ class StartupTest : public QObject {
     file.write(QByteArray(32002, '\0'));
     file.close();
     orlu::shell::TXOrlu& window = editor.Started({big});
-    QCOMPARE(editor.Prompts().Errors().size(), 1);
-    QVERIFY(!editor.Prompts().Errors().first().isEmpty());
+    // The message box and then the status line say which file did not load and why.
+    const QString why = "Range check error: BIG.TIE: the file holds 32,002 bytes (at most 32,001)";
+    QCOMPARE(editor.Prompts().Errors(), QStringList{why});
     QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
     QCOMPARE(MissionName(editor), QString("[untitled]"));
-    QCOMPARE(editor.StatusText(), "Loading Mission " + big + "...");
+    QCOMPARE(editor.StatusText(), why);
   }
 
   void TheSettingsFileLivesInTheConfigurationFolder() {

@@ -20,7 +20,8 @@ MissionStore MissionOfGroups(int count) {
 
 std::vector<std::string> Names(const MissionStore& store) {
   std::vector<std::string> names;
-  for (int i = 0; i < store.Tables().GroupCount; ++i) names.push_back(store.Tables().GroupTable[static_cast<size_t>(i)].Name);
+  for (int i = 0; i < store.Tables().GroupCount; ++i)
+    names.push_back(store.Tables().GroupTable[static_cast<size_t>(i)].Name);
   return names;
 }
 
@@ -106,11 +107,114 @@ TEST(GroupRecords, MessagesInsertAndDeleteWithTheImageAligned) {
   EXPECT_EQ(store.Tables().MessageTable[18].Text, "last");
   EXPECT_EQ(store.Tables().MessageTable[19], NewMessageRecord());
   ASSERT_TRUE(store.BuildImage().ok());
-  EXPECT_EQ(store.ImageSize(), 1520 + 292 + 90 * 19 + [&] {
-    int sum = 0;
-    for (const auto& q : store.Tables().QuestionTexts) sum += static_cast<int>(q.size());
-    return sum;
-  }());
+  EXPECT_EQ(
+      store.ImageSize(), 1520 + 292 + 90 * 19 + [&] {
+        int sum = 0;
+        for (const auto& q : store.Tables().QuestionTexts) sum += static_cast<int>(q.size());
+        return sum;
+      }());
+}
+
+// Question texts that bring the mission to `size` bytes.
+void FillTo(MissionStore& store, int size) {
+  auto& questions = store.Tables().QuestionTexts;
+  for (auto& q : questions) q.clear();
+  int missing = size - store.ComputeMissionSize();
+  for (auto& q : questions) {
+    const int take = std::min(missing, 4095);
+    q.assign(static_cast<size_t>(take), 'q');
+    missing -= take;
+  }
+  ASSERT_EQ(store.ComputeMissionSize(), size);
+}
+
+TEST(GroupRecords, InsertionsThatWouldPassTheImageAreRefusedAndChangeNothing) {
+  struct Case {
+    const char* what;
+    std::function<Result<void>(MissionStore&)> insert;
+    int recordSize;
+  };
+  const Case cases[] = {
+      {"group", [](MissionStore& s) { return s.InsertGroupRecord(); }, 292},
+      {"message", [](MissionStore& s) { return s.InsertMessageRecord(0); }, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store = MissionOfGroups(2);
+    ASSERT_TRUE(store.InsertMessageRecord(0).ok());
+    store.SetCurrentGroup(0);
+    FillTo(store, 32001 - c.recordSize + 1);
+    ASSERT_TRUE(store.BuildImage().ok());
+    const MissionTables before = store.Tables();
+    const std::vector<uint8_t> bytes(store.Image().bytes().begin(), store.Image().bytes().begin() + store.ImageSize());
+    const auto refused = c.insert(store);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "Range check error");
+    EXPECT_FALSE((c.recordSize == 292 ? store.CheckGroupInsertion() : store.CheckMessageInsertion()).ok());
+    EXPECT_EQ(store.Tables().GroupCount, before.GroupCount);
+    EXPECT_EQ(store.Tables().MessageCount, before.MessageCount);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), store.Image().bytes().begin()));
+
+    FillTo(store, 32001 - c.recordSize);
+    ASSERT_TRUE(c.insert(store).ok());
+    ASSERT_TRUE(store.BuildImage().ok());
+    EXPECT_EQ(store.ImageSize(), 32001);
+  }
+}
+
+TEST(GroupRecords, TwentyMessagesRefuseTheCheckAsTheInsertion) {
+  MissionStore store;
+  for (int j = 0; j < 20; ++j) ASSERT_TRUE(store.CheckMessageInsertion().ok() && store.InsertMessageRecord(j).ok());
+  EXPECT_FALSE(store.CheckMessageInsertion().ok());
+  EXPECT_FALSE(store.InsertMessageRecord(20).ok());
+  EXPECT_EQ(store.Tables().MessageCount, 20);
+}
+
+// Four messages whose record bytes 72-89, which no field covers, tell them apart.
+std::vector<uint8_t> FourMessages() {
+  MissionStore store = MissionOfGroups(1);
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_TRUE(store.InsertMessageRecord(j).ok());
+    store.Tables().MessageTable[static_cast<size_t>(j)].Text = "M" + std::to_string(j);
+    store.Tables().MessageTable[static_cast<size_t>(j)].Triggers[1].Amount = static_cast<uint8_t>(j);
+  }
+  EXPECT_TRUE(store.BuildImage().ok());
+  std::vector<uint8_t> bytes(store.Image().bytes().begin(), store.Image().bytes().begin() + store.ImageSize());
+  for (int j = 0; j < 4; ++j) std::fill_n(bytes.begin() + 458 + 292 + 90 * j + 72, 18, static_cast<uint8_t>(0xD0 + j));
+  return bytes;
+}
+
+TEST(GroupRecords, AMovedMessageTakesItsRecordBytesAlong) {
+  const std::vector<uint8_t> original = FourMessages();
+  struct Case {
+    int from;
+    int to;
+    std::vector<int> order;  // the old message at each place afterwards
+  };
+  const Case cases[] = {{0, 2, {1, 2, 0, 3}}, {3, 1, {0, 3, 1, 2}}, {1, 2, {0, 2, 1, 3}}, {2, 2, {0, 1, 2, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(original, "four.tie").ok());
+    ASSERT_TRUE(store.MoveMessageRecord(c.from, c.to).ok());
+    ASSERT_TRUE(store.BuildImage().ok());
+    std::vector<uint8_t> expected = original;
+    for (int j = 0; j < 4; ++j) {
+      const int at = 458 + 292 + 90 * j;
+      const int was = 458 + 292 + 90 * c.order[static_cast<size_t>(j)];
+      std::copy_n(original.begin() + was, 90, expected.begin() + at);
+      EXPECT_EQ(store.Tables().MessageTable[static_cast<size_t>(j)].Text,
+                "M" + std::to_string(c.order[static_cast<size_t>(j)]));
+    }
+    ASSERT_EQ(store.ImageSize(), static_cast<int>(expected.size()));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), store.Image().bytes().begin()));
+  }
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "four.tie").ok());
+  EXPECT_FALSE(store.MoveMessageRecord(0, 4).ok());
+  EXPECT_FALSE(store.MoveMessageRecord(-1, 0).ok());
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_TRUE(std::equal(original.begin(), original.end(), store.Image().bytes().begin()));
 }
 
 TEST(GroupRecords, DeletingFromAShortFileLeavesZerosWhereTheFileEnded) {

@@ -38,21 +38,24 @@ MissionStore DistinctMission() {
   g.Waves = 13;
   g.PlayerCraft = 14;
   g.ArrivalDifficulty = 15;
-  g.ArrivalCondition1 = 16, g.ArrivalTargetType1 = 17, g.ArrivalTarget1 = 18, g.ArrivalAmount1 = 19;
-  g.ArrivalCondition2 = 20, g.ArrivalTargetType2 = 21, g.ArrivalTarget2 = 22, g.ArrivalAmount2 = 23;
+  g.ArrivalTrigger1.Condition = 16, g.ArrivalTrigger1.TargetType = 17, g.ArrivalTrigger1.Target = 18,
+  g.ArrivalTrigger1.Amount = 19;
+  g.ArrivalTrigger2.Condition = 20, g.ArrivalTrigger2.TargetType = 21, g.ArrivalTrigger2.Target = 22,
+  g.ArrivalTrigger2.Amount = 23;
   g.ArrivalMinutes = 24;
   g.ArrivalSeconds = 25;
-  g.DepartureCondition = 26, g.DepartureTargetType = 27, g.DepartureTarget = 28, g.DepartureAmount = 29;
+  g.DepartureTrigger.Condition = 26, g.DepartureTrigger.TargetType = 27, g.DepartureTrigger.Target = 28,
+  g.DepartureTrigger.Amount = 29;
   g.ArrivalMothership = 30;
   g.ArriveByHyperspace = false;
   g.DepartureMothership = 31;
   g.DepartByHyperspace = false;
   for (int k = 0; k < 3; ++k) {
     const auto b = static_cast<uint8_t>(40 + 10 * k);
-    g.Orders[static_cast<size_t>(k)] = TGroupOrder{static_cast<uint8_t>(b), static_cast<uint8_t>(b + 1),
-                                                   static_cast<uint8_t>(b + 2), static_cast<uint8_t>(b + 3),
-                                                   static_cast<uint8_t>(b + 4), static_cast<uint8_t>(b + 5),
-                                                   static_cast<uint8_t>(b + 6), static_cast<uint8_t>(b + 7)};
+    g.Orders[static_cast<size_t>(k)] =
+        TGroupOrder{static_cast<uint8_t>(b),     static_cast<uint8_t>(b + 1), static_cast<uint8_t>(b + 2),
+                    static_cast<uint8_t>(b + 3), static_cast<uint8_t>(b + 4), static_cast<uint8_t>(b + 5),
+                    static_cast<uint8_t>(b + 6), static_cast<uint8_t>(b + 7)};
   }
   g.PrimaryCondition = 70, g.PrimaryAmount = 71, g.SecondaryCondition = 72, g.SecondaryAmount = 73;
   g.BonusCondition = 74, g.BonusAmount = 75;
@@ -61,9 +64,11 @@ MissionStore DistinctMission() {
                                                     static_cast<int16_t>(300 + j), j % 2 == 0};
   TMessageRecord& msg = t.MessageTable[0];
   msg.Text = "Hello";
-  msg.Condition1 = 81, msg.TargetType1 = 82, msg.Target1 = 83, msg.Amount1 = 84;
-  msg.Condition2 = 85, msg.TargetType2 = 86, msg.Target2 = 87, msg.Amount2 = 88;
-  t.GlobalGoalTriggers[1][1] = TGoalTrigger{.TargetType = 91, .Amount = 92, .Condition = 93, .Target = 94};
+  msg.Triggers[0].Condition = 81, msg.Triggers[0].TargetType = 82, msg.Triggers[0].Target = 83,
+  msg.Triggers[0].Amount = 84;
+  msg.Triggers[1].Condition = 85, msg.Triggers[1].TargetType = 86, msg.Triggers[1].Target = 87,
+  msg.Triggers[1].Amount = 88;
+  t.GlobalGoalTriggers[1][1] = TTrigger{.Condition = 93, .TargetType = 91, .Target = 94, .Amount = 92};
   t.GlobalGoalAnd[1] = true;
   t.CompletionTexts[5] = "Done";
   t.FactionNames[2] = "Empire";
@@ -78,35 +83,129 @@ TEST(MissionLayout, EveryFieldLandsAtItsOffset) {
   MissionStore store = DistinctMission();
   ASSERT_TRUE(store.BuildImage().ok());
   const auto& b = store.Image().bytes();
-  const int g = 458;            // the group
-  const int msg = 458 + 292;    // the message
-  const int goals = msg + 90;   // the global goal sets
-  const int brief = goals + 84; // the briefing block
+  const int g = 458;             // the group
+  const int msg = 458 + 292;     // the message
+  const int goals = msg + 90;    // the global goal sets
+  const int brief = goals + 84;  // the briefing block
   const std::vector<Placed> table = {
-      {2, 1}, {4, 1}, {g + 0, 'A'}, {g + 5, 0}, {g + 24, 'C'}, {g + 36, 'P'}, {g + 48, 2}, {g + 49, 1}, {g + 50, 7},
-      {g + 51, 3}, {g + 52, 4}, {g + 53, 5}, {g + 54, 1}, {g + 55, 6}, {g + 56, 2}, {g + 57, 3}, {g + 58, 1},
-      {g + 60, 11}, {g + 62, 12}, {g + 64, 13}, {g + 66, 14}, {g + 73, 15}, {g + 74, 16}, {g + 75, 17},
-      {g + 76, 18}, {g + 77, 19}, {g + 78, 20}, {g + 81, 23}, {g + 84, 24}, {g + 85, 25}, {g + 86, 26},
-      {g + 87, 27}, {g + 88, 28}, {g + 89, 29}, {g + 96, 30}, {g + 97, 1}, {g + 98, 31}, {g + 99, 1},
-      {g + 104, 40}, {g + 105, 41}, {g + 106, 42}, {g + 107, 43}, {g + 116, 44}, {g + 117, 45}, {g + 118, 46},
-      {g + 119, 47}, {g + 120, 1}, {g + 122, 50}, {g + 140, 60}, {g + 155, 67}, {g + 156, 1}, {g + 158, 70},
-      {g + 159, 71}, {g + 160, 72}, {g + 161, 73}, {g + 164, 74}, {g + 165, 75}, {g + 168, 100}, {g + 196, 114},
-      {g + 198, 0x38}, {g + 199, 0xFF}, {g + 228, 0x2C}, {g + 229, 1}, {g + 258, 1}, {g + 260, 0}, {g + 286, 1},
-      {msg + 0, 'H'}, {msg + 5, 0}, {msg + 64, 81}, {msg + 65, 82}, {msg + 66, 83}, {msg + 67, 84}, {msg + 68, 85},
-      {msg + 69, 86}, {msg + 70, 87}, {msg + 71, 88}, {g + 79, 21}, {g + 80, 22}, {g + 123, 51}, {g + 134, 54},
-      {g + 137, 57}, {g + 138, 1}, {g + 141, 61}, {g + 152, 64}, {goals + 28 + 4, 93}, {goals + 28 + 5, 91}, {goals + 28 + 6, 94}, {goals + 28 + 7, 92},
-      {goals + 28 + 25, 0}, {goals + 25, 1}, {goals + 56 + 25, 1}, {24 + 64 * 5, 'D'}, {434, 'E'},
-      {brief + 0, 0x58}, {brief + 1, 0x02}, {brief + 10, 0xF4}, {brief + 11, 1}, {brief + 12, 6}, {brief + 14, 7},
-      {brief + 16, 0xF8}, {brief + 17, 0xFF}, {brief + 18, 0x0F}, {brief + 19, 0x27}, {brief + 20, 34},
-      {brief + 810, 1}, {brief + 811, 0}, {brief + 812, 'T'}, {brief + 813, 0}, {brief + 875, 1}, {brief + 877, 'S'},
+      {2, 1},
+      {4, 1},
+      {g + 0, 'A'},
+      {g + 5, 0},
+      {g + 24, 'C'},
+      {g + 36, 'P'},
+      {g + 48, 2},
+      {g + 49, 1},
+      {g + 50, 7},
+      {g + 51, 3},
+      {g + 52, 4},
+      {g + 53, 5},
+      {g + 54, 1},
+      {g + 55, 6},
+      {g + 56, 2},
+      {g + 57, 3},
+      {g + 58, 1},
+      {g + 60, 11},
+      {g + 62, 12},
+      {g + 64, 13},
+      {g + 66, 14},
+      {g + 73, 15},
+      {g + 74, 16},
+      {g + 75, 17},
+      {g + 76, 18},
+      {g + 77, 19},
+      {g + 78, 20},
+      {g + 81, 23},
+      {g + 84, 24},
+      {g + 85, 25},
+      {g + 86, 26},
+      {g + 87, 27},
+      {g + 88, 28},
+      {g + 89, 29},
+      {g + 96, 30},
+      {g + 97, 1},
+      {g + 98, 31},
+      {g + 99, 1},
+      {g + 104, 40},
+      {g + 105, 41},
+      {g + 106, 42},
+      {g + 107, 43},
+      {g + 116, 44},
+      {g + 117, 45},
+      {g + 118, 46},
+      {g + 119, 47},
+      {g + 120, 1},
+      {g + 122, 50},
+      {g + 140, 60},
+      {g + 155, 67},
+      {g + 156, 1},
+      {g + 158, 70},
+      {g + 159, 71},
+      {g + 160, 72},
+      {g + 161, 73},
+      {g + 164, 74},
+      {g + 165, 75},
+      {g + 168, 100},
+      {g + 196, 114},
+      {g + 198, 0x38},
+      {g + 199, 0xFF},
+      {g + 228, 0x2C},
+      {g + 229, 1},
+      {g + 258, 1},
+      {g + 260, 0},
+      {g + 286, 1},
+      {msg + 0, 'H'},
+      {msg + 5, 0},
+      {msg + 64, 81},
+      {msg + 65, 82},
+      {msg + 66, 83},
+      {msg + 67, 84},
+      {msg + 68, 85},
+      {msg + 69, 86},
+      {msg + 70, 87},
+      {msg + 71, 88},
+      {g + 79, 21},
+      {g + 80, 22},
+      {g + 123, 51},
+      {g + 134, 54},
+      {g + 137, 57},
+      {g + 138, 1},
+      {g + 141, 61},
+      {g + 152, 64},
+      {goals + 28 + 4, 93},
+      {goals + 28 + 5, 91},
+      {goals + 28 + 6, 94},
+      {goals + 28 + 7, 92},
+      {goals + 28 + 25, 0},
+      {goals + 25, 1},
+      {goals + 56 + 25, 1},
+      {24 + 64 * 5, 'D'},
+      {434, 'E'},
+      {brief + 0, 0x58},
+      {brief + 1, 0x02},
+      {brief + 10, 0xF4},
+      {brief + 11, 1},
+      {brief + 12, 6},
+      {brief + 14, 7},
+      {brief + 16, 0xF8},
+      {brief + 17, 0xFF},
+      {brief + 18, 0x0F},
+      {brief + 19, 0x27},
+      {brief + 20, 34},
+      {brief + 810, 1},
+      {brief + 811, 0},
+      {brief + 812, 'T'},
+      {brief + 813, 0},
+      {brief + 875, 1},
+      {brief + 877, 'S'},
   };
   for (const Placed& p : table) EXPECT_EQ(b[static_cast<size_t>(p.offset)], p.value) << "offset " << p.offset;
-  EXPECT_EQ(store.ImageSize(), 1520 + 292 + 90 + 2 + /*questions*/ 0 +
-                                   [&] {
-                                     int sum = 0;
-                                     for (const auto& q : store.Tables().QuestionTexts) sum += static_cast<int>(q.size());
-                                     return sum;
-                                   }());
+  EXPECT_EQ(
+      store.ImageSize(), 1520 + 292 + 90 + 2 + /*questions*/ 0 + [&] {
+        int sum = 0;
+        for (const auto& q : store.Tables().QuestionTexts) sum += static_cast<int>(q.size());
+        return sum;
+      }());
 
   // And it reads back as it was written.
   MissionStore reread;
@@ -138,9 +237,9 @@ TEST(MissionLayout, ReadingFollowsTheFlagAndCountRules) {
   ASSERT_TRUE(store.InsertGroupRecord().ok());
   ASSERT_TRUE(store.BuildImage().ok());
   std::vector<uint8_t> bytes(store.Image().bytes().begin(), store.Image().bytes().begin() + store.ImageSize());
-  bytes[458 + 49] = 2;   // RandomSpecial only for 1
-  bytes[458 + 97] = 2;   // from the hangar
-  bytes[458 + 258] = 2;  // a waypoint enabled word of 2
+  bytes[458 + 49] = 2;        // RandomSpecial only for 1
+  bytes[458 + 97] = 2;        // from the hangar
+  bytes[458 + 258] = 2;       // a waypoint enabled word of 2
   bytes[458 + 292 + 25] = 0;  // AND
   bytes[410] = '1';
   MissionStore read;

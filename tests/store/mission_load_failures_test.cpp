@@ -39,27 +39,46 @@ TEST(MissionLoadFailures, RefusedFilesLeaveThePreviousMissionInPlace) {
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> spoil;
+    const char* why;  // the detail after the file's name
   };
   const std::vector<Case> cases = {
-      {"32002 bytes", [](auto& b) { b.resize(32002); }},
-      {"52 groups", [](auto& b) { PutWord(b, 2, 52); }},
-      {"a negative group count", [](auto& b) { PutWord(b, 2, -1); }},
-      {"21 messages", [](auto& b) { PutWord(b, 4, 21); }},
-      {"a stream without an end marker", [=](auto& b) {
+      {"32002 bytes", [](auto& b) { b.resize(32002); }, "the file holds 32,002 bytes (at most 32,001)"},
+      {"52 groups", [](auto& b) { PutWord(b, 2, 52); }, "the file claims 52 flight groups (at most 51)"},
+      {"a negative group count", [](auto& b) { PutWord(b, 2, -1); }, "the file claims -1 flight groups (at most 51)"},
+      {"21 messages", [](auto& b) { PutWord(b, 4, 21); }, "the file claims 21 messages (at most 20)"},
+      {"a stream without an end marker",
+       [=](auto& b) {
          for (int at = brief + 10; at < brief + 810; at += 4) PutWord(b, at, 1), PutWord(b, at + 2, 3);
-       }},
-      {"an event time of 32768", [=](auto& b) { PutWord(b, brief + 10, 32768); }},
-      {"an event code of 40000", [=](auto& b) { PutWord(b, brief + 12, 40000); }},
-      {"a counted text of 4096", [=](auto& b) {
+       },
+       "the briefing has no end within its 800 bytes"},
+      {"an event time of 32768", [=](auto& b) { PutWord(b, brief + 10, 32768); },
+       "briefing event 0 has time 32,768 (at most 32,767)"},
+      {"an event code of 40000", [=](auto& b) { PutWord(b, brief + 12, 40000); },
+       "briefing event 0 has command 40,000 (at most 32,767)"},
+      {"a counted text of 4096",
+       [=](auto& b) {
          PutWord(b, texts, 4096);
          b.resize(b.size() + 4096);
-       }},
-      {"a negative counted text length", [=](auto& b) { PutWord(b, texts, -2); }},
-      {"a text reaching past the image", [=](auto& b) {
+       },
+       "text 0 claims 4,096 bytes (at most 4,095)"},
+      {"a negative counted text length", [=](auto& b) { PutWord(b, texts, -2); },
+       "text 0 claims 65,534 bytes (at most 4,095)"},
+      {"a text of a later kind claiming too much", [=](auto& b) { PutWord(b, texts + 2 * 40, 28265); },
+       "text 40 claims 28,265 bytes (at most 4,095)"},
+      {"a text reaching past the image",
+       [=](auto& b) {
          PutWord(b, texts, 4000);
          b.resize(32001, 'x');
          PutWord(b, 2, 51);  // the sections move far out
-       }},
+       },
+       "flight group 6 runs past byte 32,000"},  // its name has no end
+      {"a text running past the last byte",
+       [=](auto& b) {
+         b.resize(32001, 0);
+         PutWord(b, 2, 51);  // the text area starts at 16,244; its texts are empty
+         for (int k = 0; k < 4; ++k) PutWord(b, 16244 + 4002 * k, 4000);  // the fourth ends at 32,252
+       },
+       "text 3 of 4,000 bytes runs past byte 32,000"},
   };
   const std::vector<uint8_t> good = SmallMission();
   for (const Case& c : cases) {
@@ -72,6 +91,7 @@ TEST(MissionLoadFailures, RefusedFilesLeaveThePreviousMissionInPlace) {
     auto loaded = store.LoadMissionBytes(bad, "bad.tie");
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().message, "Range check error");
+    EXPECT_EQ(loaded.error().Text(), std::string("Range check error: bad.tie: ") + c.why);
     EXPECT_EQ(store.MissionFileName(), "previous.tie");
     EXPECT_EQ(store.ImageSize(), static_cast<int>(good.size()));
     EXPECT_EQ(store.Tables().GroupTable[0].Name, "edited");
@@ -87,6 +107,7 @@ TEST(MissionLoadFailures, AMissingFileReportsTheSystemText) {
   auto loaded = store.LoadMissionFile((dir / "absent.tie").string());
   ASSERT_FALSE(loaded.ok());
   EXPECT_EQ(loaded.error().message, "No such file or directory");
+  EXPECT_EQ(loaded.error().Text(), "No such file or directory: absent.tie");
   EXPECT_EQ(store.MissionFileName(), "previous.tie");
   EXPECT_EQ(Bytes(store), previous);
   EXPECT_EQ(store.LoadMissionFile(dir.path().string()).error().message, "Is a directory");

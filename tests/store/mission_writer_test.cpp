@@ -3,7 +3,9 @@
 
 #include <functional>
 
+#include "store/group_references.h"
 #include "store/mission_store.h"
+#include "support/core_fixtures.h"
 #include "support/test_missions.h"
 
 namespace orlu::store {
@@ -52,7 +54,7 @@ std::vector<uint8_t> MissionWithKeptBytes() {
     bytes[static_cast<size_t>(g + 61)] = static_cast<uint8_t>(0xB0 + i);
     fill(g + 67, 6, 0xB5);
     fill(g + 104 + 4, 8, static_cast<uint8_t>(0xC0 + i));  // order bytes 4-11
-    bytes[static_cast<size_t>(g + 104 + 16)] = 0;           // the game's own missions hold other values here
+    bytes[static_cast<size_t>(g + 104 + 16)] = 0;          // the game's own missions hold other values here
     fill(g + 162, 2, 0xC5);
     fill(g + 288, 4, 0xC6);
   }
@@ -69,8 +71,8 @@ std::vector<uint8_t> MissionWithKeptBytes() {
   bytes[static_cast<size_t>(brief)] = 0x20;  // RunningTime 800, not 600
   bytes[static_cast<size_t>(brief + 1)] = 0x03;
   fill(brief + 2, 8, 0xF1);
-  fill(brief + 10 + 4 + 6 + 12 + 4, 20, 0xF2);  // after the end marker
-  bytes[10] = 7;                                 // SecretOrderWord as the game left it
+  fill(brief + 10 + 4 + 6 + 12 + 4, 20, 0xF2);    // after the end marker
+  bytes[10] = 7;                                  // SecretOrderWord as the game left it
   bytes.insert(bytes.end(), {0xFA, 0xFB, 0xFC});  // bytes after the last question text
   return bytes;
 }
@@ -103,14 +105,14 @@ TEST(MissionWriter, AnEditChangesOnlyItsOwnBytes) {
       {"waypoint enabled", [](MissionTables& t) { t.GroupTable[1].Waypoints[3].Enabled = true; }, g1 + 258 + 6, 2},
       {"hyperspace flag", [](MissionTables& t) { t.GroupTable[1].ArriveByHyperspace = false; }, g1 + 97, 1},
       {"order repeat", [](MissionTables& t) { t.GroupTable[1].Orders[2].Repeat = 4; }, g1 + 140 + 3, 1},
-      {"message trigger", [](MissionTables& t) { t.MessageTable[1].Amount2 = 3; }, msg + 90 + 71, 1},
+      {"message trigger", [](MissionTables& t) { t.MessageTable[1].Triggers[1].Amount = 3; }, msg + 90 + 71, 1},
       {"message text", [](MissionTables& t) { t.MessageTable[0].Text = "Hi"; }, msg, 3},
       {"goal AND", [](MissionTables& t) { t.GlobalGoalAnd[2] = true; }, goals + 56 + 25, 1},
       {"goal trigger", [](MissionTables& t) { t.GlobalGoalTriggers[0][1].Target = 5; }, goals + 6, 1},
       {"completion text", [](MissionTables& t) { t.CompletionTexts[2] = "Won"; }, 24 + 128, 4},
       {"faction name", [](MissionTables& t) { t.FactionNames[1] = "Rebels"; }, 422, 7},
-      {"group count word untouched by a text edit", [](MissionTables& t) { t.GroupTable[0].Cargo = "Ore"; },
-       458 + 24, 4},
+      {"group count word untouched by a text edit", [](MissionTables& t) { t.GroupTable[0].Cargo = "Ore"; }, 458 + 24,
+       4},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,16 +143,102 @@ TEST(MissionWriter, ATextFillingItsFieldRewritesTheNeighbourItOverwrites) {
   EXPECT_EQ(reread.Tables().GroupTable[0].Cargo, "Ore");
 }
 
-TEST(MissionWriter, AMessageTextIsWrittenAsItsFirst63Characters) {
+// A changed text longer than its typed limit is refused whole, never cut; one at the limit keeps
+// its zero byte inside its own field.
+TEST(MissionWriter, ChangedTextsPastTheirTypedLimitAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(MissionTables&, int extra)> set;
+    int zeroAt;  // where the zero byte of the text at its limit lands
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"message", [](MissionTables& t, int extra) { t.MessageTable[0].Text = std::string(63 + extra, 'm'); }, 458 + 63,
+       "Range check error: in-flight message 1 has 64 characters, at most 63"},
+      {"completion text", [](MissionTables& t, int extra) { t.CompletionTexts[5] = std::string(63 + extra, 'c'); },
+       24 + 5 * 64 + 63, "Range check error: completion text 6 has 64 characters, at most 63"},
+      {"faction name", [](MissionTables& t, int extra) { t.FactionNames[2] = std::string(11 + extra, 'f'); },
+       410 + 24 + 11, "Range check error: faction name 3 has 12 characters, at most 11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store;
+    ASSERT_TRUE(store.InsertMessageRecord(0).ok());
+    store.Tables().MessageTable[0].Triggers[0].Condition = 5;
+    ASSERT_TRUE(store.BuildImage().ok());
+    const std::vector<uint8_t> before = Bytes(store);
+
+    c.set(store.Tables(), 1);
+    const auto refused = store.BuildImage();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, c.refusal);
+    EXPECT_EQ(Bytes(store), before);
+
+    c.set(store.Tables(), 0);
+    ASSERT_TRUE(store.BuildImage().ok());
+    EXPECT_EQ(store.Image().bytes()[static_cast<size_t>(c.zeroAt)], 0);
+    EXPECT_EQ(store.Image().bytes()[458 + 64], 5);
+  }
+}
+
+TEST(MissionWriter, LoadedTextsFillingTheirFieldsAreKeptWhileUnchanged) {
+  std::vector<uint8_t> bytes = test::MissionWithFullMessage();
+  std::fill_n(bytes.begin() + 24 + 5 * 64, 64, uint8_t{'c'});  // the sixth completion line runs on to 408
+  bytes[408] = 0;
+  std::fill_n(bytes.begin() + 410 + 24, 12, uint8_t{'f'});  // the third faction name runs on to 446
+  bytes[446] = 0;
   MissionStore store;
-  ASSERT_TRUE(store.InsertMessageRecord(0).ok());
-  store.Tables().MessageTable[0].Text = std::string(70, 'm');
-  store.Tables().MessageTable[0].Condition1 = 5;
+  ASSERT_TRUE(store.LoadMissionBytes(bytes, "full.tie").ok());
+  EXPECT_EQ(store.Tables().CompletionTexts[5].size(), 64u);
+  EXPECT_EQ(store.Tables().FactionNames[2].size(), 12u);
+  EXPECT_EQ(store.FindOverlongText(store.Tables()), std::nullopt);
+  store.Tables().GroupTable[0].Waves = 2;
   ASSERT_TRUE(store.BuildImage().ok());
-  const auto& b = store.Image().bytes();
-  EXPECT_EQ(b[458 + 62], 'm');
-  EXPECT_EQ(b[458 + 63], 0);
-  EXPECT_EQ(b[458 + 64], 5);
+  EXPECT_EQ(Diff(bytes, Bytes(store)), (std::vector<int>{458 + 64}));
+
+  // The same text at another message's place is a change.
+  MissionTables moved = store.Tables();
+  moved.MessageCount = 2;
+  moved.MessageTable[1] = moved.MessageTable[0];
+  moved.MessageTable[0].Text = "short";
+  EXPECT_EQ(store.FindOverlongText(moved),
+            (TextLimitFault{TextLimitFault::Field::MessageText, 1, 64, layout::kMessageTextLimit}));
+}
+
+// A message text filling its 64 bytes is read from them alone: it never takes in the trigger bytes
+// after it, so a renumbered or edited trigger leaves the text and its 64th character alone.
+TEST(MissionWriter, AMessageFillingItsFieldSurvivesTriggerEditsAndGroupRenumbering) {
+  const std::vector<uint8_t> original = test::MissionWithFullMessage();
+  const int m = test::kFullMessageStart;
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(original, "full.tie").ok());
+  const TMessageRecord& message = store.Tables().MessageTable[0];
+  EXPECT_EQ(message.Text, std::string(original.begin() + m, original.begin() + m + 64));
+  EXPECT_EQ(message.Triggers[0], (TTrigger{.Condition = 2, .TargetType = 1, .Target = 1, .Amount = 3}));
+
+  {
+    SCOPED_TRACE("a trigger edit");
+    MissionStore edited;
+    ASSERT_TRUE(edited.LoadMissionBytes(original, "full.tie").ok());
+    edited.Tables().MessageTable[0].Triggers[1].Amount = 9;
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(Diff(original, Bytes(edited)), (std::vector<int>{m + 71}));
+  }
+  {
+    SCOPED_TRACE("insert a group, save, delete it, save");
+    MissionStore edited;
+    ASSERT_TRUE(edited.LoadMissionBytes(original, "full.tie").ok());
+    edited.SetCurrentGroup(0);
+    ASSERT_TRUE(edited.InsertGroupRecord().ok());
+    RenumberGroupReferences(edited.Tables(), 0, RenumberDirection::Up);
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(edited.Tables().MessageTable[0].Triggers[0].Target, 2);
+    EXPECT_EQ(edited.Image().bytes()[static_cast<size_t>(m + 292 + 63)], original[static_cast<size_t>(m + 63)]);
+    edited.DeleteGroupRecord();
+    RenumberGroupReferences(edited.Tables(), 0, RenumberDirection::Down);
+    ASSERT_TRUE(edited.BuildImage().ok());
+    EXPECT_EQ(Bytes(edited), original);
+  }
 }
 
 TEST(MissionWriter, EditedEventsKeepOrRaiseTheRunningTime) {
@@ -293,7 +381,11 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
   const std::vector<std::pair<const char*, std::function<void(MissionTables&)>>> cases = {
       {"too large", [](MissionTables& t) { t.QuestionTexts.fill(std::string(4000, 'x')); }},
       {"time above 32767", [](MissionTables& t) { t.BriefingEvents[0].Time = 32768; }},
-      {"running time above 32767", [](MissionTables& t) { t.BriefingEvents[1].Time = 32700; }},
+      {"a set running time above 32767",
+       [](MissionTables& t) {
+         t.RunningTime = 32768;
+         t.RunningTimeSet = true;
+       }},
       {"stream past 800 bytes",
        [](MissionTables& t) {
          t.EventCount = 67;
@@ -313,6 +405,95 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
     EXPECT_EQ(built.error().message, "Range check error");
     EXPECT_EQ(Bytes(store), original);
   }
+}
+
+TEST(MissionWriter, TheRunningTimeFollowsTheUserOrElseTheEvents) {
+  const std::vector<uint8_t> original = MissionWithKeptBytes();  // events at 10 and 500, stored length 800
+  const int brief = 458 + 292 * 3 + 180 + 84;
+  struct Case {
+    const char* what;
+    std::function<void(MissionTables&)> edit;
+    int written;
+    std::vector<int> changed;  // bytes of the block that change, from its start
+  };
+  // A rewritten stream: the length, the second event's time, and the set bytes after the end
+  // marker, which the stream clears.
+  std::vector<int> rewritten = {0, 1, 16, 17};
+  for (int at = 36; at < 56; ++at) rewritten.push_back(at);
+  const std::vector<Case> cases = {
+      {"unedited", [](MissionTables&) {}, 800, {}},
+      {"set by the user, events unchanged",
+       [](MissionTables& t) {
+         t.RunningTime = 1234;
+         t.RunningTimeSet = true;
+       },
+       1234,
+       {0, 1}},
+      {"set by the user to the stored value", [](MissionTables& t) { t.RunningTimeSet = true; }, 800, {}},
+      {"set by the user, events changed",
+       [](MissionTables& t) {
+         t.RunningTime = 5;
+         t.RunningTimeSet = true;
+         t.BriefingEvents[1].Time = 2000;
+       },
+       5, rewritten},
+      {"an event after 32667 is capped", [](MissionTables& t) { t.BriefingEvents[1].Time = 32700; }, 32767, rewritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionBytes(original, "length.tie").ok());
+    EXPECT_EQ(store.Tables().RunningTime, 800);
+    EXPECT_FALSE(store.Tables().RunningTimeSet);
+    c.edit(store.Tables());
+    ASSERT_TRUE(store.BuildImage().ok());
+    std::vector<int> changed;
+    for (int at : Diff(original, Bytes(store))) changed.push_back(at - brief);
+    EXPECT_EQ(changed, c.changed);
+    MissionStore read;
+    ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "length.tie").ok());
+    EXPECT_EQ(read.Tables().RunningTime, c.written);
+  }
+}
+
+TEST(MissionWriter, StoredBriefingTextsLongerThanTheTablesAreShownWholeAndKept) {
+  MissionStore empty;
+  const auto& image = empty.Image().bytes();
+  std::vector<uint8_t> bytes(image.begin(), image.begin() + empty.ImageSize());
+  // Tag 3 of 55 characters, and string 2 of 150 characters followed by a zero byte and "XYZ".
+  const std::string tag(55, 't');
+  const std::string text = std::string(150, 's') + std::string("\0XYZ", 4);
+  const int area = 458 + 84 + 810;
+  auto put = [&](int index, const std::string& value) {
+    int at = area;
+    for (int i = 0; i < index; ++i)
+      at += 2 + (bytes[static_cast<size_t>(at)] | bytes[static_cast<size_t>(at) + 1] << 8);
+    bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(value.size());
+    bytes.insert(bytes.begin() + at + 2, value.begin(), value.end());
+  };
+  put(3, tag);
+  put(32 + 2, text);
+  MissionStore store;
+  ASSERT_TRUE(store.LoadMissionBytes(bytes, "long.tie").ok());
+  EXPECT_EQ(store.Tables().BriefingTags[3], tag.substr(0, 32));
+  EXPECT_EQ(store.Tables().BriefingStrings[2], text.substr(0, 128));
+  EXPECT_EQ(store.WholeBriefingTag(3), tag);
+  EXPECT_EQ(store.WholeBriefingString(2), std::string(150, 's'));
+  EXPECT_EQ(store.WholeBriefingTag(4), "");
+  EXPECT_EQ(store.WholeBriefingTag(32), "");
+
+  store.Tables().BriefingTags[3] = "New";
+  EXPECT_EQ(store.WholeBriefingTag(3), "New");
+  ASSERT_TRUE(store.BuildImage().ok());
+  MissionStore read;
+  ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "long.tie").ok());
+  EXPECT_EQ(read.Tables().BriefingTags[3], "New");
+  EXPECT_EQ(read.WholeBriefingString(2), std::string(150, 's'));
+  std::vector<uint8_t> expected = bytes;
+  expected.erase(expected.begin() + area + 3 * 2 + 2 + 3, expected.begin() + area + 3 * 2 + 2 + 55);
+  expected[static_cast<size_t>(area + 3 * 2)] = 3;
+  std::copy_n("New", 3, expected.begin() + area + 3 * 2 + 2);
+  EXPECT_EQ(Bytes(store), expected);
 }
 
 // Every decoded table of `a` reads back from `b`, as far as the counts go.
@@ -346,8 +527,8 @@ TEST(MissionWriter, TextBytesAbove127SurviveEveryKindOfText) {
   t.GroupTable[0].Cargo = high.substr(24, 12);
   t.GroupTable[0].SpecialCargo = high.substr(116, 12);
   t.MessageTable[0].Text = high.substr(40, 63);
-  t.CompletionTexts[5] = high.substr(64, 64);
-  t.FactionNames[2] = high.substr(0, 12);
+  t.CompletionTexts[5] = high.substr(64, 63);
+  t.FactionNames[2] = high.substr(0, 11);
   t.BriefingTags[31] = high.substr(96, 32);
   t.BriefingStrings[0] = high;
   t.QuestionTexts[19] = high + high;
@@ -383,7 +564,7 @@ TEST(MissionWriter, ChangedCountsReadBackAsTheTables) {
   t.GroupTable[0].Name = "Inserted";
   t.GroupTable[4].CraftType = 12;
   t.MessageTable[2].Text = "Appended";
-  t.MessageTable[1].Condition2 = 4;
+  t.MessageTable[1].Triggers[1].Condition = 4;
   t.GlobalGoalTriggers[2][0].Condition = 3;
   t.BriefingStrings[1] = "More";
   ASSERT_TRUE(store.BuildImage().ok());
@@ -413,36 +594,37 @@ std::vector<uint8_t> MissionNearTheLimit(int missing) {
   return Bytes(store);
 }
 
-TEST(MissionWriter, AnInsertionPastTheSizeLimitCannotBeSavedUntilThereIsRoom) {
+TEST(MissionWriter, AnInsertionPastTheSizeLimitIsRefusedUntilThereIsRoom) {
   const std::vector<uint8_t> original = MissionNearTheLimit(100);
   MissionStore store;
   ASSERT_TRUE(store.LoadMissionBytes(original, "full.tie").ok());
   store.SetCurrentGroup(2);
-  ASSERT_TRUE(store.InsertGroupRecord().ok());
-  EXPECT_EQ(store.ComputeMissionSize(), 32001 - 100 + 292);
-  const auto& image = store.Image().bytes();
-  const std::vector<uint8_t> shifted(image.begin(), image.end());
-  auto built = store.BuildImage();
-  ASSERT_FALSE(built.ok());
-  EXPECT_EQ(built.error().message, "Range check error");
-  EXPECT_TRUE(std::equal(shifted.begin(), shifted.end(), image.begin()));
+  const auto refused = store.InsertGroupRecord();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message, "Range check error");
+  EXPECT_EQ(store.Tables().GroupCount, 5);
+  ASSERT_TRUE(store.BuildImage().ok());
+  EXPECT_EQ(Bytes(store), original);
 
-  // Deleting the group again gives the mission back byte for byte.
-  MissionStore undone;
-  ASSERT_TRUE(undone.LoadMissionBytes(original, "full.tie").ok());
-  undone.SetCurrentGroup(2);
-  ASSERT_TRUE(undone.InsertGroupRecord().ok());
-  undone.DeleteGroupRecord();
-  ASSERT_TRUE(undone.BuildImage().ok());
-  EXPECT_EQ(Bytes(undone), original);
-
-  // Making room keeps every text, including those the insertion pushed past the image's end.
+  // Making room in the tables lets it in, and keeps every text, including those the insertion
+  // pushed past the image's end before the save.
   store.Tables().QuestionTexts[0].resize(3800);
+  ASSERT_TRUE(store.InsertGroupRecord().ok());
   ASSERT_TRUE(store.BuildImage().ok());
   EXPECT_EQ(store.ImageSize(), 32001 - 100 + 292 - 295);
   MissionStore read;
   ASSERT_TRUE(read.LoadMissionBytes(Bytes(store), "full.tie").ok());
   ExpectSameMission(store.Tables(), read.Tables());
+
+  // A group that just fits, deleted again, gives the mission back byte for byte.
+  const std::vector<uint8_t> fits = MissionNearTheLimit(292);
+  MissionStore undone;
+  ASSERT_TRUE(undone.LoadMissionBytes(fits, "full.tie").ok());
+  undone.SetCurrentGroup(2);
+  ASSERT_TRUE(undone.InsertGroupRecord().ok());
+  undone.DeleteGroupRecord();
+  ASSERT_TRUE(undone.BuildImage().ok());
+  EXPECT_EQ(Bytes(undone), fits);
 }
 
 TEST(MissionWriter, OneEditOfARealMissionChangesOnlyItsByte) {

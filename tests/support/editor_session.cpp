@@ -1,6 +1,7 @@
 // Whole-editor test helpers.
 #include "support/editor_session.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
@@ -13,6 +14,15 @@ QMenu* OpenMenu(const QWidget& window) {
     if (menu->isVisible() && !menu->objectName().isEmpty()) open = menu;
   }
   return open;
+}
+
+std::vector<QAction*> PickableItems(const QMenu& menu) {
+  std::vector<QAction*> items;
+  for (QAction* action : menu.findChildren<QAction*>()) {
+    if (!action->menu() && action->isVisible() && action->isEnabled() && action->data().isValid())
+      items.push_back(action);
+  }
+  return items;
 }
 
 QByteArray FileBytes(const QString& path) {

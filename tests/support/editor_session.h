@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "shell/main_window.h"
 #include "store/mission_store.h"
@@ -16,6 +17,8 @@ namespace orlu::test {
 
 // The popup menu open now (the last one shown), or nullptr.
 [[nodiscard]] QMenu* OpenMenu(const QWidget& window);
+// The items of a popup a user can pick: shown, enabled, holding a code, no submenu.
+[[nodiscard]] std::vector<QAction*> PickableItems(const QMenu& menu);
 // The file's bytes; empty when it cannot be read.
 [[nodiscard]] QByteArray FileBytes(const QString& path);
 // The first ImageSize bytes of the store's image.

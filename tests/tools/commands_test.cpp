@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "mission_json.h"
+#include "json/mission_json.h"
 #include "store/mission_store.h"
 #include "support/test_missions.h"
 
 namespace orlu::tool {
 namespace {
+
+using json::Json;
+using json::MissionToJson;
 
 namespace fs = std::filesystem;
 
@@ -154,6 +157,7 @@ TEST_F(OrluMission, AnEditedFieldChangesOnlyItsOwnBytes) {
       {"/Messages/0/Amount2", 3, {kMessage0 + 68 + 3}},
       {"/GlobalGoals/1/And", true, {kGoalSets + 28 + 25}},
       {"/Groups/0/Cargo", "Ore", {kGroup0 + 24, kGroup0 + 25, kGroup0 + 26}},
+      {"/RunningTime", 0x0205, {kGoalSets + 84, kGoalSets + 85}},
   };
   const std::vector<uint8_t> resaved = Resaved();
   const Json dump = DumpOf(In());
@@ -257,51 +261,122 @@ TEST_F(OrluMission, TextCountsFollowTheTextsNotTheJson) {
   EXPECT_EQ(result["QuestionCount"], (Json{3, 2, 2, 2}));
 }
 
-TEST_F(OrluMission, FaultyJsonIsRefusedAndOutIsNotWritten) {
+TEST_F(OrluMission, ChangedTextsPastTheirTypedLimitAreRefusedByName) {
   struct Case {
-    const char* fault;
     std::function<void(Json&)> edit;
+    const char* message;
   };
   const Case cases[] = {
-      {"missing key", [](Json& j) { j["Groups"][0].erase("Cargo"); }},
-      {"missing top-level key", [](Json& j) { j.erase("StringCount"); }},
-      {"extra key", [](Json& j) { j["Groups"][0]["Waypoints"][0]["W"] = 0; }},
-      {"256 in a byte", [](Json& j) { j["Groups"][0]["CraftType"] = 256; }},
-      {"negative byte", [](Json& j) { j["Messages"][0]["Target1"] = -1; }},
-      {"fraction in a byte", [](Json& j) { j["Groups"][0]["Iff"] = 1.5; }},
-      {"number for a flag", [](Json& j) { j["Groups"][0]["RandomSpecial"] = 1; }},
-      {"waypoint past 32767", [](Json& j) { j["Groups"][0]["Waypoints"][0]["X"] = 32768; }},
-      {"25-character name", [](Json& j) { j["Groups"][0]["Name"] = std::string(25, 'A'); }},
-      {"65-character completion text", [](Json& j) { j["CompletionTexts"][5] = std::string(65, 'A'); }},
-      {"U+0100 character", [](Json& j) { j["FactionNames"][0] = "\u0100"; }},
-      {"zero character", [](Json& j) { j["BriefingTags"][0] = std::string("a\0b", 3); }},
-      {"52 groups",
-       [](Json& j) {
-         while (j["Groups"].size() < 52) j["Groups"].push_back(j["Groups"][0]);
-       }},
-      {"21 messages",
-       [](Json& j) {
-         while (j["Messages"].size() < 21) j["Messages"].push_back(j["Messages"][0]);
-       }},
-      {"five completion texts", [](Json& j) { j["CompletionTexts"].erase(0); }},
-      {"wrong Params length", [](Json& j) { j["BriefingEvents"][0]["Params"].push_back(0); }},
-      {"time past 32767", [](Json& j) { j["BriefingEvents"][1]["Time"] = 32768; }},
-      {"not an object", [](Json& j) { j = Json::array(); }},
+      {[](Json& j) { j["Messages"][0]["Text"] = std::string(70, 'A'); },
+       "Messages[0].Text: 70 characters, at most 63\n"},
+      {[](Json& j) { j["Messages"][0]["Text"] = std::string(64, 'A'); },
+       "Messages[0].Text: 64 characters, at most 63\n"},
+      {[](Json& j) { j["CompletionTexts"][5] = std::string(65, 'A'); },
+       "CompletionTexts[5]: 65 characters, at most 63\n"},
+      {[](Json& j) { j["FactionNames"][2] = std::string(12, 'A'); }, "FactionNames[2]: 12 characters, at most 11\n"},
+      {[](Json& j) { j["RunningTime"] = 40000; }, "RunningTime: 40000 is outside 0-32767\n"},
   };
   const Json dump = DumpOf(In());
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fault);
+    SCOPED_TRACE(c.message);
     Json json = dump;
     c.edit(json);
     const Outcome applied = Apply(json);
     EXPECT_EQ(applied.status, kExitFailure);
-    EXPECT_EQ(applied.err, "Range check error\n");
+    EXPECT_EQ(applied.err, c.message);
     EXPECT_FALSE(fs::exists(Out()));
   }
-  WriteText(m_dir / "broken.json", "{\"GroupCount\": ");
-  const Outcome broken = Invoke(RunApply, {In().string(), (m_dir / "broken.json").string(), Out().string()});
-  EXPECT_EQ(broken.status, kExitFailure);
-  EXPECT_EQ(broken.err, "Range check error\n");
+  Json json = dump;
+  json["Messages"][0]["Text"] = std::string(63, 'A');
+  json["FactionNames"][2] = std::string(11, 'A');
+  ASSERT_EQ(Apply(json).status, kExitOk);
+  EXPECT_EQ(DumpOf(Out())["Messages"][0]["Text"], std::string(63, 'A'));
+}
+
+// Each fault is one line naming its place and what is wrong with it.
+TEST_F(OrluMission, FaultyJsonIsRefusedByPlaceAndOutIsNotWritten) {
+  struct Case {
+    std::function<void(Json&)> edit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](Json& j) { j["Groups"][0].erase("Cargo"); }, "Groups[0]: missing key Cargo"},
+      {[](Json& j) { j.erase("Messages"); }, "missing key Messages"},
+      {[](Json& j) { j["Groups"][0]["Waypoints"][0]["W"] = 0; }, "Groups[0].Waypoints[0]: unexpected key \"W\""},
+      {[](Json& j) { j["Groups"][0]["Waves"] = 300; }, "Groups[0].Waves: 300 is outside 0-255"},
+      {[](Json& j) { j["Messages"][0]["Target1"] = -1; }, "Messages[0].Target1: -1 is outside 0-255"},
+      {[](Json& j) { j["Groups"][0]["Iff"] = 1.5; }, "Groups[0].Iff: expected an integer in 0-255, not 1.5"},
+      {[](Json& j) { j["Groups"][0]["Iff"] = "1"; }, "Groups[0].Iff: expected an integer in 0-255, not a text"},
+      {[](Json& j) { j["Groups"][0]["RandomSpecial"] = 1; }, "Groups[0].RandomSpecial: expected true or false, not 1"},
+      {[](Json& j) { j["Groups"][0]["Waypoints"][0]["X"] = 32768; },
+       "Groups[0].Waypoints[0].X: 32768 is outside -32768-32767"},
+      {[](Json& j) { j["Groups"][0]["Name"] = std::string(25, 'A'); }, "Groups[0].Name: 25 characters, at most 24"},
+      {[](Json& j) { j["FactionNames"][0] = "\u0100"; },
+       "FactionNames[0]: a character outside Latin-1 (U+0000-U+00FF)"},
+      {[](Json& j) { j["BriefingTags"][0] = std::string("a\0b", 3); }, "BriefingTags[0]: a zero character"},
+      {[](Json& j) { j["BriefingTags"] = "none"; }, "BriefingTags: expected an array, not a text"},
+      {[](Json& j) {
+         while (j["Groups"].size() < 52) j["Groups"].push_back(j["Groups"][0]);
+       },
+       "Groups: 52 entries, at most 51"},
+      {[](Json& j) {
+         while (j["Messages"].size() < 21) j["Messages"].push_back(j["Messages"][0]);
+       },
+       "Messages: 21 entries, at most 20"},
+      {[](Json& j) { j["CompletionTexts"].erase(0); }, "CompletionTexts: 5 entries, expected 6"},
+      {[](Json& j) { j["BriefingEvents"][0]["Params"].push_back(0); },
+       "BriefingEvents[0].Params: 3 entries, expected 2"},
+      {[](Json& j) { j["BriefingEvents"][1]["Time"] = 32768; }, "BriefingEvents[1].Time: 32768 is outside 0-32767"},
+      {[](Json& j) { j["QuestionCount"][2] = true; }, "QuestionCount[2]: expected an integer, not true"},
+      {[](Json& j) { j["Groups"][0] = 7; }, "Groups[0]: expected an object, not 7"},
+      {[](Json& j) { j = Json::array(); }, "expected an object, not an array"},
+  };
+  const Json dump = DumpOf(In());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Json json = dump;
+    c.edit(json);
+    const Outcome applied = Apply(json);
+    EXPECT_EQ(applied.status, kExitFailure);
+    EXPECT_EQ(applied.err, std::string(c.message) + "\n");
+    EXPECT_FALSE(fs::exists(Out()));
+  }
+}
+
+TEST_F(OrluMission, UnreadableJsonIsRefusedWithItsLineAndColumn) {
+  struct Case {
+    std::string text;
+    std::string start;  // the message begins so
+  };
+  const Case cases[] = {
+      {"{\n  \"GroupCount\": [1,\n    2,,]}", "line 3, column 7: syntax error"},
+      {"", "line 1, column 1: syntax error while parsing value - unexpected end of input"},
+      {"{\"GroupCount\": ", "line 1, column 16: syntax error"},
+      {"{} x", "line 1, column 4: syntax error"},
+      {std::string(33, '[') + std::string(33, ']'), "line 1, column 33: nested deeper than 32 levels"},
+      {"[\"" + std::string(40, '[') + "\"]", "expected an object, not an array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteText(m_dir / "broken.json", c.text);
+    const Outcome broken = Invoke(RunApply, {In().string(), (m_dir / "broken.json").string(), Out().string()});
+    EXPECT_EQ(broken.status, kExitFailure);
+    EXPECT_EQ(broken.err.substr(0, c.start.size()), c.start);
+    EXPECT_EQ(std::count(broken.err.begin(), broken.err.end(), '\n'), 1) << broken.err;
+    EXPECT_FALSE(fs::exists(Out()));
+  }
+}
+
+TEST_F(OrluMission, AnInputOver16MegabytesIsRefusedUnparsed) {
+  const fs::path big = m_dir / "big.json";
+  {
+    std::ofstream out(big, std::ios::binary);
+    const std::string block(1 << 20, '[');
+    for (int i = 0; i <= 16; ++i) out << block;
+  }
+  const Outcome refused = Invoke(RunApply, {In().string(), big.string(), Out().string()});
+  EXPECT_EQ(refused.status, kExitFailure);
+  EXPECT_EQ(refused.err, "the JSON input is larger than 16 MB\n");
   EXPECT_FALSE(fs::exists(Out()));
 }
 
@@ -319,8 +394,12 @@ TEST_F(OrluMission, NewWritesAMissionThatLoads) {
 TEST_F(OrluMission, FileFailuresReportTheSystemsText) {
   const std::string missing = (m_dir / "missing.tie").string();
   const std::string noFolder = (m_dir / "no" / "out.tie").string();
-  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()}),
-                           Invoke(RunApply, {In().string(), missing, Out().string()}), Invoke(RunNew, {noFolder})}) {
+  // A mission that does not load is named; a JSON input or a save is not a load.
+  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()})}) {
+    EXPECT_EQ(o.status, kExitFailure);
+    EXPECT_EQ(o.err, "No such file or directory: missing.tie\n");
+  }
+  for (const Outcome& o : {Invoke(RunApply, {In().string(), missing, Out().string()}), Invoke(RunNew, {noFolder})}) {
     EXPECT_EQ(o.status, kExitFailure);
     EXPECT_EQ(o.err, "No such file or directory\n");
   }

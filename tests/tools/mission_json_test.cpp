@@ -1,5 +1,5 @@
 // The JSON shape of the decoded tables and the Latin-1 mapping of text bytes.
-#include "mission_json.h"
+#include "json/mission_json.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "store/mission_store.h"
+#include "support/core_fixtures.h"
 
-namespace orlu::tool {
+namespace orlu::json {
 namespace {
 
 // The object's keys in their order, separated by spaces.
@@ -34,7 +35,7 @@ TEST(MissionJson, DumpHoldsEveryKeyInItsFixedOrder) {
   const Json json = MissionToJson(t);
   EXPECT_EQ(Keys(json),
             "GroupCount MessageCount FactionNames CompletionTexts Groups Messages GlobalGoals BriefingTags TagCount "
-            "BriefingStrings StringCount QuestionTexts QuestionCount BriefingEvents");
+            "BriefingStrings StringCount QuestionTexts QuestionCount RunningTime BriefingEvents");
   const Json& group = json["Groups"][0];
   EXPECT_EQ(
       Keys(group),
@@ -64,6 +65,31 @@ TEST(MissionJson, DumpHoldsEveryKeyInItsFixedOrder) {
                                                   {"Time": 40, "Code": 20, "Params": [1, 2, 3, -4]}])"));
 }
 
+TEST(MissionJson, OneGroupIsWrittenAsTheDumpWritesIt) {
+  store::MissionStore mission;
+  mission.NewMission();
+  ASSERT_TRUE(mission.InsertGroupRecord().ok());
+  ASSERT_TRUE(mission.InsertGroupRecord().ok());
+  store::TGroupRecord& second = mission.Tables().GroupTable[1];
+  second.Name = "Alpha";
+  second.ArrivalMothership = 40;
+  second.Waypoints[0] = {.X = 160, .Y = -320, .Z = 0, .Enabled = true};
+  EXPECT_EQ(GroupToJson(second), MissionToJson(mission.Tables())["Groups"][1]);
+}
+
+TEST(MissionJson, AMessageFillingItsFieldDumpsAndAppliesUnchanged) {
+  const std::vector<uint8_t> original = test::MissionWithFullMessage();
+  store::MissionStore mission;
+  ASSERT_TRUE(mission.LoadMissionBytes(original, "full.tie").ok());
+  const Json json = Json::parse(MissionToJson(mission.Tables()).dump(2));
+  EXPECT_EQ(json["Messages"][0]["Text"].get<std::string>().size(), 64u);
+  EXPECT_EQ(json["Messages"][0]["Condition1"], 2);
+  ASSERT_TRUE(ApplyJson(mission, json).ok());
+  ASSERT_TRUE(mission.BuildImage().ok());
+  const auto& image = mission.Image().bytes();
+  EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + mission.ImageSize()), original);
+}
+
 TEST(MissionJson, EveryByteMapsToItsLatin1CharacterAndBack) {
   std::string all;
   for (int b = 1; b <= 255; ++b) all += static_cast<char>(b);
@@ -83,4 +109,4 @@ TEST(MissionJson, CharactersAboveLatin1AreRefused) {
 }
 
 }  // namespace
-}  // namespace orlu::tool
+}  // namespace orlu::json

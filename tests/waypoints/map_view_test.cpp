@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "waypoints/coordinates.h"
@@ -109,6 +110,71 @@ TEST(MapView, PansByOneUnitUntilTheOriginWouldOverflow) {
   ASSERT_FALSE(pan.ok());
   EXPECT_EQ(pan.error().message, "Range check error");
   EXPECT_EQ(view.OriginX, 32767);
+}
+
+TEST(MapView, ZoomsAboutAPixelKeepingThePointUnderIt) {
+  struct Case {
+    int px, py;
+    bool in;
+  };
+  const Case cases[] = {{220, 156, true}, {220, 156, false}, {0, 0, true}, {439, 311, false}, {37, 250, true}};
+  for (const Case& c : cases) {
+    MapView view;
+    ASSERT_TRUE(PanView(view, 3, -1).ok());
+    const DisplayPoint before = PixelToDisplay(view, c.px, c.py, kHeight);
+    ASSERT_TRUE(c.in ? ZoomInAbout(view, c.px, c.py, kHeight) : ZoomOutAbout(view, c.px, c.py, kHeight));
+    EXPECT_EQ(view.PixelsPerUnit, c.in ? 40 : 10) << c.px << "," << c.py;
+    const DisplayPoint after = PixelToDisplay(view, c.px, c.py, kHeight);
+    EXPECT_NEAR(after.X, before.X, 1e-9) << c.px << "," << c.py;
+    EXPECT_NEAR(after.V, before.V, 1e-9) << c.px << "," << c.py;
+  }
+  // Zooming about the bottom-left corner is the plain zoom.
+  MapView corner;
+  MapView plain;
+  ASSERT_TRUE(ZoomInAbout(corner, 0, kHeight, kHeight));
+  ASSERT_TRUE(ZoomIn(plain));
+  EXPECT_EQ(corner, plain);
+}
+
+TEST(MapView, ZoomingAboutAPixelStopsAtTheLimits) {
+  MapView view;
+  int steps = 0;
+  while (ZoomInAbout(view, 100, 100, kHeight)) ++steps;
+  EXPECT_EQ(steps, 5);
+  EXPECT_EQ(view.PixelsPerUnit, 640);
+  const MapView atLimit = view;
+  EXPECT_FALSE(ZoomInAbout(view, 100, 100, kHeight));
+  EXPECT_EQ(view, atLimit);
+  while (ZoomOutAbout(view, 300, 10, kHeight)) {
+  }
+  EXPECT_EQ(view.PixelsPerUnit, 1);
+}
+
+TEST(MapView, APanByPixelsMovesTheContentWithThePointer) {
+  MapView view;
+  const MarkerPlace before = GroupToMarker(view, {0, 0}, kHeight);
+  ASSERT_TRUE(PanByPixels(view, 30, -10).ok());
+  EXPECT_EQ(GroupToMarker(view, {0, 0}, kHeight), (MarkerPlace{int16_t(before.Left + 30), int16_t(before.Top - 10)}));
+  EXPECT_DOUBLE_EQ(view.OriginX, -12.5);
+  EXPECT_DOUBLE_EQ(view.OriginY, -8.5);
+  view.OriginX = 32767;
+  const MapView edge = view;
+  EXPECT_FALSE(PanByPixels(view, -20, 0).ok());
+  EXPECT_EQ(view, edge);
+}
+
+TEST(MapGrid, LinesOfAViewBetweenWholeUnitsStandOnTheirCoordinates) {
+  MapView view;
+  view.OriginX = -10.3;
+  view.OriginY = -7.75;
+  const std::vector<GridLine> vertical = VerticalGridLines(view, 100);
+  EXPECT_EQ(vertical, (std::vector<GridLine>{{6, -10}, {26, -9}, {46, -8}, {66, -7}, {86, -6}}));
+  const std::vector<GridLine> horizontal = HorizontalGridLines(view, kHeight);
+  EXPECT_EQ(horizontal.front(), (GridLine{kHeight - 15, -7}));
+  // Each line stands where the marker of its coordinate has its corner.
+  for (const GridLine& line : vertical)
+    EXPECT_EQ(GroupToMarker(view, {int16_t(std::lround(line.Value * CoordinateScale)), 0}, kHeight).Left,
+              line.Position);
 }
 
 TEST(MapGrid, LinesPassThroughTheCoordinatesTheyAreLabelledWith) {

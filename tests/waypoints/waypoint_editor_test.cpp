@@ -1,6 +1,8 @@
 // The Waypoints and Map tabs in the whole editor, on real missions: table and map edits reach the
 // saved file and nothing else changes, UseMap chooses the view that is stored, the map's commands
 // store it anyway, a resize stores the markers without moving any, and the help topics.
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,14 +12,17 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <optional>
 
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/modified_state.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
 #include "support/test_missions.h"
+#include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/map_view.h"
 #include "waypoints/waypoint_map.h"
@@ -138,25 +143,132 @@ class WaypointEditorTest : public QObject {
     for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
   }
 
-  void theChosenViewWinsWhereBothChangedOneWaypoint_data() {
+  void theLastEditWinsWhereBothViewsChangedOneWaypoint_data() {
     QTest::addColumn<bool>("useMap");
-    QTest::newRow("table") << false;
-    QTest::newRow("map") << true;
+    QTest::addColumn<bool>("typedLast");
+    QTest::newRow("table chosen, typed last") << false << true;
+    QTest::newRow("table chosen, dragged last") << false << false;
+    QTest::newRow("map chosen, typed last") << true << true;
+    QTest::newRow("map chosen, dragged last") << true << false;
   }
 
-  void theChosenViewWinsWhereBothChangedOneWaypoint() {
+  void theLastEditWinsWhereBothViewsChangedOneWaypoint() {
     QFETCH(bool, useMap);
+    QFETCH(bool, typedLast);
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
     s.useMap(useMap);
     s.showTab(kMapTab);
     const std::optional<int> slot = DraggableMarker(s.canvas(), {20, -20});
     QVERIFY(slot.has_value());
+    WaypointTable& table = *s.window->findChild<WaypointTable*>();
+    const auto type = [&] {
+      s.showTab(kWaypointsTab);
+      table.Cell(*slot, 0).setText(" 0.50");  // 79.58, which the map could not land on exactly
+      s.showTab(kMapTab);
+    };
+    if (!typedLast) type();
     const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {20, -20}));
-    s.showTab(kWaypointsTab);
-    s.window->findChild<WaypointTable*>()->Cell(*slot, 0).setText("1");
+    if (typedLast) type();
     ClickRow(s.window->GroupList(), 1);  // stores group 0
-    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, useMap ? dropped.X : int16_t{159});
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, typedLast ? int16_t{79} : dropped.X);
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
+  }
+
+  // Both views show the group's positions as they are now, at every moment.
+  void theTableShowsADraggedMarkerAndTheMapShowsTypedAndTickedWaypoints() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(false);
+    s.showTab(kMapTab);  // builds both views
+    WaypointTable& table = *s.window->findChild<WaypointTable*>();
+    const auto shown = [](int16_t value) {
+      return QString::fromStdString(orlu::waypoints::FormatCoordinate(value, '.'));
+    };
+
+    const std::optional<int> slot = DraggableMarker(s.canvas(), {25, -15});
+    QVERIFY(slot.has_value());
+    const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {25, -15}));
+    QCOMPARE(table.Cell(*slot, 0).text(), shown(dropped.X));
+    QCOMPARE(table.Cell(*slot, 1).text(), shown(dropped.V));
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QCOMPARE(Reopened(s.file).GroupTable[0].Waypoints[size_t(*slot)].X, dropped.X);  // exactly the map's
+    QCOMPARE(table.Cell(*slot, 0).text(), shown(dropped.X));
+
+    // A typed X, and a typed Z that the X-Z view shows.
+    const int typed = *slot == 1 ? 2 : 1;
+    table.Cell(typed, 0).setText("1");
+    table.Cell(typed, 2).setText("-2");
+    const int16_t y = s.group(0).Waypoints[size_t(typed)].Y;
+    const int height = s.canvas().PlacedHeight();
+    const auto corner = [&](int16_t v) {
+      const orlu::waypoints::MarkerPlace place = orlu::waypoints::GroupToMarker(s.map().View(), {159, v}, height);
+      return QPoint(place.Left, place.Top);
+    };
+    QCOMPARE(s.canvas().MarkerPosition(typed), corner(y));
+    QTest::mouseClick(s.map().findChild<QToolButton*>("XZ"), Qt::LeftButton);
+    QCOMPARE(s.canvas().MarkerPosition(typed), corner(-318));
+    QTest::mouseClick(s.map().findChild<QToolButton*>("XY"), Qt::LeftButton);
+
+    // A ticked box shows its marker, and popway's item follows; popway unticks the box again.
+    int off = -1;
+    for (int i = 0; i < kSlotCount && off < 0; ++i) {
+      if (!s.group(0).Waypoints[size_t(i)].Enabled) off = i;
+    }
+    QVERIFY(off >= 0);
+    s.showTab(kWaypointsTab);
+    QTest::mouseClick(&table.CheckBox(off), Qt::LeftButton);
+    QVERIFY(table.CheckBox(off).isChecked());
+    QVERIFY(s.canvas().MarkerShown(off));
+    QVERIFY(s.map().PopwayItem(off).isChecked());
+    s.map().PopwayItem(off).trigger();
+    QVERIFY(!table.CheckBox(off).isChecked());
+    QVERIFY(!s.canvas().MarkerShown(off));
+
+    ClickRow(s.window->GroupList(), 1);
+    TGroupRecord expected = s.original.GroupTable[0];
+    expected.Waypoints[size_t(*slot)].X = dropped.X;
+    expected.Waypoints[size_t(*slot)].Y = dropped.V;
+    expected.Waypoints[size_t(typed)].X = 159;
+    expected.Waypoints[size_t(typed)].Z = -318;
+    QCOMPARE(s.group(0), expected);
+  }
+
+  // A marker dropped where its position cannot be stored goes back, and the status line says why.
+  void aDropBeyondTheStoredRangeIsRefused() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(true);
+    s.showTab(kMapTab);
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("Bzo"), Qt::LeftButton);
+    QCOMPARE(s.map().View().PixelsPerUnit, int16_t(1));
+    // 1 pixel per unit and the left edge at -215 units: the left 9 pixels lie beyond -205.88. The
+    // zoom went about the centre, so the buttons pan the edges to where they are wanted.
+    const auto press = [&s](const char* name) {
+      QTest::mouseClick(s.map().findChild<QToolButton*>(name), Qt::LeftButton);
+    };
+    while (s.map().View().OriginX < -215) press("Brt");
+    while (s.map().View().OriginX >= -214) press("BLf");
+    while (s.map().View().OriginY < -68) press("BUp");
+    while (s.map().View().OriginY >= -67) press("Bdn");
+    const std::optional<int> slot = DraggableMarker(s.canvas(), {0, 0});
+    QVERIFY(slot.has_value());
+    const QPoint placed = s.canvas().MarkerPosition(*slot);
+    const QPoint grab = placed + QPoint(1, 1);
+    QTest::mousePress(&s.canvas(), Qt::LeftButton, {}, grab);
+    QTest::mouseMove(&s.canvas(), QPoint(20, grab.y()));
+    QTest::mouseMove(&s.canvas(), QPoint(3, grab.y()));
+    QTest::mouseRelease(&s.canvas(), Qt::LeftButton, {}, QPoint(3, grab.y()));
+    QCOMPARE(s.canvas().MarkerPosition(*slot), placed);
+    QCOMPARE(s.editor.Find<QLabel>("PClip")->text(),
+             QStringLiteral("Range check error: a waypoint lies between -205.88 and 205.87"));
+    QVERIFY(!s.window->ModifiedFlag());
+    // Nothing out of range is left behind: resizing and saving go on without an error.
+    s.window->resize(900, 650);
+    QCoreApplication::processEvents();
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QVERIFY(s.editor.Prompts().Errors().isEmpty());
+    QCOMPARE(s.group(0), s.original.GroupTable[0]);
   }
 
   // A text beyond ASCII is quoted in the message as typed, not as a replacement character.
@@ -222,7 +334,7 @@ class WaypointEditorTest : public QObject {
     QTest::mouseClick(s.map().findChild<QToolButton*>("BLf"), Qt::LeftButton);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, dropped.X);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
-    // The table still shows the old numbers; storing it with untouched cells keeps the drag.
+    // The table shows the new numbers; storing it with untouched cells keeps the drag.
     ClickRow(s.window->GroupList(), 1);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, dropped.X);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
@@ -257,15 +369,43 @@ class WaypointEditorTest : public QObject {
     QCOMPARE(s.editor.Find<QLabel>("PClip")->text(), QStringLiteral("X: 0.00 Y: 0.00"));
   }
 
+  // Neither tab is built at start-up; each shows the current group when first shown, and a save
+  // after that keeps every byte.
+  void theTabsAreBuiltWhenFirstShown() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    ClickRow(s.window->GroupList(), 1);
+    QVERIFY(!s.window->findChild<WaypointMap*>());
+    QVERIFY(!s.window->findChild<WaypointTable*>());
+
+    s.showTab(kMapTab);
+    QVERIFY(s.window->findChild<WaypointMap*>());
+    for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot)
+      QCOMPARE(s.canvas().MarkerShown(slot), s.group(1).Waypoints[size_t(slot)].Enabled);
+
+    s.showTab(kWaypointsTab);
+    WaypointTable* table = s.window->findChild<WaypointTable*>();
+    QVERIFY(table);
+    orlu::shell::ModifiedState unused;
+    WaypointTable expected(unused);
+    expected.LoadWaypointTable(s.group(1));
+    for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot)
+      for (int column = 0; column < 3; ++column)
+        QCOMPARE(table->Cell(slot, column).text(), expected.Cell(slot, column).text());
+    for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot)
+      QCOMPARE(table->CheckBox(slot).isChecked(), s.group(1).Waypoints[size_t(slot)].Enabled);
+
+    QVERIFY(!s.window->ModifiedFlag());
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QVERIFY(FileBytes(s.file) == CoreResave(source));
+  }
+
   void everyMissionVisitedThroughBothViewsSavesAsTheCoreDoes() {
     if (orlu::test::MissionsDir().empty()) QSKIP("no ../shared/missions beside the checkout: corpus cases skipped");
     EditorHarness editor;
     TXOrlu& window = editor.Started();
     window.resize(800, 600);
     QListWidget& list = window.GroupList();
-    auto* map = window.findChild<WaypointMap*>();
-    auto* grid1 = editor.Find<QTableWidget>("grid1");
-    auto* grid2 = editor.Find<QTableWidget>("grid2");
     for (const auto& file : orlu::test::MissionFiles("valid")) {
       const QString name = QString::fromStdString(file.filename().string());
       const QString copy = editor.Copy(QString::fromStdString(file.string()), name);
@@ -274,10 +414,13 @@ class WaypointEditorTest : public QObject {
         (useMap ? window.Actions().UseMap : window.Actions().UseTable)->trigger();
         for (int i = 0; i < list.count(); ++i) {
           ClickRow(list, i);
-          window.PageCommand(MainPage::Group, kWaypointsTab);
+          window.PageCommand(MainPage::Group, kWaypointsTab);  // the tabs are built when first shown
+          auto* grid1 = editor.Find<QTableWidget>("grid1");
+          auto* grid2 = editor.Find<QTableWidget>("grid2");
           QTest::mouseClick(grid1->viewport(), Qt::LeftButton, {}, grid1->visualItemRect(grid1->item(2, 1)).center());
           QTest::mouseClick(grid2->viewport(), Qt::LeftButton, {}, grid2->visualItemRect(grid2->item(5, 2)).center());
           window.PageCommand(MainPage::Group, kMapTab);
+          auto* map = window.findChild<WaypointMap*>();
           for (const char* command : {"Bzo", "BLf", "BUp", "XZ", "Bzi", "Bzi", "Brt", "Bdn", "XY", "BCn"})
             QTest::mouseClick(map->findChild<QToolButton*>(command), Qt::LeftButton);
         }
@@ -288,6 +431,69 @@ class WaypointEditorTest : public QObject {
       QCOMPARE(window.SaveMission(), orlu::shell::SaveOutcome::Saved);
       QVERIFY2(FileBytes(copy) == CoreResave(QString::fromStdString(file.string())), qPrintable(name));
     }
+  }
+
+  // The map of all groups pans, zooms and switches without a byte of the mission changing, and a
+  // click on another group's start marker makes that group current, as a click in GL does.
+  void theMapOfAllGroupsMovesWithoutChangingAByteAndAClickChoosesAGroup() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.useMap(true);
+    s.showTab(kMapTab);
+    MapCanvas& canvas = s.canvas();
+    QToolButton& all = *s.map().findChild<QToolButton*>("SBAllGroups");
+    QVERIFY(all.isChecked());
+    const auto wheel = [&canvas](QPoint at, int angle) {
+      QWheelEvent event(at, canvas.mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
+      QApplication::sendEvent(&canvas, &event);
+    };
+    // What lies under a pixel: markers of the group shown and start markers of the others.
+    const auto under = [&canvas](QPoint pixel) {
+      int count = 0;
+      for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (canvas.MarkerShown(slot) && QRect(canvas.MarkerPosition(slot), canvas.Marker(slot).size()).contains(pixel))
+          ++count;
+      }
+      for (const orlu::waypoints::OtherMarker& other : canvas.OtherStartMarkers()) count += other.Box.contains(pixel);
+      return count;
+    };
+
+    all.click();
+    all.click();
+    QPoint bare(4, canvas.height() - 4);
+    QVERIFY(under(bare) == 0);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, bare);
+    QTest::mouseMove(&canvas, bare + QPoint(15, -10));
+    QTest::mouseMove(&canvas, bare + QPoint(40, -25));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, bare + QPoint(40, -25));
+    wheel(QPoint(150, 120), 240);
+    wheel(QPoint(300, 40), -120 * 3);
+    QTest::mouseClick(s.map().findChild<QToolButton*>("Bzi"), Qt::LeftButton);
+    QTest::mouseClick(s.map().findChild<QToolButton*>("XZ"), Qt::LeftButton);
+    QTest::mouseClick(s.map().findChild<QToolButton*>("XY"), Qt::LeftButton);
+    QVERIFY(!s.window->ModifiedFlag());
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QVERIFY(FileBytes(s.file) == CoreResave(source));
+
+    // Out far enough to see the other groups' starts, then a click on one that lies alone.
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(s.map().findChild<QToolButton*>("Bzo"), Qt::LeftButton);
+    std::optional<orlu::waypoints::OtherMarker> target;
+    for (const orlu::waypoints::OtherMarker& other : canvas.OtherStartMarkers()) {
+      if (canvas.rect().contains(other.Box) && under(other.Box.topLeft() + QPoint(1, 1)) == 1) {
+        target = other;
+        break;
+      }
+    }
+    QVERIFY2(target.has_value(), "no other group's start lies alone on the map");
+    QVERIFY(target->Group != s.editor.Store().CurrentGroup());
+    const QPoint at = target->Box.topLeft() + QPoint(1, 1);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, at);
+    QCOMPARE(s.editor.Store().CurrentGroup(), target->Group);
+    QCOMPARE(s.window->GroupList().currentRow(), target->Group);
+    QVERIFY(s.window->GroupList().item(target->Group)->isSelected());
+    QVERIFY(!s.window->ModifiedFlag());
   }
 
   void theTabsHaveTheirHelpTopics() {

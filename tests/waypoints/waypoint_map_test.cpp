@@ -3,11 +3,15 @@
 #include "waypoints/waypoint_map.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,11 +49,19 @@ struct MapEditor {
   bool modified = false;
   QString pointer;
   std::vector<QString> errors;
+  // The mission's other groups, with `current` standing for `group`, and the groups a click chose.
+  orlu::store::MissionTables mission;
+  int current = 0;
+  std::vector<int> chosen;
   WaypointMap map{changes,
                   {
                       [this](const QString& text) { pointer = text; },
                       [this](const QString& message) { errors.push_back(message); },
                       [this] { return hasGroup ? &group : nullptr; },
+                      [this] {
+                        return orlu::waypoints::MissionGroups{&mission, current};
+                      },
+                      [this](int g) { chosen.push_back(g); },
                   }};
 
   MapEditor() {
@@ -64,6 +76,25 @@ struct MapEditor {
   QToolButton& button(const char* name) const { return *map.findChild<QToolButton*>(name); }
   QWidget& marker(const char* name) const { return *map.findChild<QWidget*>(name); }
 
+  void wheel(QPoint at, int angle) {
+    QWheelEvent event(at, canvas().mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&canvas(), &event);
+  }
+  void click(QPoint at) {
+    QTest::mousePress(&canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, at);
+  }
+  QString readout(QPoint at) {
+    QTest::mouseMove(&canvas(), at + QPoint(1, 0));
+    QTest::mouseMove(&canvas(), at);
+    return pointer;
+  }
+  // No marker of the current group on the map.
+  void hideGroup() {
+    for (TWaypoint& waypoint : group.Waypoints) waypoint.Enabled = false;
+    map.LoadWaypointMap(group);
+  }
   void drag(QPoint from, const std::vector<QPoint>& path, QPoint to) {
     QTest::mousePress(&canvas(), Qt::LeftButton, {}, from);
     for (QPoint point : path) QTest::mouseMove(&canvas(), point);
@@ -276,21 +307,194 @@ class WaypointMapTest : public QObject {
     QCOMPARE(editor.group, original);
   }
 
-  void aDragOutOfTheStoredRangeStopsTheNextCommand() {
+  void aDropOutOfTheStoredRangeIsRefused() {
     MapEditor editor;
     for (int i = 0; i < 4; ++i) editor.button("Bzo").click();
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(1));
-    for (int i = 0; i < 211; ++i) editor.button("Brt").click();  // the left edge at 200 units
+    QCOMPARE(editor.map.View().OriginX, -220.0);                 // zoomed out about the centre, X = 0
+    for (int i = 0; i < 420; ++i) editor.button("Brt").click();  // the left edge at 200 units
     editor.group.Waypoints[3] = {32767, 0, 0, true};
     editor.map.LoadWaypointMap(editor.group);
     const TGroupRecord before = editor.group;
     const QPoint corner = editor.canvas().MarkerPosition(3);
     QCOMPARE(corner.x(), 6);
     editor.drag(corner + QPoint(1, 1), {corner + QPoint(20, 1)}, corner + QPoint(31, 1));
+    QCOMPARE(editor.canvas().MarkerPosition(3), corner);  // back where it was
+    QCOMPARE(editor.pointer, QString("Range check error: a waypoint lies between -205.88 and 205.87"));
+    QVERIFY(!editor.modified);
+    // Nothing out of range was left for the next command.
     editor.button("BLf").click();
-    QCOMPARE(editor.errors, std::vector<QString>{"Range check error"});
-    QCOMPARE(editor.map.View().OriginX, int16_t(200));
+    QVERIFY(editor.errors.empty());
+    QCOMPARE(editor.map.View().OriginX, 199.0);
     QCOMPARE(editor.group, before);
+    // A drop inside the range right after is taken.
+    const QPoint moved = editor.canvas().MarkerPosition(3);
+    editor.drag(moved + QPoint(1, 1), {moved + QPoint(-1, -20)}, moved + QPoint(-2, -31));
+    QVERIFY(editor.modified);
+  }
+
+  // Every grid number is written on black in a colour that reads on it, and no grid line crosses it.
+  void theGridNumbersAreReadable() {
+    MapEditor editor;
+    for (TWaypoint& waypoint : editor.group.Waypoints) waypoint.Enabled = false;
+    editor.map.LoadWaypointMap(editor.group);
+    const auto luminance = [](const QColor& c) {
+      const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    for (const char* view : {"start", "zoomed in"}) {
+      const QImage image = editor.canvas().grab().toImage();
+      const std::vector<MapCanvas::GridLabel> labels = editor.canvas().GridLabels();
+      QVERIFY(labels.size() > 10);
+      for (const MapCanvas::GridLabel& label : labels) {
+        const QRect box = label.Box.intersected(image.rect());
+        double brightest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+          for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            QVERIFY2(pixel != QColor(Qt::blue) && pixel != QColor(Qt::yellow), qPrintable(label.Text + " " + view));
+            brightest = std::max(brightest, luminance(pixel));
+          }
+        }
+        // The text's contrast with black, at least 4.5 to 1.
+        QVERIFY2((brightest + 0.05) / 0.05 >= 4.5, qPrintable(label.Text + " " + view));
+      }
+      editor.button("Bzi").click();
+    }
+  }
+
+  void theWheelZoomsAboutThePointerWithinTheLimits() {
+    MapEditor editor;
+    const TGroupRecord original = editor.group;
+    const QPoint at(97, 61);
+    const QString before = editor.readout(at);
+    editor.wheel(at, 120);
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(40));
+    QCOMPARE(editor.readout(at), before);
+    editor.wheel(at, 60);  // half a notch does nothing yet; the next half makes it one
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(40));
+    editor.wheel(at, 60);
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(80));
+    editor.wheel(at, -120 * 3);
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(10));
+    QCOMPARE(editor.readout(at), before);
+    editor.wheel(at, -120 * 10);
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(1));
+    editor.wheel(at, 120 * 20);
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(640));
+    QCOMPARE(editor.group, original);
+    QVERIFY(!editor.modified);
+  }
+
+  void theZoomButtonsZoomAboutTheCentre() {
+    MapEditor editor;
+    const QPoint centre(kMapWidth / 2, kMapHeight / 2);
+    const QString before = editor.readout(centre);
+    editor.button("Bzi").click();
+    QCOMPARE(editor.readout(centre), before);
+    editor.button("Bzo").click();
+    editor.button("Bzo").click();
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(10));
+    QCOMPARE(editor.readout(centre), before);
+  }
+
+  void draggingTheBareMapPansItAndMovesNoPosition() {
+    MapEditor editor;
+    const TGroupRecord original = editor.group;
+    const QPoint w1 = editor.canvas().MarkerPosition(4);
+    const QPoint from(5, kMapHeight - 5);
+    QCOMPARE(editor.canvas().MarkerPosition(4).isNull(), false);
+    editor.drag(from, {from + QPoint(20, -4)}, from + QPoint(50, -20));
+    QCOMPARE(editor.map.View().OriginX, -13.5);
+    QCOMPARE(editor.map.View().OriginY, -9.0);
+    QCOMPARE(editor.canvas().MarkerPosition(4), w1 + QPoint(50, -20));
+    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
+    QCOMPARE(editor.group, original);
+    QVERIFY(!editor.modified);
+  }
+
+  // A hangar start and a start point often share a spot: a click offers both, a drag takes the top.
+  void stackedMarkersAreOfferedOnAClickAndTheTopOneIsDragged() {
+    MapEditor editor;
+    editor.group.Waypoints[0] = {800, 800, 0, true};
+    editor.group.Waypoints[14] = {800, 800, 0, true};
+    editor.map.LoadWaypointMap(editor.group);
+    const QPoint spot = editor.canvas().MarkerPosition(0) + QPoint(2, 2);
+    QCOMPARE(editor.canvas().MarkerPosition(14), editor.canvas().MarkerPosition(0));
+
+    editor.click(spot);
+    QMenu& menu = editor.canvas().StackMenu();
+    QTRY_VERIFY(menu.isVisible());
+    QStringList offered;
+    for (QAction* item : menu.actions()) offered << item->text();
+    QCOMPARE(offered, (QStringList{"Briefing", "Start Pos 1"}));
+    QVERIFY(!editor.modified);
+    menu.actions()[1]->trigger();
+    menu.close();
+
+    // Start Pos 1 lies on top now: a press and move drags it, and the briefing marker stays.
+    const QPoint briefing = editor.canvas().MarkerPosition(14);
+    editor.drag(spot, {spot + QPoint(10, 10)}, spot + QPoint(30, 20));
+    QCOMPARE(editor.canvas().MarkerPosition(0), briefing + QPoint(30, 20));
+    QCOMPARE(editor.canvas().MarkerPosition(14), briefing);
+    QVERIFY(editor.modified);
+  }
+
+  void otherGroupsAreDrawnDimInTheirIffColoursUntilSwitchedOff() {
+    MapEditor editor;
+    editor.hideGroup();
+    editor.mission.GroupCount = 3;
+    for (int g = 0; g < 3; ++g) {
+      editor.mission.GroupTable[size_t(g)].Iff = uint8_t(g == 1 ? 0 : 1);
+      editor.mission.GroupTable[size_t(g)].Name = "G" + std::to_string(g);
+    }
+    // Group 1 (Rebel) starts at (0.5, 0.5) and flies to (3.5, 0.5); group 0 is the current one.
+    editor.mission.GroupTable[1].Waypoints[0] = {80, 80, 0, true};
+    editor.mission.GroupTable[1].Waypoints[4] = {557, 80, 0, true};
+    editor.mission.GroupTable[0].Waypoints[0] = {-800, -800, 0, true};
+    editor.canvas().update();
+    QVERIFY(editor.button("SBAllGroups").isChecked());
+    QCOMPARE(editor.button("SBAllGroups").text(), QString("All Groups"));
+
+    const std::vector<orlu::waypoints::OtherMarker> markers = editor.canvas().OtherStartMarkers();
+    QCOMPARE(markers.size(), size_t(1));
+    QCOMPARE(markers[0].Group, 1);
+    QCOMPARE(markers[0].Box.topLeft(), QPoint(230, 142));
+    const QImage image = editor.canvas().grab().toImage();
+    const QColor dimGreen(0, 153, 0);
+    QCOMPARE(image.pixelColor(230, 142), dimGreen);  // the start square's corner
+    QCOMPARE(image.pixelColor(290, 142), dimGreen);  // the waypoint's dot
+    // The label, right of the start square.
+    bool labelled = false;
+    for (int x = 239; x < 270 && !labelled; ++x) {
+      for (int y = 138; y < 152 && !labelled; ++y) labelled = image.pixelColor(x, y).green() > 60;
+    }
+    QVERIFY(labelled);
+
+    editor.button("SBAllGroups").click();
+    QVERIFY(!editor.canvas().ShowsAllGroups());
+    QVERIFY(editor.canvas().OtherStartMarkers().empty());
+    QCOMPARE(editor.canvas().grab().toImage().pixelColor(230, 142), QColor(Qt::black));
+  }
+
+  void aClickOnAnotherGroupsStartChoosesItAndADragThereOnlyPans() {
+    MapEditor editor;
+    editor.hideGroup();
+    editor.mission.GroupCount = 2;
+    editor.mission.GroupTable[1].Waypoints[0] = {80, 80, 0, true};
+    const orlu::store::MissionTables others = editor.mission;
+    const TGroupRecord original = editor.group;
+    editor.click(QPoint(232, 144));
+    QCOMPARE(editor.chosen, std::vector<int>{1});
+    editor.chosen.clear();
+    editor.drag(QPoint(232, 144), {QPoint(240, 150)}, QPoint(252, 164));
+    QVERIFY(editor.chosen.empty());
+    QCOMPARE(editor.map.View().OriginX, -12.0);
+    QCOMPARE(editor.canvas().OtherStartMarkers()[0].Box.topLeft(), QPoint(250, 162));
+    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
+    QCOMPARE(editor.group, original);
+    QVERIFY(editor.mission.GroupTable[1] == others.GroupTable[1]);
+    QVERIFY(!editor.modified);
   }
 
   void commandsWithoutAGroupOnlyChangeTheView() {
@@ -299,7 +503,7 @@ class WaypointMapTest : public QObject {
     editor.button("Bzi").click();
     editor.button("BLf").click();
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(40));
-    QCOMPARE(editor.map.View().OriginX, int16_t(-12));
+    QCOMPARE(editor.map.View().OriginX, -6.5);  // zoomed in about the centre (X = 0), then one unit left
     QCOMPARE(editor.group, SpreadGroup());
     QVERIFY(editor.errors.empty());
   }

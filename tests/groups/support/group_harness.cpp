@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTest>
@@ -14,6 +15,8 @@
 namespace orlu::groups::test {
 
 GroupHarness::GroupHarness() {
+  // The system clipboard outlives a test; a group an earlier test copied would be pasted here.
+  QApplication::clipboard()->clear();
   window.setObjectName(QStringLiteral("XOrlu"));
   window.resize(900, 600);
   auto* layout = new QHBoxLayout(&window);
@@ -37,8 +40,9 @@ GroupHarness::GroupHarness() {
     parts.tabs[static_cast<size_t>(i)] = page;
   }
   popup = std::make_unique<ChoicePopup>(window, store, vocabulary, changes);
+  listPopup = std::make_unique<shell::ListPopup>(window);
   context = std::make_unique<shell::EditorContext>(
-      shell::EditorContext{store, vocabulary, settings, changes, prompts, window, *popup});
+      shell::EditorContext{store, vocabulary, settings, changes, prompts, window, *popup, *listPopup});
   editor = std::make_unique<GroupEditor>(*context, parts);
   choices = popup.get();
   groups = &editor->Groups();

@@ -20,6 +20,7 @@
 #include "groups/group_tab.h"
 #include "shell/editor_page.h"
 #include "shell/editor_settings.h"
+#include "shell/list_popup.h"
 #include "shell/modified_state.h"
 #include "store/mission_store.h"
 #include "support/scripted_prompts.h"
@@ -77,6 +78,7 @@ class GroupHarness {
   QTabWidget* notebook = nullptr;
   QLabel* clip = nullptr;
   std::unique_ptr<ChoicePopup> popup;  // the window's choice popup, which the context lends
+  std::unique_ptr<shell::ListPopup> listPopup;
   std::unique_ptr<shell::EditorContext> context;
   std::unique_ptr<GroupEditor> editor;
   ChoicePopup* choices = nullptr;

@@ -1,10 +1,12 @@
 // EditorHarness: building and starting an editor for a widget test.
 #include "support/editor_harness.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 
 namespace orlu::test {
 
@@ -40,6 +42,15 @@ shell::TXOrlu& EditorHarness::Started(const QStringList& arguments) {
   Create(arguments);
   Start();
   return *m_window;
+}
+
+void EditorHarness::Painted() {
+  if (!QTest::qWaitForWindowExposed(m_window.get())) qFatal("the window was not shown");
+  // The paint, then the steps it queued.
+  for (int round = 0; round < 2; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
 }
 
 QString EditorHarness::SettingsPath() const { return m_folder.filePath(QStringLiteral("config/orlu/ORLU.INI")); }

@@ -34,6 +34,9 @@ class EditorHarness {
   void Start();
   // Create and Start.
   shell::TXOrlu& Started(const QStringList& arguments = {});
+  // Runs the event loop until the started window has painted, and what waits for that paint
+  // (recording the start-up mission in the settings file) is done.
+  void Painted();
 
   [[nodiscard]] shell::TXOrlu& Window() const { return *m_window; }
   [[nodiscard]] ScriptedPrompts& Prompts() { return m_prompts; }

@@ -1,16 +1,19 @@
 // The decoded tables as JSON and back, through one list of keys, and the Latin-1 text mapping.
-#include "mission_json.h"
+#include "json/mission_json.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "briefing/event_stream.h"
+#include "store/file_io.h"
 #include "store/layout.h"
 
-namespace orlu::tool {
+namespace orlu::json {
 
 namespace {
 
@@ -63,18 +66,19 @@ void VisitGroup(V& v, G& g) {
   v.Byte("ArrivalDifficulty", g.ArrivalDifficulty);
   v.Byte("ArrivalMinutes", g.ArrivalMinutes);
   v.Byte("ArrivalSeconds", g.ArrivalSeconds);
-  v.Byte("ArrivalCondition1", g.ArrivalCondition1);
-  v.Byte("ArrivalCondition2", g.ArrivalCondition2);
-  v.Byte("DepartureCondition", g.DepartureCondition);
-  v.Byte("ArrivalAmount1", g.ArrivalAmount1);
-  v.Byte("ArrivalAmount2", g.ArrivalAmount2);
-  v.Byte("DepartureAmount", g.DepartureAmount);
-  v.Byte("ArrivalTarget1", g.ArrivalTarget1);
-  v.Byte("ArrivalTarget2", g.ArrivalTarget2);
-  v.Byte("DepartureTarget", g.DepartureTarget);
-  v.Byte("ArrivalTargetType1", g.ArrivalTargetType1);
-  v.Byte("ArrivalTargetType2", g.ArrivalTargetType2);
-  v.Byte("DepartureTargetType", g.DepartureTargetType);
+  // Group triggers are listed attribute by attribute, as the decoded record once held them.
+  v.Byte("ArrivalCondition1", g.ArrivalTrigger1.Condition);
+  v.Byte("ArrivalCondition2", g.ArrivalTrigger2.Condition);
+  v.Byte("DepartureCondition", g.DepartureTrigger.Condition);
+  v.Byte("ArrivalAmount1", g.ArrivalTrigger1.Amount);
+  v.Byte("ArrivalAmount2", g.ArrivalTrigger2.Amount);
+  v.Byte("DepartureAmount", g.DepartureTrigger.Amount);
+  v.Byte("ArrivalTarget1", g.ArrivalTrigger1.Target);
+  v.Byte("ArrivalTarget2", g.ArrivalTrigger2.Target);
+  v.Byte("DepartureTarget", g.DepartureTrigger.Target);
+  v.Byte("ArrivalTargetType1", g.ArrivalTrigger1.TargetType);
+  v.Byte("ArrivalTargetType2", g.ArrivalTrigger2.TargetType);
+  v.Byte("DepartureTargetType", g.DepartureTrigger.TargetType);
   v.Byte("ArrivalMothership", g.ArrivalMothership);
   v.Byte("DepartureMothership", g.DepartureMothership);
   v.Flag("ArriveByHyperspace", g.ArriveByHyperspace);
@@ -89,26 +93,21 @@ void VisitGroup(V& v, G& g) {
   v.Objects("Waypoints", g.Waypoints.size(), [&](V& sub, size_t i) { VisitWaypoint(sub, g.Waypoints[i]); });
 }
 
-// Messages list their triggers as the file holds them, condition first.
-template <class V, class M>
-void VisitMessage(V& v, M& m) {
-  v.Text("Text", L::kMessageCapacity, m.Text);
-  v.Byte("Condition1", m.Condition1);
-  v.Byte("TargetType1", m.TargetType1);
-  v.Byte("Target1", m.Target1);
-  v.Byte("Amount1", m.Amount1);
-  v.Byte("Condition2", m.Condition2);
-  v.Byte("TargetType2", m.TargetType2);
-  v.Byte("Target2", m.Target2);
-  v.Byte("Amount2", m.Amount2);
+// Message triggers carry their number in their keys ("Condition1", ...); goal triggers are objects.
+template <class V, class T>
+void VisitTrigger(V& v, T& trigger, const char* suffix) {
+  const std::string s = suffix;
+  v.Byte(("Condition" + s).c_str(), trigger.Condition);
+  v.Byte(("TargetType" + s).c_str(), trigger.TargetType);
+  v.Byte(("Target" + s).c_str(), trigger.Target);
+  v.Byte(("Amount" + s).c_str(), trigger.Amount);
 }
 
-template <class V, class T>
-void VisitGoalTrigger(V& v, T& trigger) {
-  v.Byte("Condition", trigger.Condition);
-  v.Byte("TargetType", trigger.TargetType);
-  v.Byte("Target", trigger.Target);
-  v.Byte("Amount", trigger.Amount);
+template <class V, class M>
+void VisitMessage(V& v, M& m) {
+  v.TypedText("Text", m.Text);
+  VisitTrigger(v, m.Triggers[0], "1");
+  VisitTrigger(v, m.Triggers[1], "2");
 }
 
 template <class V, class E>
@@ -122,14 +121,14 @@ template <class V, class T>
 void VisitMission(V& v, T& t) {
   v.Count("GroupCount", t.GroupCount);
   v.Count("MessageCount", t.MessageCount);
-  v.Texts("FactionNames", L::kFactionCapacity, t.FactionNames);
-  v.Texts("CompletionTexts", L::kCompletionCapacity, t.CompletionTexts);
+  v.TypedTexts("FactionNames", t.FactionNames);
+  v.TypedTexts("CompletionTexts", t.CompletionTexts);
   v.Table("Groups", t.GroupCount, L::kMaxGroups, [&](V& sub, size_t i) { VisitGroup(sub, t.GroupTable[i]); });
   v.Table("Messages", t.MessageCount, L::kMaxMessages, [&](V& sub, size_t i) { VisitMessage(sub, t.MessageTable[i]); });
   v.Objects("GlobalGoals", t.GlobalGoalAnd.size(), [&](V& set, size_t k) {
     set.Flag("And", t.GlobalGoalAnd[k]);
     set.Objects("Triggers", t.GlobalGoalTriggers[k].size(),
-                [&](V& sub, size_t i) { VisitGoalTrigger(sub, t.GlobalGoalTriggers[k][i]); });
+                [&](V& sub, size_t i) { VisitTrigger(sub, t.GlobalGoalTriggers[k][i], ""); });
   });
   v.Texts("BriefingTags", L::kTagCapacity, t.BriefingTags);
   v.Count("TagCount", t.TagCount);
@@ -137,6 +136,7 @@ void VisitMission(V& v, T& t) {
   v.Count("StringCount", t.StringCount);
   v.Texts("QuestionTexts", L::kQuestionCapacity, t.QuestionTexts);
   v.Counts("QuestionCount", t.QuestionCount);
+  v.Length("RunningTime", t.RunningTime);
   v.Table("BriefingEvents", t.EventCount, L::briefing::kMaxEvents,
           [&](V& sub, size_t i) { VisitEvent(sub, t.BriefingEvents[i]); });
 }
@@ -148,6 +148,7 @@ class JsonWriter {
   void Byte(const char* key, uint8_t value) { m_object[key] = value; }
   void Word(const char* key, int16_t value) { m_object[key] = value; }
   void Command(const char* key, uint16_t value) { m_object[key] = value; }
+  void Length(const char* key, uint16_t value) { m_object[key] = value; }
   void Flag(const char* key, bool value) { m_object[key] = value; }
   void Text(const char* key, int /*capacity*/, const std::string& value) { m_object[key] = Latin1ToUtf8(value); }
   template <size_t N>
@@ -155,6 +156,11 @@ class JsonWriter {
     Json array = Json::array();
     for (const auto& value : values) array.push_back(Latin1ToUtf8(value));
     m_object[key] = std::move(array);
+  }
+  void TypedText(const char* key, const std::string& value) { Text(key, 0, value); }
+  template <size_t N>
+  void TypedTexts(const char* key, const std::array<std::string, N>& values) {
+    Texts(key, 0, values);
   }
   template <class N>
   void Count(const char* key, N value) {
@@ -190,12 +196,28 @@ class JsonWriter {
 };
 
 // Reads one object into scratch tables. The first fault (a missing key, a wrong type, a value out
-// of its field's range) stops all further reading; Finish then also refuses keys that were not asked for.
+// of its field's range) is kept with the place it was found ("Groups[2].Waves") and stops all
+// further reading; Finish then also refuses keys that were not asked for.
 class JsonReader {
  public:
-  explicit JsonReader(const Json& object) : m_object(object), m_ok(object.is_object()) {}
+  static constexpr int kUnlimited = -1;
 
-  [[nodiscard]] bool Finish() const { return m_ok && m_taken == m_object.size(); }
+  JsonReader(const Json& object, std::string path, std::optional<std::string>& fault)
+      : m_object(object), m_path(std::move(path)), m_fault(fault) {
+    if (!object.is_object()) Fail(m_path, "expected an object, not " + Describe(object));
+  }
+
+  // Whether the object was read without a fault and holds no other key.
+  [[nodiscard]] bool Finish() {
+    if (m_fault) return false;
+    for (const auto& item : m_object.items()) {
+      if (std::find(m_taken.begin(), m_taken.end(), item.key()) == m_taken.end()) {
+        Fail(m_path, "unexpected key " + Json(item.key()).dump());
+        return false;
+      }
+    }
+    return true;
+  }
 
   void Byte(const char* key, uint8_t& out) {
     if (const auto v = TakeInteger(key, 0, 255)) out = static_cast<uint8_t>(*v);
@@ -207,122 +229,172 @@ class JsonReader {
   void Command(const char* key, uint16_t& out) {
     if (const auto v = TakeInteger(key, 0, INT16_MAX)) out = static_cast<uint16_t>(*v);
   }
+  // The briefing length as stored: a 16-bit word. ApplyJson takes a changed one as set by the user.
+  void Length(const char* key, uint16_t& out) {
+    if (const auto v = TakeInteger(key, 0, UINT16_MAX)) out = static_cast<uint16_t>(*v);
+  }
   void Flag(const char* key, bool& out) {
     const Json* j = Take(key);
     if (j == nullptr) return;
-    if (!j->is_boolean()) return Fail();
+    if (!j->is_boolean()) return Fail(Path(key), "expected true or false, not " + Describe(*j));
     out = j->get<bool>();
   }
   void Text(const char* key, int capacity, std::string& out) {
-    if (const Json* j = Take(key)) ReadText(*j, capacity, out);
+    if (const Json* j = Take(key)) ReadText(*j, Path(key), capacity, out);
   }
   template <size_t N>
   void Texts(const char* key, int capacity, std::array<std::string, N>& out) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
-    if (!j->is_array() || j->size() != N) return Fail();
-    for (size_t i = 0; i < N && m_ok; ++i) ReadText((*j)[i], capacity, out[i]);
+    if (j == nullptr || !Entries(*j, Path(key), N, N)) return;
+    for (size_t i = 0; i < N && !m_fault; ++i) ReadText((*j)[i], Element(key, i), capacity, out[i]);
+  }
+  // Texts whose typed limit the store checks against the stored text (FindOverlongText): a loaded
+  // text filling its whole field is taken back unchanged.
+  void TypedText(const char* key, std::string& out) { Text(key, kUnlimited, out); }
+  template <size_t N>
+  void TypedTexts(const char* key, std::array<std::string, N>& out) {
+    Texts(key, kUnlimited, out);
   }
   // Derived counts: the key must be there and hold an integer; the value is recomputed.
   template <class N>
   void Count(const char* key, N& /*derived*/) {
     const Json* j = Take(key);
-    if (j != nullptr && !j->is_number_integer()) Fail();
+    if (j != nullptr && !j->is_number_integer()) Fail(Path(key), "expected an integer, not " + Describe(*j));
   }
   template <size_t N>
   void Counts(const char* key, std::array<int16_t, N>& /*derived*/) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
-    if (!j->is_array() || j->size() != N) return Fail();
-    for (const auto& element : *j)
-      if (!element.is_number_integer()) return Fail();
+    if (j == nullptr || !Entries(*j, Path(key), N, N)) return;
+    for (size_t i = 0; i < N; ++i)
+      if (!(*j)[i].is_number_integer()) return Fail(Element(key, i), "expected an integer, not " + Describe((*j)[i]));
   }
   // Exactly as many parameters as the code takes; the words it does not take read as zero.
   void Params(const char* key, uint16_t code, std::array<int16_t, 4>& out) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
     const size_t count = static_cast<size_t>(briefing::ParameterCount(code));
-    if (!j->is_array() || j->size() != count) return Fail();
+    if (j == nullptr || !Entries(*j, Path(key), count, count)) return;
     out.fill(0);
     for (size_t p = 0; p < count; ++p) {
-      const auto v = Integer((*j)[p], INT16_MIN, INT16_MAX);
-      if (!v) return Fail();
+      const auto v = Integer((*j)[p], Element(key, p), INT16_MIN, INT16_MAX);
+      if (!v) return;
       out[p] = static_cast<int16_t>(*v);
     }
   }
   template <class F>
   void Objects(const char* key, size_t count, F&& visit) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
-    if (!j->is_array() || j->size() != count) return Fail();
-    ReadElements(*j, visit);
+    if (j == nullptr || !Entries(*j, Path(key), count, count)) return;
+    ReadElements(*j, key, visit);
   }
   // A table whose length the JSON array sets, up to the table's capacity.
   template <class N, class F>
   void Table(const char* key, N& count, int capacity, F&& visit) {
     const Json* j = Take(key);
-    if (j == nullptr) return;
-    if (!j->is_array() || j->size() > static_cast<size_t>(capacity)) return Fail();
+    if (j == nullptr || !Entries(*j, Path(key), 0, static_cast<size_t>(capacity))) return;
     count = static_cast<N>(j->size());
-    ReadElements(*j, visit);
+    ReadElements(*j, key, visit);
   }
 
  private:
-  void Fail() { m_ok = false; }
+  void Fail(const std::string& where, const std::string& what) {
+    if (!m_fault) m_fault = where.empty() ? what : where + ": " + what;
+  }
+
+  [[nodiscard]] std::string Path(const char* key) const { return m_path.empty() ? key : m_path + "." + key; }
+  [[nodiscard]] std::string Element(const char* key, size_t i) const {
+    return Path(key) + "[" + std::to_string(i) + "]";
+  }
+
+  // What a faulty value was, short enough for one line.
+  static std::string Describe(const Json& j) {
+    if (j.is_object()) return "an object";
+    if (j.is_array()) return "an array";
+    if (j.is_string()) return "a text";
+    return j.dump();
+  }
 
   const Json* Take(const char* key) {
-    if (!m_ok) return nullptr;
+    if (m_fault) return nullptr;
     const auto it = m_object.find(key);
     if (it == m_object.end()) {
-      Fail();
+      Fail(m_path, std::string("missing key ") + key);
       return nullptr;
     }
-    ++m_taken;
+    m_taken.emplace_back(key);
     return &*it;
   }
 
-  static std::optional<int64_t> Integer(const Json& j, int64_t low, int64_t high) {
-    if (!j.is_number_integer()) return std::nullopt;
-    if (j.is_number_unsigned()) {
-      const auto u = j.get<uint64_t>();
-      if (u > static_cast<uint64_t>(high)) return std::nullopt;
-      return static_cast<int64_t>(u);
+  // An array of `low` to `high` entries.
+  bool Entries(const Json& j, const std::string& where, size_t low, size_t high) {
+    if (!j.is_array()) {
+      Fail(where, "expected an array, not " + Describe(j));
+      return false;
     }
-    const auto v = j.get<int64_t>();
-    if (v < low || v > high) return std::nullopt;
-    return v;
+    if (j.size() < low || j.size() > high) {
+      Fail(where, std::to_string(j.size()) + " entries, " +
+                      (low == high ? "expected " + std::to_string(low) : "at most " + std::to_string(high)));
+      return false;
+    }
+    return true;
+  }
+
+  std::optional<int64_t> Integer(const Json& j, const std::string& where, int64_t low, int64_t high) {
+    const std::string range = std::to_string(low) + "-" + std::to_string(high);
+    if (!j.is_number_integer()) {
+      Fail(where, "expected an integer in " + range + ", not " + Describe(j));
+      return std::nullopt;
+    }
+    const bool inside = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(high)
+                                               : j.get<int64_t>() >= low && j.get<int64_t>() <= high;
+    if (!inside) {
+      Fail(where, j.dump() + " is outside " + range);
+      return std::nullopt;
+    }
+    return j.is_number_unsigned() ? static_cast<int64_t>(j.get<uint64_t>()) : j.get<int64_t>();
   }
 
   std::optional<int64_t> TakeInteger(const char* key, int64_t low, int64_t high) {
     const Json* j = Take(key);
     if (j == nullptr) return std::nullopt;
-    auto v = Integer(*j, low, high);
-    if (!v) Fail();
-    return v;
+    return Integer(*j, Path(key), low, high);
   }
 
   // Decoded texts never hold a zero byte (reading stops at one), so none is accepted.
-  void ReadText(const Json& j, int capacity, std::string& out) {
-    if (!j.is_string()) return Fail();
+  void ReadText(const Json& j, const std::string& where, int capacity, std::string& out) {
+    if (!j.is_string()) return Fail(where, "expected a text, not " + Describe(j));
     auto bytes = Utf8ToLatin1(j.get_ref<const std::string&>());
-    if (!bytes || bytes->size() > static_cast<size_t>(capacity) || bytes->find('\0') != std::string::npos)
-      return Fail();
+    if (!bytes) return Fail(where, "a character outside Latin-1 (U+0000-U+00FF)");
+    if (bytes->find('\0') != std::string::npos) return Fail(where, "a zero character");
+    if (capacity != kUnlimited && bytes->size() > static_cast<size_t>(capacity))
+      return Fail(where, std::to_string(bytes->size()) + " characters, at most " + std::to_string(capacity));
     out = std::move(*bytes);
   }
 
   template <class F>
-  void ReadElements(const Json& array, F& visit) {
-    for (size_t i = 0; i < array.size() && m_ok; ++i) {
-      JsonReader sub(array[i]);
+  void ReadElements(const Json& array, const char* key, F& visit) {
+    for (size_t i = 0; i < array.size() && !m_fault; ++i) {
+      JsonReader sub(array[i], Element(key, i), m_fault);
+      if (m_fault) return;
       visit(sub, i);
-      if (!sub.Finish()) Fail();
+      if (!sub.Finish()) return;
     }
   }
 
   const Json& m_object;
-  bool m_ok;
-  size_t m_taken = 0;
+  std::string m_path;
+  std::optional<std::string>& m_fault;
+  std::vector<std::string> m_taken;
 };
+
+// A refused text, named by its place in the JSON.
+std::string DescribeFault(const store::TextLimitFault& fault) {
+  using Field = store::TextLimitFault::Field;
+  const std::string index = "[" + std::to_string(fault.index) + "]";
+  const std::string where = fault.field == Field::MessageText      ? "Messages" + index + ".Text"
+                            : fault.field == Field::CompletionText ? "CompletionTexts" + index
+                                                                   : "FactionNames" + index;
+  return where + ": " + std::to_string(fault.length) + " characters, at most " + std::to_string(fault.limit);
+}
 
 int NonEmpty(auto begin, auto end) {
   return static_cast<int>(std::count_if(begin, end, [](const std::string& s) { return !s.empty(); }));
@@ -364,6 +436,71 @@ Result<std::string> Utf8ToLatin1(std::string_view text) {
   return bytes;
 }
 
+namespace {
+
+// "line L, column C" of the byte at `index` (0-based), counting columns from 1 as the parser does.
+std::string LineAndColumn(std::string_view text, size_t index) {
+  index = std::min(index, text.size());
+  const std::string_view before = text.substr(0, index);
+  const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+  const size_t lineStart = before.rfind('\n');
+  const size_t column = lineStart == std::string_view::npos ? index + 1 : index - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The index of the first bracket that opens level kMaxJsonDepth + 1, outside strings; the parser
+// would otherwise build the whole nest first.
+std::optional<size_t> TooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<Json> ParseMissionJson(std::string_view text) {
+  if (const auto at = TooDeep(text))
+    return Error{LineAndColumn(text, *at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    // The parser's own text, without its "[json.exception...] parse error at ..." preamble.
+    std::string what = e.what();
+    if (const size_t column = what.find("column "); column != std::string::npos) {
+      if (const size_t colon = what.find(": ", column); colon != std::string::npos) what = what.substr(colon + 2);
+    } else if (const size_t colon = what.find(": "); colon != std::string::npos) {
+      what = what.substr(colon + 2);
+    }
+    return Error{LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what};
+  }
+}
+
+Result<Json> ReadMissionJson(const std::string& path) {
+  auto bytes = store::ReadWholeFile(path, kMaxJsonSize);
+  if (!bytes) {
+    if (bytes.error().message == kRangeCheckError)
+      return Error{"the JSON input is larger than " + std::to_string(kMaxJsonSize >> 20) + " MB"};
+    return bytes.error();
+  }
+  return ParseMissionJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
 Json MissionToJson(const MissionTables& tables) {
   Json json = Json::object();
   JsonWriter writer(json);
@@ -371,13 +508,30 @@ Json MissionToJson(const MissionTables& tables) {
   return json;
 }
 
+Json GroupToJson(const store::TGroupRecord& group) {
+  Json json = Json::object();
+  JsonWriter writer(json);
+  VisitGroup(writer, group);
+  return json;
+}
+
 Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   const auto scratch = std::make_unique<MissionTables>();
-  JsonReader reader(json);
-  VisitMission(reader, *scratch);
-  if (!reader.Finish()) return RangeCheckError();
+  std::optional<std::string> fault;
+  JsonReader reader(json, "", fault);
+  if (!fault) VisitMission(reader, *scratch);
+  if (!reader.Finish()) return Error{*fault};
+  if (const auto fault = store.FindOverlongText(*scratch)) return Error{DescribeFault(*fault)};
+  if (scratch->RunningTime != store.Tables().RunningTime && scratch->RunningTime > L::briefing::kMaxRunningTime)
+    return Error{"RunningTime: " + std::to_string(scratch->RunningTime) + " is outside 0-" +
+                 std::to_string(L::briefing::kMaxRunningTime)};
   const MissionTables& from = *scratch;
   MissionTables& t = store.Tables();
+
+  // The texts first, so that the insertions below measure the mission with its new texts.
+  t.BriefingTags = from.BriefingTags;
+  t.BriefingStrings = from.BriefingStrings;
+  t.QuestionTexts = from.QuestionTexts;
 
   // Groups and messages grow and shrink at the end, as Add and Delete do, so every kept record's
   // image bytes stay with it. Removals come first: an image near its capacity then has room for
@@ -404,11 +558,12 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   t.GlobalGoalAnd = from.GlobalGoalAnd;
   t.CompletionTexts = from.CompletionTexts;
   t.FactionNames = from.FactionNames;
-  t.BriefingTags = from.BriefingTags;
-  t.BriefingStrings = from.BriefingStrings;
-  t.QuestionTexts = from.QuestionTexts;
   t.BriefingEvents = from.BriefingEvents;
   t.EventCount = from.EventCount;
+  if (from.RunningTime != t.RunningTime) {
+    t.RunningTime = from.RunningTime;
+    t.RunningTimeSet = true;
+  }
 
   t.TagCount = NonEmpty(t.BriefingTags.begin(), t.BriefingTags.end());
   t.StringCount = NonEmpty(t.BriefingStrings.begin(), t.BriefingStrings.end());
@@ -420,4 +575,4 @@ Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   return {};
 }
 
-}  // namespace orlu::tool
+}  // namespace orlu::json

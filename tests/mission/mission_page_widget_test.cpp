@@ -1,0 +1,469 @@
+// The Mission page in the editor window: goal sets, in-flight messages with their list commands,
+// completion outcomes and faction names, their text limits, and the changed mark; on every real
+// mission, looking at every set, message and outcome and saving gives the core's own bytes.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "groups/choice_button.h"
+#include "mission/field_edit.h"
+#include "mission/mission_page.h"
+#include "shell/main_window.h"
+#include "store/group_references.h"
+#include "store/layout.h"
+#include "store/mission_store.h"
+#include "support/core_fixtures.h"
+#include "support/editor_harness.h"
+#include "support/editor_session.h"
+
+using orlu::groups::ChoiceButton;
+using orlu::mission::FieldEdit;
+using orlu::mission::MissionPage;
+using orlu::shell::Answer;
+using orlu::shell::MainPage;
+using orlu::shell::SaveOutcome;
+using orlu::store::MissionStore;
+using orlu::store::TTrigger;
+using orlu::test::EditorHarness;
+using orlu::test::FileBytes;
+using orlu::test::FirstDifference;
+using orlu::test::ImageBytes;
+
+namespace {
+
+enum Tab { kGoals = 0, kMessages = 1, kCompletion = 2 };
+
+// The editor on a saved mission built by the core, shown on a tab of the Mission page.
+struct MissionEditor {
+  EditorHarness editor;
+  QString file;
+  orlu::shell::TXOrlu* window = nullptr;
+
+  explicit MissionEditor(const std::function<void(MissionStore&)>& fill) {
+    MissionStore core;
+    core.NewMission();
+    fill(core);
+    file = editor.Path(QStringLiteral("MISSION.TIE"));
+    core.SetMissionFileName(file.toStdString());
+    if (!core.SaveMissionFile().ok()) qFatal("the core cannot save the fixture");
+    window = &editor.Started({file});
+  }
+  void show(int tab) const {
+    window->PageCommand(MainPage::Mission, tab);
+    QCoreApplication::processEvents();
+  }
+  template <class T>
+  T& find(const char* name) const {
+    T* control = editor.Find<T>(QString::fromLatin1(name));
+    if (!control) qFatal("no control %s", name);
+    return *control;
+  }
+  MissionPage& page() const { return *static_cast<MissionPage*>(window->Page(MainPage::Mission)); }
+  QListWidget& ml() const { return find<QListWidget>("ML"); }
+  QStringList lines() const {
+    QStringList texts;
+    for (int i = 0; i < ml().count(); ++i) texts << ml().item(i)->text();
+    return texts;
+  }
+  void clickLine(int row) const {
+    QTest::mouseClick(ml().viewport(), Qt::LeftButton, {}, ml().visualRect(ml().model()->index(row, 0)).center());
+  }
+  void command(const char* name) const { find<QAction>(name).trigger(); }
+  void type(const char* box, const QString& text) const {
+    auto& edit = find<QLineEdit>(box);
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, text);
+  }
+  bool changed() const { return window->ModifiedFlag() && editor.ModifText() == QStringLiteral("Changed"); }
+  orlu::store::MissionTables saved() const {
+    MissionStore reopened;
+    if (!reopened.LoadMissionFile(file.toStdString()).ok()) return {};
+    return reopened.Tables();
+  }
+};
+
+void Messages(MissionStore& core, int count) {
+  for (int i = 0; i < count; ++i) {
+    (void)core.InsertMessageRecord(i);
+    core.Tables().MessageTable[size_t(i)].Text = "M" + std::to_string(i);
+  }
+}
+
+// Picks the item with this caption in the popup a choice button opens.
+void Choose(MissionEditor& m, const char* button, const QString& caption) {
+  m.find<ChoiceButton>(button).click();
+  QMenu* menu = orlu::test::OpenMenu(*m.window);
+  QVERIFY(menu);
+  for (QAction* item : menu->findChildren<QAction*>()) {
+    if (item->text() == caption) {
+      menu->hide();
+      item->trigger();
+      return;
+    }
+  }
+  QFAIL(qPrintable("no item " + caption));
+}
+
+}  // namespace
+
+class MissionPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+
+  void thePageIsBuiltOnlyWhenFirstShown() {
+    MissionEditor m([](MissionStore& core) { Messages(core, 2); });
+    QVERIFY(!m.page().Built());
+    QVERIFY(!m.editor.Find<QListWidget>("ML"));
+    m.show(kMessages);
+    QVERIFY(m.page().Built());
+    QCOMPARE(m.lines(), (QStringList{"M0", "M1"}));
+    QCOMPARE(m.find<QLineEdit>("EMsg").text(), QStringLiteral("M0"));
+  }
+
+  void aShipTypeTargetShowsItsCraftAndStoresBack() {
+    MissionEditor m([](MissionStore& core) {
+      core.Tables().GlobalGoalTriggers[0][0] = TTrigger{.Condition = 2, .TargetType = 2, .Target = 0, .Amount = 0};
+      core.Tables().GlobalGoalTriggers[0][1] = TTrigger{.Condition = 11, .TargetType = 1, .Target = 40, .Amount = 0};
+    });
+    m.show(kGoals);
+    QCOMPARE(m.find<ChoiceButton>("BGX1").text(), QStringLiteral("X-Wing"));
+    QCOMPARE(m.find<ChoiceButton>("BGX1").Code(), 1);
+    QVERIFY(m.find<ChoiceButton>("BGCon1").Bold());
+    // A condition without a row and a group the mission does not have are shown and kept.
+    QCOMPARE(m.find<ChoiceButton>("BGCon2").text(), QStringLiteral("($0B)"));
+    QCOMPARE(m.find<ChoiceButton>("BGX2").text(), QStringLiteral("Index out of range"));
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    QCOMPARE(FileBytes(m.file), orlu::test::CoreResave(m.file));
+    QCOMPARE(m.saved().GlobalGoalTriggers[0][1].Condition, uint8_t(11));
+  }
+
+  void switchingGoalSetsKeepsAnAndOrChangeAndMarksIt() {
+    MissionEditor m([](MissionStore&) {});
+    m.show(kGoals);
+    QVERIFY(m.find<QToolButton>("SGor").isChecked());  // a new mission's sets are OR
+    m.find<QToolButton>("SGAnd").click();
+    QVERIFY(m.changed());
+    m.find<QToolButton>("gbon").click();
+    QCOMPARE(m.page().CurrentGoalSet(), 2);
+    QVERIFY(m.find<QToolButton>("SGor").isChecked());
+    m.find<QToolButton>("gprim").click();
+    QVERIFY(m.find<QToolButton>("SGAnd").isChecked());
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    QCOMPARE(m.saved().GlobalGoalAnd[0], true);
+    QCOMPARE(m.saved().GlobalGoalAnd[2], false);
+  }
+
+  void aLoadKeepsTheGoalSetShown() {
+    MissionEditor m([](MissionStore& core) { core.Tables().GlobalGoalTriggers[1][0].Condition = 2; });
+    m.show(kGoals);
+    m.find<QToolButton>("gsec").click();
+    QVERIFY(m.window->OpenMission(m.file));
+    QCOMPARE(m.page().CurrentGoalSet(), 1);
+    QCOMPARE(m.find<ChoiceButton>("BGCon1").Code(), 2);
+  }
+
+  void insertAddDeleteAndMovePlaceTheSelection() {
+    MissionEditor m([](MissionStore& core) { Messages(core, 5); });
+    m.show(kMessages);
+    m.clickLine(3);
+    m.command("XInsert");
+    QCOMPARE(m.lines(), (QStringList{"M0", "M1", "M2", "", "M3", "M4"}));
+    QCOMPARE(m.ml().currentRow(), 3);
+    QVERIFY(m.changed());
+    m.command("XAdd");
+    QCOMPARE(m.lines().size(), 7);
+    QCOMPARE(m.page().CurrentMessage(), 6);
+    m.clickLine(0);
+    m.command("XDelete");
+    QCOMPARE(m.lines().first(), QStringLiteral("M1"));
+    QCOMPARE(m.page().CurrentMessage(), 0);
+    m.clickLine(2);
+    m.command("XDelete");
+    QCOMPARE(m.page().CurrentMessage(), 1);
+    QCOMPARE(m.lines(), (QStringList{"M1", "M2", "M3", "M4", ""}));
+    m.command("XMoveDown");
+    QCOMPARE(m.lines(), (QStringList{"M1", "M3", "M2", "M4", ""}));
+    QCOMPARE(m.page().CurrentMessage(), 2);
+    QTest::keyClick(&m.find<QLineEdit>("EMsg"), Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(m.lines(), (QStringList{"M1", "M2", "M3", "M4", ""}));
+    QCOMPARE(m.page().CurrentMessage(), 1);
+    m.clickLine(0);
+    m.command("XMoveUp");  // at the top: nothing
+    QCOMPARE(m.page().CurrentMessage(), 0);
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    QCOMPARE(m.saved().MessageCount, uint8_t(5));
+  }
+
+  void deletingTheOnlyMessageLeavesAnEmptyListAndABlankTrigger() {
+    MissionEditor m([](MissionStore& core) {
+      Messages(core, 1);
+      core.Tables().MessageTable[0].Triggers[0] = TTrigger{.Condition = 2, .TargetType = 1, .Target = 0, .Amount = 3};
+    });
+    m.show(kMessages);
+    m.command("XDelete");
+    QCOMPARE(m.ml().count(), 0);
+    QCOMPARE(m.find<QLineEdit>("EMsg").text(), QString());
+    QCOMPARE(m.find<ChoiceButton>("BMMod1").text(), QStringLiteral("100%"));
+    QCOMPARE(m.find<ChoiceButton>("BMDet1").text(), QStringLiteral("none"));
+    QCOMPARE(m.find<ChoiceButton>("BMCon1").text(), QStringLiteral("Nothing"));
+    QVERIFY(!m.find<ChoiceButton>("BMCon1").Bold());
+    QCOMPARE(m.page().CurrentMessage(), -1);
+    m.command("XDelete");  // nothing to delete: silent
+    QVERIFY(m.editor.Prompts().Errors().isEmpty());
+  }
+
+  void theTwentiethMessageIsTheLast() {
+    MissionEditor m([](MissionStore& core) { Messages(core, 19); });
+    m.show(kMessages);
+    m.command("XAdd");
+    QCOMPARE(m.ml().count(), 20);
+    m.command("XAdd");
+    m.command("XInsert");
+    QCOMPARE(m.ml().count(), 20);
+    QCOMPARE(m.editor.Prompts().Errors(), (QStringList{"Range check error", "Range check error"}));
+  }
+
+  void typedTextIsKeptOnALineChangeAndAnInsert() {
+    MissionEditor m([](MissionStore& core) { Messages(core, 3); });
+    m.show(kMessages);
+    m.clickLine(1);
+    m.type("EMsg", "Edited");
+    QVERIFY(m.changed());
+    m.clickLine(2);
+    m.command("XInsert");
+    QCOMPARE(m.lines(), (QStringList{"M0", "Edited", "", "M2"}));
+    m.clickLine(3);
+    m.type("EMsg", "Typed, not left");
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    QCOMPARE(m.saved().MessageTable[3].Text, std::string("Typed, not left"));
+    QCOMPARE(m.saved().MessageTable[1].Text, std::string("Edited"));
+  }
+
+  void theListKeysActFromTheTextBoxExceptSelectAllAndDelete() {
+    MissionEditor m([](MissionStore& core) { Messages(core, 2); });
+    m.show(kMessages);
+    m.clickLine(1);
+    QLineEdit& edit = m.find<QLineEdit>("EMsg");
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m.ml().count(), 2);
+    QCOMPARE(edit.selectedText(), QStringLiteral("M1"));
+    QTest::keyClick(&edit, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(m.ml().count(), 3);
+    QCOMPARE(m.find<QAction>("XInsert").text(), QStringLiteral("Insert Message"));
+    QCOMPARE(m.find<QAction>("XDelete").text(), QStringLiteral("Delete Message"));
+  }
+
+  void aTextFillingItsFieldIsKeptButAChangeMustFit() {
+    const std::string full(64, 'x');
+    MissionEditor m([&](MissionStore& core) { Messages(core, 2); });
+    {
+      // The core writes at most 63 characters: the fixture's first message fills its 64 bytes by hand.
+      QFile file(m.file);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.seek(orlu::store::layout::MessageStart(0, 0)));
+      QVERIFY(file.write(full.c_str(), 64) == 64);
+    }
+    QVERIFY(m.window->OpenMission(m.file));
+    m.show(kMessages);
+    auto& edit = m.find<FieldEdit>("EMsg");
+    QCOMPARE(edit.text().size(), 64);
+    m.clickLine(1);  // unchanged: no question
+    m.clickLine(0);
+    QVERIFY(m.editor.Prompts().Errors().isEmpty());
+    // Typing into the full box adds nothing; changing a character leaves it too long.
+    edit.setFocus();
+    edit.end(false);
+    QTest::keyClicks(&edit, "y");
+    QCOMPARE(edit.text().size(), 64);
+    edit.setSelection(0, 1);
+    QTest::keyClicks(&edit, "z");
+    QVERIFY(edit.TooLong());
+    m.clickLine(1);
+    QCOMPARE(m.page().CurrentMessage(), 0);
+    QCOMPARE(m.editor.Prompts().Errors().size(), 1);
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Failed);
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    QCOMPARE(edit.text(), QString::fromStdString(full));
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    QCOMPARE(m.saved().MessageTable[0].Text, full);
+    // Pasting takes what fits.
+    QApplication::clipboard()->setText(QString(70, QLatin1Char('p')));
+    auto& line = m.find<FieldEdit>("EMsg");
+    line.selectAll();
+    line.PasteFitting();
+    QCOMPARE(line.text().size(), 63);
+  }
+
+  void outcomeSwitchingKeepsEditsAndMarksOnlyTheTyping() {
+    MissionEditor m([](MissionStore& core) { core.Tables().CompletionTexts = {"p1", "p2", "s1", "s2", "f1", "f2"}; });
+    m.show(kCompletion);
+    m.type("ECM1", "won");
+    QVERIFY(m.changed());
+    m.find<QToolButton>("SCBad").click();
+    QCOMPARE(m.find<QLineEdit>("ECM1").text(), QStringLiteral("f1"));
+    m.find<QToolButton>("SCPrim").click();
+    QCOMPARE(m.find<QLineEdit>("ECM1").text(), QStringLiteral("won"));
+    m.find<QToolButton>("SCSec").click();
+    QVERIFY(m.window->OpenMission(m.file));  // a load shows the primary lines again
+    QVERIFY(m.find<QToolButton>("SCPrim").isChecked());
+    QCOMPARE(m.find<QLineEdit>("ECM1").text(), QStringLiteral("p1"));
+  }
+
+  void aStoredFactionNameReachesTheIffNames() {
+    MissionEditor m([](MissionStore& core) {
+      (void)core.InsertGroupRecord();
+      core.Tables().GroupTable[0].Iff = 2;
+    });
+    m.show(kCompletion);
+    m.type("EBlue", "Azure");
+    QCOMPARE(m.find<QLineEdit>("EBlue").text(), QStringLiteral("Azure"));
+    m.window->PageCommand(MainPage::Group, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(m.find<ChoiceButton>("Biff").text(), QStringLiteral("Azure"));
+    m.show(kCompletion);
+    m.type("EBlue", "A name far too long");
+    QCOMPARE(m.find<QLineEdit>("EBlue").text(), QStringLiteral("A name far "));
+  }
+
+  // A message whose text fills its 64 bytes, followed by trigger bytes that are not zero, keeps
+  // every byte of its text through a trigger edit on the page, and through a group inserted, saved,
+  // deleted and saved again after the page showed it, whose renumbering moves its triggers' target.
+  void aMessageFillingItsFieldKeepsItsBytes_data() {
+    QTest::addColumn<bool>("groupRoundTrip");
+    QTest::newRow("a trigger edit") << false;
+    QTest::newRow("a group inserted, saved, deleted, saved") << true;
+  }
+
+  void aMessageFillingItsFieldKeepsItsBytes() {
+    QFETCH(bool, groupRoundTrip);
+    const std::vector<uint8_t> fixture = orlu::test::MissionWithFullMessage();
+    const QByteArray original(reinterpret_cast<const char*>(fixture.data()), qsizetype(fixture.size()));
+    const int m = orlu::test::kFullMessageStart;
+    EditorHarness editor;
+    const QString file = editor.Path(QStringLiteral("FULL.TIE"));
+    {
+      QFile out(file);
+      QVERIFY(out.open(QIODevice::WriteOnly) && out.write(original) == original.size());
+    }
+    orlu::shell::TXOrlu& window = editor.Started({file});
+    window.PageCommand(MainPage::Mission, kMessages);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.Find<QLineEdit>("EMsg")->text().toLatin1(), original.mid(m, 64));
+    MissionStore expected;
+    QVERIFY(expected.LoadMissionFile(file.toStdString()).ok());
+    auto saved = [&] {
+      return window.SaveMission() == SaveOutcome::Saved && expected.BuildImage().ok() &&
+             FileBytes(file) == ImageBytes(expected);
+    };
+
+    if (!groupRoundTrip) {
+      auto* amount = editor.Find<ChoiceButton>("BMMod2");
+      amount->click();
+      QMenu* menu = orlu::test::OpenMenu(window);
+      QVERIFY(menu);
+      QAction* other = nullptr;
+      for (QAction* item : orlu::test::PickableItems(*menu))
+        if (!other && item->data().toInt() != amount->Code()) other = item;
+      menu->hide();
+      QVERIFY(other);
+      other->trigger();
+      expected.Tables().MessageTable[0].Triggers[1].Amount = uint8_t(other->data().toInt());
+      QVERIFY2(saved(), FirstDifference(FileBytes(file), ImageBytes(expected)).constData());
+      QByteArray edited = original;
+      edited[m + 71] = char(other->data().toInt());  // trigger 2's amount
+      QCOMPARE(FileBytes(file), edited);
+      return;
+    }
+
+    window.PageCommand(MainPage::Group, 0);
+    window.GroupList().setCurrentRow(0);
+    QCoreApplication::processEvents();
+    window.Actions().InsertGroup->trigger();
+    expected.SetCurrentGroup(0);
+    QVERIFY(expected.InsertGroupRecord().ok());
+    RenumberGroupReferences(expected.Tables(), 0, orlu::store::RenumberDirection::Up);
+    QVERIFY2(saved(), FirstDifference(FileBytes(file), ImageBytes(expected)).constData());
+    const QByteArray inserted = FileBytes(file);
+    QCOMPARE(inserted.mid(m + 292, 64), original.mid(m, 64));
+    QCOMPARE(uint8_t(inserted[m + 292 + 66]), uint8_t(2));  // the first trigger names group 2 now
+    window.Actions().DeleteGroup->trigger();
+    QVERIFY(window.SaveMission() == SaveOutcome::Saved);
+    QVERIFY2(FileBytes(file) == original, FirstDifference(FileBytes(file), original).constData());
+  }
+
+  // Once the page is left its controls are no longer the user's: a group inserted on the group
+  // pages renumbers the goal and message triggers in the tables, and saving keeps that.
+  void aGroupInsertedAfterThePageWasLeftRenumbersItsTriggers() {
+    const TTrigger namesGroup1{.Condition = 2, .TargetType = 1, .Target = 1, .Amount = 0};
+    MissionEditor m([&](MissionStore& core) {
+      for (int k = 0; k < 2; ++k) (void)core.InsertGroupRecord();
+      Messages(core, 1);
+      core.Tables().MessageTable[0].Triggers[0] = namesGroup1;
+      core.Tables().GlobalGoalTriggers[1][1] = namesGroup1;
+    });
+    m.show(kGoals);
+    m.find<QToolButton>("gsec").click();
+    m.show(kMessages);
+    m.window->PageCommand(MainPage::Group, 0);
+    m.window->GroupList().setCurrentRow(0);
+    m.window->Actions().InsertGroup->trigger();
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    QCOMPARE(m.saved().MessageTable[0].Triggers[0].Target, uint8_t(2));
+    QCOMPARE(m.saved().GlobalGoalTriggers[1][1].Target, uint8_t(2));
+    m.show(kMessages);  // shown again, the page shows the renumbered tables
+    QCOMPARE(m.find<ChoiceButton>("BMX1").Code(), 2);
+  }
+
+  void closingAfterAnEditAsks() {
+    MissionEditor m([](MissionStore& core) { Messages(core, 1); });
+    m.show(kMessages);
+    m.command("XAdd");
+    m.editor.Prompts().AnswerYesNoCancel(Answer::Cancel);
+    QVERIFY(!m.window->close());
+    QCOMPARE(m.editor.Prompts().Asked(orlu::test::ScriptedPrompts::Kind::YesNoCancel).size(), size_t(1));
+  }
+
+  // Every real mission: looking at every goal set, message and outcome and saving gives exactly
+  // the core's own resave, and marks nothing.
+  void lookingAtEverythingChangesNoByte_data() {
+    QTest::addColumn<QString>("name");
+    const QStringList names = QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
+                                  .entryList({QStringLiteral("*.tie"), QStringLiteral("*.TIE")}, QDir::Files);
+    for (const QString& name : names) QTest::newRow(qPrintable(name)) << name;
+    if (names.isEmpty()) QTest::newRow("no corpus") << QString();
+  }
+
+  void lookingAtEverythingChangesNoByte() {
+    QFETCH(QString, name);
+    if (name.isEmpty()) QSKIP("no mission corpus beside the checkout: corpus cases skipped");
+    orlu::test::EditorSession s(QStringLiteral(ORLU_MISSIONS_DIR "/valid/") + name, QSize(800, 600));
+    const QByteArray expected = orlu::test::CoreResave(s.file);
+    s.window->PageCommand(MainPage::Mission, kGoals);
+    for (const char* set : {"gsec", "gbon", "gprim"}) s.editor.Find<QToolButton>(set)->click();
+    s.window->PageCommand(MainPage::Mission, kMessages);
+    auto* ml = s.editor.Find<QListWidget>("ML");
+    for (int i = ml->count() - 1; i >= 0; --i) ml->setCurrentRow(i);
+    s.window->PageCommand(MainPage::Mission, kCompletion);
+    for (const char* outcome : {"SCSec", "SCBad", "SCPrim"}) s.editor.Find<QToolButton>(outcome)->click();
+    s.window->PageCommand(MainPage::Group, 0);
+    QVERIFY(!s.window->ModifiedFlag());
+    QCOMPARE(s.window->SaveMission(), SaveOutcome::Saved);
+    const QByteArray saved = FileBytes(s.file);
+    QVERIFY2(saved == expected, FirstDifference(saved, expected).constData());
+    QVERIFY(s.editor.Prompts().Errors().isEmpty());
+  }
+};
+
+QTEST_MAIN(MissionPageTest)
+#include "mission_page_widget_test.moc"
