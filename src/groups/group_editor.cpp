@@ -52,7 +52,7 @@ Page* Fill(QWidget* tab, GroupContext& context) {
 
 // The names of the steps made in the group pages' controls, where the control's own label or
 // caption does not name it well.
-constexpr std::pair<const char*, const char*> kStepNames[] = {
+constexpr shell::StepName kStepNames[] = {
     {"EName", "Group Name"},
     {"BType", "Craft Type"},
     {"SCnt", "Count"},
@@ -85,15 +85,12 @@ constexpr std::pair<const char*, const char*> kStepNames[] = {
     {"sspd", "Speed"},
     {"Swait", "Wait"},
     {"srep", "Repeat"},
-    {"grid1", "Waypoint"},
-    {"grid2", "Waypoint"},
     {"BModP", "Primary Goal"},
     {"bconp", "Primary Goal"},
     {"BModS", "Secondary Goal"},
     {"bcons", "Secondary Goal"},
     {"BModB", "Bonus Goal"},
     {"bconb", "Bonus Goal"},
-    {"PMap", "Move Waypoint"},
 };
 
 // The group on the system clipboard, when it holds exactly one of this program's groups.
@@ -107,11 +104,7 @@ std::optional<store::GroupTransfer> SystemClipboardGroup() {
 
 }  // namespace
 
-void NameGroupSteps(QWidget& root) {
-  for (const auto& [control, name] : kStepNames)
-    for (QWidget* widget : root.findChildren<QWidget*>(QLatin1String(control)))
-      widget->setProperty(shell::kStepNameProperty, QLatin1String(name));
-}
+void NameGroupSteps(QWidget& root) { shell::NameSteps(root, kStepNames); }
 
 GroupEditorParts PartsOf(shell::TXOrlu& window) {
   GroupEditorParts parts{window,

@@ -22,6 +22,12 @@ QString Plain(QString caption) {
 
 }  // namespace
 
+void NameSteps(QWidget& root, std::span<const StepName> names) {
+  for (const StepName& step : names)
+    for (QWidget* widget : root.findChildren<QWidget*>(QLatin1String(step.control)))
+      widget->setProperty(kStepNameProperty, QLatin1String(step.name));
+}
+
 bool IsTextField(const QObject* object) {
   if (const auto* line = qobject_cast<const QLineEdit*>(object)) return !line->isReadOnly();
   if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(object)) return !spin->isReadOnly();

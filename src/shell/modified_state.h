@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <span>
 
 namespace orlu::shell {
 
@@ -29,6 +30,15 @@ inline constexpr const char* kStepNameProperty = "stepName";
 // The dynamic property of a control whose press leaves the pending step open (Discard Changes,
 // which drops it).
 inline constexpr const char* kKeepsPendingEdit = "keepsPendingEdit";
+
+// A table of step names by object name, for a page's controls whose own label or caption does not
+// name their steps well.
+struct StepName {
+  const char* control;  // object name
+  const char* name;     // "Waves"
+};
+// Gives every control under `root` named in `names` (and its children) its step name.
+void NameSteps(QWidget& root, std::span<const StepName> names);
 
 // An editable line edit, spin box or text editor: the controls whose keys and presses belong to the
 // text being typed.

@@ -80,6 +80,7 @@ constexpr int kWheelNotch = 120;  // QWheelEvent's unit of one notch
 
 MapCanvas::MapCanvas(const MapView& view, QWidget* parent) : QWidget(parent), m_view(view) {
   setObjectName("PMap");
+  setProperty(shell::kStepNameProperty, QStringLiteral("Move Waypoint"));
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(64, 64);

@@ -91,6 +91,8 @@ WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : 
   m_grid1->setObjectName("grid1");
   m_grid2 = new QTableWidget(this);
   m_grid2->setObjectName("grid2");
+  // The views are built on first show, after the group pages named their steps.
+  for (QTableWidget* grid : {m_grid1, m_grid2}) grid->setProperty(shell::kStepNameProperty, QStringLiteral("Waypoint"));
   BuildGrid(*m_grid1, kGrid1DataRows);
   BuildGrid(*m_grid2, kGrid2DataRows);
 

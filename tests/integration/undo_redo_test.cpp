@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -18,6 +19,7 @@
 #include <random>
 #include <vector>
 
+#include "briefing/event_editing.h"
 #include "groups/choice_button.h"
 #include "shell/main_window.h"
 #include "shell/mission_document.h"
@@ -39,6 +41,8 @@ using orlu::test::OpenMenu;
 namespace {
 
 enum Tab { General = 0, Arrival = 1, Assignments = 2, Waypoints = 3, Goals = 4 };
+enum MissionTab { GlobalGoals = 0, Messages = 1, Completion = 2 };
+enum BriefingTab { Commands = 0, Tags = 1, BriefingTexts = 2, Questions = 3 };
 
 QStringList CorpusNames() {
   return QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
@@ -70,10 +74,21 @@ struct Session : orlu::test::EditorSession {
     window->PageCommand(MainPage::Group, tab);
     QCoreApplication::processEvents();
   }
-  void ClickRow(int row) const {
-    QListWidget& list = window->GroupList();
+  void ClickRow(int row) const { ClickLine(window->GroupList(), row); }
+  static void ClickLine(QListWidget& list, int row) {
+    list.scrollToItem(list.item(row));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
   }
+  // A random line of a list of the page shown, when it has one.
+  bool ClickAnyLine(const char* name) {
+    QListWidget& list = Control<QListWidget>(name);
+    if (list.count() == 0) return false;
+    ClickLine(list, Pick(list.count()));
+    return true;
+  }
+  [[nodiscard]] const orlu::store::MissionTables& Tables() const { return window->Context().store.Tables(); }
+  // A list command of PopBrf, for the page shown.
+  void ListCommand(const char* name) const { Control<QAction>(name).trigger(); }
   // Clicks a choice button and picks one of its popup's items at random.
   void ChooseAny(const char* button) {
     Control<ChoiceButton>(button).click();
@@ -108,11 +123,12 @@ struct Session : orlu::test::EditorSession {
   }
 };
 
-// One kind of edit through the controls, on the current group.
+// One kind of edit through the controls: on the current group, or on the Mission or Briefing page.
 struct Edit {
   const char* name;
   int tab;
   std::function<void(Session&)> run;
+  MainPage page = MainPage::Group;
 };
 
 const std::vector<Edit>& Edits() {
@@ -168,13 +184,93 @@ const std::vector<Edit>& Edits() {
          s.ClickRow(s.Pick(s.Groups()));
          s.window->findChild<QAction*>(QStringLiteral("PasteGroup1"))->trigger();
        }},
+      // The Mission page.
+      {"choose a goal trigger", GlobalGoals,
+       [](Session& s) {
+         static const char* const sets[] = {"gprim", "gsec", "gbon"};
+         QTest::mouseClick(&s.Control<QToolButton>(sets[s.Pick(3)]), Qt::LeftButton);
+         s.ChooseAny(s.Pick(2) == 0 ? "BGCon1" : "BGCon2");
+       },
+       MainPage::Mission},
+      {"click AND or OR", GlobalGoals,
+       [](Session& s) {
+         QTest::mouseClick(&s.Control<QToolButton>(s.Control<QToolButton>("SGAnd").isChecked() ? "SGor" : "SGAnd"),
+                           Qt::LeftButton);
+       },
+       MainPage::Mission},
+      {"type a message", Messages,
+       [](Session& s) {
+         if (s.ClickAnyLine("ML")) s.TypeInto(s.Control<QLineEdit>("EMsg"), QStringLiteral("M%1").arg(s.Pick(999)));
+       },
+       MainPage::Mission},
+      {"choose a message trigger", Messages,
+       [](Session& s) {
+         if (s.ClickAnyLine("ML")) s.ChooseAny("BMCon1");
+       },
+       MainPage::Mission},
+      {"insert a message", Messages,
+       [](Session& s) {
+         if (!s.window->Context().store.CheckMessageInsertion().ok()) return;
+         s.ClickAnyLine("ML");
+         s.ListCommand("XInsert");
+       },
+       MainPage::Mission},
+      {"delete a message", Messages,
+       [](Session& s) {
+         if (s.ClickAnyLine("ML")) s.ListCommand("XDelete");
+       },
+       MainPage::Mission},
+      {"type a completion text", Completion,
+       [](Session& s) {
+         static const char* const outcomes[] = {"SCPrim", "SCSec", "SCBad"};
+         QTest::mouseClick(&s.Control<QToolButton>(outcomes[s.Pick(3)]), Qt::LeftButton);
+         s.TypeInto(s.Control<QLineEdit>(s.Pick(2) == 0 ? "ECM1" : "ECM2"), QStringLiteral("C%1").arg(s.Pick(999)));
+       },
+       MainPage::Mission},
+      // The Briefing page.
+      {"type a command time", Commands,
+       [](Session& s) {
+         if (s.ClickAnyLine("LCom")) s.TypeInto(s.Control<QAbstractSpinBox>("ST"), QString::number(10 * s.Pick(100)));
+       },
+       MainPage::Briefing},
+      {"insert a command", Commands,
+       [](Session& s) {
+         const auto& t = s.Tables();
+         if (!orlu::briefing::RoomForNewEvent({t.BriefingEvents.data(), size_t(t.EventCount)})) return;
+         s.ClickAnyLine("LCom");
+         s.ListCommand("XInsert");
+       },
+       MainPage::Briefing},
+      {"delete a command", Commands,
+       [](Session& s) {
+         if (s.ClickAnyLine("LCom")) s.ListCommand("XDelete");
+       },
+       MainPage::Briefing},
+      {"type a tag row", Tags,
+       [](Session& s) {
+         const QString row = QStringLiteral("MTag%1").arg(s.Pick(orlu::store::layout::kTagCount));
+         s.TypeInto(s.Control<QLineEdit>(qPrintable(row)), QStringLiteral("T%1").arg(s.Pick(999)));
+       },
+       MainPage::Briefing},
+      {"type a question", Questions,
+       [](Session& s) {
+         static const char* const kinds[] = {"Soff", "Sord"};
+         QTest::mouseClick(&s.Control<QToolButton>(kinds[s.Pick(2)]), Qt::LeftButton);
+         s.TypeInto(s.Control<QPlainTextEdit>("EA"), QStringLiteral("Q%1").arg(s.Pick(999)));
+       },
+       MainPage::Briefing},
   };
   return edits;
 }
 
 void RunEdit(Session& s, const Edit& edit) {
-  if (s.Groups() > 0) s.ClickRow(s.Pick(s.Groups()));
-  s.ShowTab(edit.tab);
+  if (edit.page == MainPage::Group) {
+    if (s.Groups() > 0) s.ClickRow(s.Pick(s.Groups()));
+    s.ShowTab(edit.tab);
+  } else {
+    s.window->PageCommand(edit.page, edit.tab);
+    QCoreApplication::processEvents();
+  }
   edit.run(s);
 }
 
@@ -289,6 +385,52 @@ class UndoRedoTest : public QObject {
     QCOMPARE(s.Control<QAbstractSpinBox>("SWav").text(),
              QString::number(s.window->Context().store.Tables().GroupTable[2].Waves));
     QVERIFY(!s.window->ModifiedFlag());
+  }
+
+  // On the Mission and Briefing pages too: the step names the field or the list command, and an
+  // undo from another page shows the page, tab, message, command and question of the step.
+  void missionAndBriefingStepsAreNamedAndShownWhereTheyWereMade() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source, 4u);
+    s.window->PageCommand(MainPage::Mission, Messages);
+    Session::ClickLine(s.Control<QListWidget>("ML"), 3);
+    s.TypeInto(s.Control<QLineEdit>("EMsg"), QStringLiteral("Typed"));
+    LeaveTheField(s);
+    QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Message Text"));
+    s.window->PageCommand(MainPage::Mission, Messages);
+    Session::ClickLine(s.Control<QListWidget>("ML"), 5);
+    s.ListCommand("XDelete");
+    QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Delete Message"));
+    const int messages = s.Tables().MessageCount;
+
+    s.window->PageCommand(MainPage::Briefing, Questions);
+    QTest::mouseClick(&s.Control<QToolButton>("Sord"), Qt::LeftButton);
+    s.TypeInto(s.Control<QPlainTextEdit>("EA"), QStringLiteral("Asked"));
+    s.window->PageCommand(MainPage::Briefing, Commands);
+    QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Question Text"));
+    Session::ClickLine(s.Control<QListWidget>("LCom"), 2);
+    s.ListCommand("XInsert");
+    QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Insert Command"));
+
+    s.window->PageCommand(MainPage::Group, General);
+    s.Undo().trigger();  // Insert Command
+    QCOMPARE(s.window->CurrentMainPage(), MainPage::Briefing);
+    QCOMPARE(s.Control<QListWidget>("LCom").currentRow(), 2);
+    s.Undo().trigger();  // the question typed
+    QCOMPARE(s.Control<QToolButton>("Sord").isChecked(), true);
+    QVERIFY(s.Control<QPlainTextEdit>("EA").toPlainText() != QStringLiteral("Asked"));
+    s.window->PageCommand(MainPage::Group, General);
+    s.Undo().trigger();  // Delete Message
+    QCOMPARE(s.window->CurrentMainPage(), MainPage::Mission);
+    QCOMPARE(s.window->Notebook(MainPage::Mission).currentIndex(), int(Messages));
+    QCOMPARE(s.Tables().MessageCount, messages + 1);
+    QCOMPARE(s.Control<QListWidget>("ML").currentRow(), 4);  // the message before the deleted one
+    s.Undo().trigger();                                      // the message typed
+    QCOMPARE(s.Control<QListWidget>("ML").currentRow(), 3);
+    QVERIFY(s.Control<QLineEdit>("EMsg").text() != QStringLiteral("Typed"));
+    QVERIFY(!s.window->ModifiedFlag());
+    s.Redo().trigger();
+    QCOMPARE(s.Control<QLineEdit>("EMsg").text(), QStringLiteral("Typed"));
   }
 
   // Ctrl+Z in a text field undoes its typing, not a step of the mission; elsewhere it undoes the
