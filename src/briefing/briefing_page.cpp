@@ -150,6 +150,18 @@ bool TextRows::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Building
 
+namespace {
+
+// The names of the steps made in the page's controls, where their own labels do not name them.
+constexpr shell::StepName kStepNames[] = {
+    {"SLength", "Briefing Length"}, {"ST", "Command Time"},  {"BCom", "Command"},    {"Stag", "Tag"},
+    {"STX", "Tag Position"},        {"STY", "Tag Position"}, {"BCol", "Tag Colour"}, {"Smsg", "Briefing Text"},
+    {"SX", "Map Position"},         {"SY", "Map Position"},  {"BPGrp", "Group"},     {"MTag", "Tag Text"},
+    {"MMess", "Briefing Message"},  {"EA", "Question Text"},
+};
+
+}  // namespace
+
 BriefingPage::BriefingPage(shell::EditorContext& context, QTabWidget& notebook, PreviewLink preview)
     : m_context(context), m_notebook(notebook), m_preview(std::move(preview)) {
   InitBriefingResources();  // the help topics, reachable before the page is built
@@ -195,6 +207,7 @@ void BriefingPage::Build() {
   BuildQuestions(*notebook.widget(static_cast<int>(BriefingTab::Questions)));
   m_tab = notebook.currentIndex();
   connect(&notebook, &QTabWidget::currentChanged, this, &BriefingPage::XTabBrfChange);
+  for (int i = 0; i < notebook.count(); ++i) shell::NameSteps(*notebook.widget(i), kStepNames);
 }
 
 void BriefingPage::BuildCommands(QWidget& tab) {
@@ -269,7 +282,7 @@ void BriefingPage::BuildCommands(QWidget& tab) {
     m_pptag = new ValuePanel(QStringLiteral("PPTag"), panel);
     h->addWidget(m_pptag, 1);
     auto* stag = new StepButtons(QStringLiteral("Stag"), panel);
-    connect(stag, &StepButtons::Stepped, this, [this](int delta) { StepText(true, delta); });
+    connect(stag, &StepButtons::Stepped, this, [this, stag](int delta) { StepText(*stag, true, delta); });
     h->addWidget(stag);
     h->addWidget(Label(QStringLiteral("At"), panel));
     m_stx = CoordinateEdit(QStringLiteral("STX"), panel);
@@ -289,7 +302,7 @@ void BriefingPage::BuildCommands(QWidget& tab) {
     m_ptext = new ValuePanel(QStringLiteral("PText"), panel);
     h->addWidget(m_ptext, 1);
     auto* smsg = new StepButtons(QStringLiteral("Smsg"), panel);
-    connect(smsg, &StepButtons::Stepped, this, [this](int delta) { StepText(false, delta); });
+    connect(smsg, &StepButtons::Stepped, this, [this, smsg](int delta) { StepText(*smsg, false, delta); });
     h->addWidget(smsg);
   }
   {
@@ -440,6 +453,30 @@ Result<void> BriefingPage::StorePage() {
   if (auto texts = TakeTexts(); !texts) return texts;
   if (auto question = StoreQuestion(m_currentQuestion); !question) return question;
   return TakeBackEvent(m_cursor.Current());
+}
+
+shell::PagePlace BriefingPage::Place() const {
+  if (!m_built) return {};
+  return {m_cursor.Current(), Kind(), m_sq->value()};
+}
+
+void BriefingPage::ShowPlace(const shell::PagePlace& place) {
+  if (!m_built || place.size() != 3) return;
+  const shell::KeepModifiedFlag keep(m_context.modified);
+  const auto silenced = m_quiet.Silence();
+  // Only shown: ReloadPage showed the tables, which hold what the controls held.
+  m_cursor.Select(std::min(place[0], m_cursor.Count() - 1));
+  ShowCurrentAfterListChange();
+  SetKind(place[1] & 3);
+  m_shownKind = Kind();
+  ApplyQuestionLimit();
+  {
+    const QSignalBlocker quiet(m_sq);
+    m_sq->setValue(std::clamp(place[2], 0, m_sq->maximum()));
+  }
+  m_currentQuestion = SelectedQuestion(m_sq->value(), m_sord->isChecked(), m_sdbr->isChecked());
+  ShowQuestion(m_currentQuestion);
+  PreviewChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -663,17 +700,17 @@ void BriefingPage::SetCom(int code, const QString& caption) {
   } else {
     ShowParameters(m_context.store.Tables().BriefingEvents[static_cast<size_t>(current)], newCode);
   }
-  m_context.modified.chg();
+  m_context.modified.Edited(*m_bcom);
   PreviewChanged();
 }
 
-void BriefingPage::StepText(bool tag, int delta) {
+void BriefingPage::StepText(QWidget& buttons, bool tag, int delta) {
   ValuePanel* panel = tag ? m_pptag : m_ptext;
   const std::span<const std::string> texts =
       tag ? std::span<const std::string>(m_tags) : std::span<const std::string>(m_messages);
   const int value = StepIndex(panel->Value(), delta, SlotBound(texts));
   panel->SetValue(Latin1(SlotText(texts, value)), value);
-  m_context.modified.chg();
+  m_context.modified.Edited(buttons);
   PreviewChanged();
 }
 
@@ -699,6 +736,7 @@ void BriefingPage::ShowLength() {
 
 void BriefingPage::InsertEvent() {
   if (!m_built) return;
+  const shell::CommandStep step(m_context.modified, tr("Insert Command"));
   if (!m_cursor.HasCurrent()) {
     AddEvent();
     return;
@@ -724,6 +762,7 @@ void BriefingPage::InsertEvent() {
 
 void BriefingPage::AddEvent() {
   if (!m_built) return;
+  const shell::CommandStep step(m_context.modified, tr("Add Command"));
   if (!TakeBackCurrent()) return;
   const auto at = m_cursor.AddAt();
   if (!at || !RoomForNewEvent(Events())) {
@@ -745,6 +784,7 @@ void BriefingPage::AddEvent() {
 
 void BriefingPage::DeleteEvent() {
   if (!m_built) return;
+  const shell::CommandStep step(m_context.modified, tr("Delete Command"));
   const auto at = m_cursor.DeleteAt();
   if (!at) return;
   // The deleted event's fields are not taken back.
@@ -758,6 +798,7 @@ void BriefingPage::DeleteEvent() {
 
 void BriefingPage::MoveEvent(int step) {
   if (!m_built) return;
+  const shell::CommandStep command(m_context.modified, step < 0 ? tr("Move Command Up") : tr("Move Command Down"));
   const auto to = m_cursor.MoveTo(step);
   if (!to) return;
   if (!TakeBackCurrent()) return;

@@ -126,6 +126,9 @@ class BriefingPage : public QObject, public shell::EditorPage {
   [[nodiscard]] Result<void> StorePage() override;  // StoreBriefingPage
   void PageShown() override;
   [[nodiscard]] Result<void> PageLeft() override;  // StoreBriefingPage
+  // Undo and redo: ReloadPage is LoadPage; the place is the command, question kind and number.
+  [[nodiscard]] shell::PagePlace Place() const override;
+  void ShowPlace(const shell::PagePlace& place) override;
 
   [[nodiscard]] bool Built() const { return m_built; }
   void Build();
@@ -168,7 +171,7 @@ class BriefingPage : public QObject, public shell::EditorPage {
   void PreviewChanged() const;
   void LComClick(int line);
   void SetCom(int code, const QString& caption);
-  void StepText(bool tag, int delta);
+  void StepText(QWidget& buttons, bool tag, int delta);
   void STChange(int value);
   void ShowLength();
   void EnableEditor(bool enabled);

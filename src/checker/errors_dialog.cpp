@@ -111,6 +111,8 @@ void TErrD::FormActivate() {
 }
 
 void TErrD::CorrectBtnClick() {
+  // One click corrects as one undo step.
+  const shell::CommandStep step(m_modified, tr("Correct Errors"));
   bool changed = false;
   const int lines = std::min(m_errL->count(), static_cast<int>(m_errors.size()));
   for (int i = 0; i < lines; ++i) {

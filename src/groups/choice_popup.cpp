@@ -247,6 +247,8 @@ QMenu* ChoicePopup::SupergroupMenu() {
 }
 
 void ChoicePopup::Open(QMenu* menu) {
+  // The choice is an undo step of its own: what was edited before it is one already.
+  m_modified.CommitEdit();
   if (menu) menu->popup(m_popupPoint);
 }
 
@@ -308,7 +310,7 @@ void ChoicePopup::TakeItem(QAction& item) {
   if (!m_button) return;
   const int code = item.data().toInt();
   m_button->setText(item.text());
-  if (m_button->Code() != code) m_modified.SetModified(true);
+  if (m_button->Code() != code) m_modified.Edited(*m_button);
   m_button->SetCode(code);
 }
 

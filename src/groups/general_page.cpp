@@ -309,7 +309,7 @@ void GeneralPage::BStatClick() {
   // Closed without a planet button: the status stays.
   if (result < 1 || result > TPlanet::kPlanetTypes) return;
   const int type = result - 1;
-  if (m_status->Code() != type) m_context.modified.SetModified(true);
+  if (m_status->Code() != type) m_context.modified.Edited(*m_status);
   m_status->SetChoice(shell::Latin1(PlanetStatusCaption(static_cast<uint8_t>(type))), type);
 }
 

@@ -25,6 +25,7 @@
 #include "shell/editor_settings.h"
 #include "shell/main_window.h"
 #include "shell/modified_state.h"
+#include "shell/shortcuts.h"
 #include "shell/user_prompts.h"
 #include "store/group_references.h"
 #include "store/group_transfer.h"
@@ -49,6 +50,49 @@ Page* Fill(QWidget* tab, GroupContext& context) {
   return page;
 }
 
+// The names of the steps made in the group pages' controls, where the control's own label or
+// caption does not name it well.
+constexpr shell::StepName kStepNames[] = {
+    {"EName", "Group Name"},
+    {"BType", "Craft Type"},
+    {"SCnt", "Count"},
+    {"SWav", "Waves"},
+    {"Sper", "Personal"},
+    {"BBeam", "Beam"},
+    {"Biff", "IFF"},
+    {"BMiss", "Warheads"},
+    {"ECargo", "Cargo"},
+    {"ESpecial", "Special Cargo"},
+    {"Son", "Special Craft"},
+    {"SRandom", "Random"},
+    {"BStat", "Status"},
+    {"BPilot", "Pilot Skill"},
+    {"BMark", "Markings"},
+    {"BSet", "Difficulty Settings"},
+    {"SGrp", "Supergroup"},
+    {"BForm", "Formation"},
+    {"COrder", "Responds to Orders"},
+    {"PACL", "Arrival Condition"},
+    {"PdCL", "Departure Condition"},
+    {"PTime", "Time of Arrival"},
+    {"SMin", "Time of Arrival"},
+    {"SSec", "Time of Arrival"},
+    {"Bass", "Order"},
+    {"BAdet1", "Order Target"},
+    {"bax1", "Order Target"},
+    {"badet2", "Order Target"},
+    {"bax2", "Order Target"},
+    {"sspd", "Speed"},
+    {"Swait", "Wait"},
+    {"srep", "Repeat"},
+    {"BModP", "Primary Goal"},
+    {"bconp", "Primary Goal"},
+    {"BModS", "Secondary Goal"},
+    {"bcons", "Secondary Goal"},
+    {"BModB", "Bonus Goal"},
+    {"bconb", "Bonus Goal"},
+};
+
 // The group on the system clipboard, when it holds exactly one of this program's groups.
 std::optional<store::GroupTransfer> SystemClipboardGroup() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -59,6 +103,8 @@ std::optional<store::GroupTransfer> SystemClipboardGroup() {
 }
 
 }  // namespace
+
+void NameGroupSteps(QWidget& root) { shell::NameSteps(root, kStepNames); }
 
 GroupEditorParts PartsOf(shell::TXOrlu& window) {
   GroupEditorParts parts{window,
@@ -145,17 +191,17 @@ void GroupEditor::BuildGroupMenu() {
     }
     return action;
   };
-  m_insert = item("InsertGroup2", tr("Insert Group"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-                  &GroupEditor::InsertGroup2Click);
-  m_delete = item("DeleteGroup2", tr("Delete Group"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                  &GroupEditor::DeleteGroup2Click);
-  m_add = item("AddGroup1", tr("&Add Group"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), &GroupEditor::AddGroup1Click);
+  m_insert =
+      item("InsertGroup2", tr("Insert Group"), shell::ShortcutOf("InsertGroup2"), &GroupEditor::InsertGroup2Click);
+  m_delete =
+      item("DeleteGroup2", tr("Delete Group"), shell::ShortcutOf("DeleteGroup2"), &GroupEditor::DeleteGroup2Click);
+  m_add = item("AddGroup1", tr("&Add Group"), shell::ShortcutOf("AddGroup1"), &GroupEditor::AddGroup1Click);
   m_lpop->addSeparator();
-  m_copy = item("CopyGroup1", tr("Copy Group"), QKeySequence(Qt::CTRL | Qt::Key_C), &GroupEditor::CopyGroup1Click);
-  m_cut = item("CutGroup1", tr("Cut Group"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
+  m_copy = item("CopyGroup1", tr("Copy Group"), shell::ShortcutOf("CopyGroup1"), &GroupEditor::CopyGroup1Click);
+  m_cut = item("CutGroup1", tr("Cut Group"), shell::ShortcutOf("CutGroup1"), nullptr);
   m_cut->setEnabled(false);
-  m_paste = item("PasteGroup1", tr("Paste Group"), QKeySequence(Qt::CTRL | Qt::Key_V), &GroupEditor::PasteGroup1Click);
-  m_clear = item("ClearClipboard1", tr("Clear Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+  m_paste = item("PasteGroup1", tr("Paste Group"), shell::ShortcutOf("PasteGroup1"), &GroupEditor::PasteGroup1Click);
+  m_clear = item("ClearClipboard1", tr("Clear Clipboard"), shell::ShortcutOf("ClearClipboard1"),
                  &GroupEditor::ClearClipboard1Click);
   QList<QKeySequence> keys;
   for (QAction* action : m_lpop->actions()) {
@@ -238,6 +284,8 @@ bool GroupEditor::StoreCurrentGroup() {
 }
 
 void GroupEditor::GLClick() {
+  // An edit of the group shown is a step made on that group.
+  m_shell.modified.CommitEdit();
   store::MissionStore& store = m_shell.store;
   const int current = store.CurrentGroup();
   if (current >= 0 && current < m_list.count() && !StoreCurrentGroup()) {
@@ -275,6 +323,7 @@ void GroupEditor::Report(const Error& error) {
 }
 
 void GroupEditor::InsertGroup2Click() {
+  const shell::CommandStep step(m_shell.modified, tr("Insert Group"));
   if (RefuseInsertion()) return;
   store::MissionStore& store = m_shell.store;
   if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
@@ -303,6 +352,7 @@ void GroupEditor::InsertGroup2Click() {
 }
 
 void GroupEditor::AddGroup1Click() {
+  const shell::CommandStep step(m_shell.modified, tr("Add Group"));
   if (RefuseInsertion()) return;
   store::MissionStore& store = m_shell.store;
   if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
@@ -324,6 +374,7 @@ void GroupEditor::AddGroup1Click() {
 }
 
 void GroupEditor::DeleteGroup2Click() {
+  const shell::CommandStep step(m_shell.modified, tr("Delete Group"));
   store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
   const int before = store.Tables().GroupCount;
@@ -367,6 +418,7 @@ void GroupEditor::CopyGroup1Click() {
 }
 
 void GroupEditor::PasteGroup1Click() {
+  const shell::CommandStep step(m_shell.modified, tr("Paste Group"));
   store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
   if (k < 0 || k >= store.Tables().GroupCount) return;
@@ -458,6 +510,23 @@ void GroupEditor::ShowOpenedMission() {
     GroupPage::ShowOpenedMission();
   }
   if (m_shell.store.Tables().GroupCount > 0) m_notebook.show();
+  UpdateCommands();
+}
+
+void GroupEditor::ReloadPage() {
+  store::MissionStore& store = m_shell.store;
+  const int count = store.Tables().GroupCount;
+  RefillList();
+  m_choices.RebuildGroupPopup();
+  m_choices.RebuildSupergroupPopup();
+  SetControlsUnbound(count == 0);
+  if (count == 0) {
+    m_notebook.hide();
+  } else {
+    SelectRow(store.CurrentGroup());
+    LoadGroupPages(store.CurrentGroup());
+    m_notebook.show();
+  }
   UpdateCommands();
 }
 

@@ -52,6 +52,9 @@ struct GroupEditorParts {
 // The parts of the main window.
 [[nodiscard]] GroupEditorParts PartsOf(shell::TXOrlu& window);
 
+// Names the undo steps of the group pages' controls below `root` ("Waves", "Arrival Condition").
+void NameGroupSteps(QWidget& root);
+
 // The waypoint pages' load and store steps (table and map), run in their places.
 struct WaypointSteps {
   std::function<void(int)> loadTable;
@@ -76,7 +79,10 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void ShowNewMission() override;     // no group on the pages; GL empty; the notebook hidden
   void ShowOpenedMission() override;  // GL refilled, CurrentGroup 0 with no row selected, group 0 shown
   void MissionOpened() override;      // the group and supergroup choosers rebuilt
-  void WindowResized() override;      // the waypoint map's resize step
+  // Undo and redo: GL refilled with the current group's row selected, the group pages showing it
+  // (or hidden without groups), the choosers rebuilt.
+  void ReloadPage() override;
+  void WindowResized() override;  // the waypoint map's resize step
 
   // Makes group k current as the user's click on its row in GL does (the map's click on a group).
   void ChooseGroup(int k);

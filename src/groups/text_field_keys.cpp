@@ -1,12 +1,10 @@
 // TextFieldKeys.
 #include "groups/text_field_keys.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+
+#include "shell/modified_state.h"
 
 namespace orlu::groups {
 
@@ -14,13 +12,7 @@ TextFieldKeys::TextFieldKeys(QList<QKeySequence> keys, QObject* parent) : QObjec
   qApp->installEventFilter(this);
 }
 
-bool TextFieldKeys::IsTextField(const QObject* object) {
-  if (const auto* line = qobject_cast<const QLineEdit*>(object)) return !line->isReadOnly();
-  if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(object)) return !spin->isReadOnly();
-  if (const auto* text = qobject_cast<const QTextEdit*>(object)) return !text->isReadOnly();
-  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(object)) return !plain->isReadOnly();
-  return false;
-}
+bool TextFieldKeys::IsTextField(const QObject* object) { return shell::IsTextField(object); }
 
 bool TextFieldKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride && IsTextField(watched)) {

@@ -1,5 +1,6 @@
 // TextFieldKeys: keeps the text-editing meaning of keys that are also window shortcuts (the group
-// commands' Ctrl+Ins, Shift+Ins, Ctrl+Del, Ctrl+C, Ctrl+V, ...) while an editable text field has
+// commands' Ctrl+Ins, Shift+Ins, Ctrl+Del, Ctrl+C, Ctrl+V, ...; Undo's Ctrl+Z and Redo's
+// Ctrl+Shift+Z, which undo and redo the typing in the field) while an editable text field has
 // the keyboard focus: the field takes the key, and the shortcut runs only elsewhere. Qt lets a line
 // edit claim some of them (Copy, Paste) but not others (Ctrl+Del), which would then delete a group
 // from inside the name box.

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "groups/trigger_row.h"
 #include "mission/field_edit.h"
@@ -28,6 +29,14 @@ namespace orlu::mission {
 namespace {
 
 constexpr int kMessageLineHeight = 16;
+
+// The names of the steps made in the page's controls, where their own captions do not name them.
+constexpr shell::StepName kStepNames[] = {
+    {"PGoal1", "Global Goal"},    {"PGoal2", "Global Goal"},   {"SGAnd", "AND/OR"},
+    {"SGor", "AND/OR"},           {"EMsg", "Message Text"},    {"PMEC1", "Message Trigger"},
+    {"PMEC2", "Message Trigger"}, {"ECM1", "Completion Text"}, {"ECM2", "Completion Text"},
+    {"EBlue", "Faction Name"},    {"EPurple", "Faction Name"}, {"ERed", "Faction Name"},
+};
 
 QToolButton* SpeedButton(const char* name, const QString& caption, QButtonGroup& group, int id, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -64,6 +73,7 @@ void MissionPage::Build() {
   BuildGlobalGoals(*m_tabs[0]);
   BuildMessages(*m_tabs[1]);
   BuildCompletion(*m_tabs[2]);
+  for (QWidget* tab : m_tabs) shell::NameSteps(*tab, kStepNames);
   m_shownTab = m_notebook.currentIndex();
   connect(&m_notebook, &QTabWidget::currentChanged, this, &MissionPage::XTabGenChange);
   LoadPage();
@@ -82,7 +92,7 @@ void MissionPage::BuildGlobalGoals(QWidget& tab) {
   m_combination->button(1)->setChecked(true);
   connect(m_combination, &QButtonGroup::idClicked, this, [this](int id) {
     // A click that changes the set's combination is an edit.
-    if ((id == 1) != m_shownAnd) m_context.modified.chg();
+    if ((id == 1) != m_shownAnd) m_context.modified.Edited(*m_combination->button(id));
     m_shownAnd = id == 1;
   });
 
@@ -192,6 +202,30 @@ void MissionPage::ShowTables(bool keepMessage) {
   }
   LoadCompletionTexts();
   LoadFactionNames();
+}
+
+void MissionPage::ReloadPage() {
+  if (!m_built) return;
+  // The goal set and the outcome stay; ShowPlace puts back the rest.
+  ShowTables(true);
+}
+
+shell::PagePlace MissionPage::Place() const { return {m_goalSet, CurrentMessage(), m_pair}; }
+
+void MissionPage::ShowPlace(const shell::PagePlace& place) {
+  if (!m_built || place.size() != 3) return;
+  const shell::KeepModifiedFlag keep(m_context.modified);
+  const auto silenced = m_quiet.Silence();
+  // Only shown: the tables already hold what the controls showed before.
+  m_goalSet = std::clamp(place[0], 0, store::layout::goalset::kSetCount - 1);
+  m_goalSets->button(m_goalSet)->setChecked(true);
+  LoadGlobalGoals();
+  const int message = std::min(place[1], m_messages.Count() - 1);
+  m_messages.Select(message);
+  SelectMessageLine(CurrentMessage());
+  ShowMessage(CurrentMessage());
+  m_pair = place[2] == 2 || place[2] == 4 ? place[2] : 0;
+  LoadCompletionTexts();
 }
 
 Result<void> MissionPage::StorePage() {
@@ -353,6 +387,7 @@ void MissionPage::MLClick() {
 
 void MissionPage::InsertMessage() {
   if (!m_built) return;
+  const shell::CommandStep step(m_context.modified, tr("Insert Message"));
   if (!m_messages.HasCurrent()) {
     AddMessage();
     return;
@@ -375,6 +410,7 @@ void MissionPage::InsertMessage() {
 
 void MissionPage::AddMessage() {
   if (!m_built) return;
+  const shell::CommandStep step(m_context.modified, tr("Add Message"));
   if (const Result<void> stored = StoreCurrentMessage(); !stored) {
     Report(stored.error());
     return;
@@ -393,6 +429,7 @@ void MissionPage::AddMessage() {
 
 void MissionPage::DeleteMessage() {
   if (!m_built) return;
+  const shell::CommandStep step(m_context.modified, tr("Delete Message"));
   const std::optional<int> at = m_messages.DeleteAt();
   if (!at) return;
   // The text and triggers on screen belong to the deleted message and go with it.
@@ -406,6 +443,7 @@ void MissionPage::DeleteMessage() {
 
 void MissionPage::MoveMessage(int step) {
   if (!m_built) return;
+  const shell::CommandStep command(m_context.modified, step < 0 ? tr("Move Message Up") : tr("Move Message Down"));
   const std::optional<int> to = m_messages.MoveTo(step);
   if (!to) return;
   if (const Result<void> stored = StoreCurrentMessage(); !stored) {

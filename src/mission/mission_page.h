@@ -65,6 +65,10 @@ class MissionPage : public QObject, public shell::EditorPage {
   [[nodiscard]] Result<void> StorePage() override;  // StoreMissionPage
   void PageShown() override;                        // built the first time; shown again as the tables hold it
   [[nodiscard]] Result<void> PageLeft() override;   // StoreMissionPage
+  // Undo and redo: the tables shown again at the goal set, message and outcome of the step.
+  void ReloadPage() override;
+  [[nodiscard]] shell::PagePlace Place() const override;  // goal set, message, outcome
+  void ShowPlace(const shell::PagePlace& place) override;
 
   [[nodiscard]] bool Built() const { return m_built; }
   void Build();

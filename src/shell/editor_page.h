@@ -15,8 +15,24 @@
 //  6. A list editor (messages, briefing commands) takes its Insert, Add, Delete and Move commands
 //     from context.listPopup (PopBrf, list_popup.h) and their positions from a ListCursor
 //     (list_cursor.h).
+//  7. Undo and redo (mission_document.h) need no more than steps 3, 8 and 9:
+//     - every edit of a control goes through context.modified (SetModified(true), chg, or
+//       Edited(control) where the control does not take the focus); the step is named after the
+//       control (kStepNameProperty in modified_state.h, else its buddy label, caption, hint);
+//     - a command that changes the tables itself (insert, add, delete, paste of a message or event)
+//       holds a shell::CommandStep named as the Edit menu shows it ("Delete Message") from before
+//       it changes anything until it is done;
+//     - StorePage may run at any moment between edits (the document stores the pages when it
+//       commits a step), so it must only write the controls into the tables.
+//  8. ReloadPage: after an undo or redo the store holds another mission; show it all again
+//     (lists refilled, choosers rebuilt), keeping the page's own place where it still exists.
+//  9. Place and ShowPlace: the page's own position beyond its tab (the message, event, goal set,
+//     completion outcome or question shown), recorded with every step and shown again when the
+//     step is undone or redone.
 // The window then calls the steps in the order the file commands need (see TXOrlu in main_window.h).
 #pragma once
+
+#include <vector>
 
 #include "store/result.h"
 
@@ -57,6 +73,10 @@ inline constexpr int kMainPageCount = 3;
 
 // One main page's part in the file commands. A page keeps the values the user chose in its
 // controls until StorePage writes them into the decoded tables.
+// A page's own position (indexes such as the message and the goal set shown); its meaning is the
+// page's own.
+using PagePlace = std::vector<int>;
+
 class EditorPage {
  public:
   virtual ~EditorPage() = default;
@@ -71,6 +91,14 @@ class EditorPage {
   // Controls to decoded tables: SaveMission and anything else that needs the tables current
   // (Check Mission). A failure stops the save before the file is touched.
   [[nodiscard]] virtual Result<void> StorePage() = 0;
+
+  // Undo and redo: the store holds another whole mission (its current group included); show it as
+  // it stands. By default the same as LoadPage. Must leave ModifiedFlag as it was.
+  virtual void ReloadPage() { LoadPage(); }
+  // Where the user is on the page, and showing that place again after ReloadPage (a place that no
+  // longer exists is shown as near as it can be).
+  [[nodiscard]] virtual PagePlace Place() const { return {}; }
+  virtual void ShowPlace(const PagePlace& /*place*/) {}
 
   // OpenMission's last step, once every page shows the mission (the group choosers are rebuilt here).
   virtual void MissionOpened() {}

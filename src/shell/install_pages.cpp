@@ -34,6 +34,7 @@ void TXOrlu::InstallPages() {
   waypointTabs->SetGroupChooser([editor = groups.get()](int k) { editor->ChooseGroup(k); });
   groups::GroupEditor& groupEditor = *groups;
   InstallPage(MainPage::Group, std::move(groups));
+  groups::NameGroupSteps(Notebook(MainPage::Group));
   // The Mission page builds its controls when it is first shown.
   mission::MissionPageParts missionParts{Notebook(MainPage::Mission), {}};
   for (int i = 0; i < mission::kMissionTabCount; ++i)

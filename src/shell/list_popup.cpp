@@ -6,28 +6,28 @@
 #include <QWidget>
 
 #include "groups/text_field_keys.h"
+#include "shell/shortcuts.h"
 
 namespace orlu::shell {
 
 ListPopup::ListPopup(QWidget& window) : m_menu(new QMenu(&window)) {
   m_menu->setObjectName(QStringLiteral("PopBrf"));
-  auto item = [&](const char* name, const char* verb, QKeyCombination keys,
-                  std::function<void()> ListCommands::*command) {
+  auto item = [&](const char* name, const char* verb, std::function<void()> ListCommands::*command) {
     QAction* action = m_menu->addAction(QString::fromLatin1(verb));
     action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(QKeySequence(keys));
+    action->setShortcut(ShortcutOf(name));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setProperty("verb", QString::fromLatin1(verb));
     connect(action, &QAction::triggered, this, [this, command] { Run(command); });
     window.addAction(action);
     return action;
   };
-  m_insert = item("XInsert", "Insert", Qt::CTRL | Qt::Key_I, &ListCommands::insert);
-  m_add = item("XAdd", "Add", Qt::CTRL | Qt::Key_A, &ListCommands::add);
-  m_delete = item("XDelete", "Delete", Qt::CTRL | Qt::Key_D, &ListCommands::remove);
+  m_insert = item("XInsert", "Insert", &ListCommands::insert);
+  m_add = item("XAdd", "Add", &ListCommands::add);
+  m_delete = item("XDelete", "Delete", &ListCommands::remove);
   m_menu->addSeparator();
-  m_moveUp = item("XMoveUp", "Move Up", Qt::CTRL | Qt::Key_Up, &ListCommands::moveUp);
-  m_moveDown = item("XMoveDown", "Move Down", Qt::CTRL | Qt::Key_Down, &ListCommands::moveDown);
+  m_moveUp = item("XMoveUp", "Move Up", &ListCommands::moveUp);
+  m_moveDown = item("XMoveDown", "Move Down", &ListCommands::moveDown);
   // Select all and delete in a text field; Ctrl+I and Ctrl+Up/Down mean nothing there.
   new groups::TextFieldKeys({m_add->shortcut(), m_delete->shortcut()}, this);
   connect(m_menu, &QMenu::aboutToShow, this, &ListPopup::PopBrfPopup);

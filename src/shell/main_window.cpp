@@ -39,6 +39,7 @@
 #include "shell/options_dialog.h"
 #include "shell/program_icon.h"
 #include "shell/recent_files.h"
+#include "shell/shortcuts.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
@@ -109,24 +110,23 @@ struct PageCommandDesign {
   MainPage page;
   int subPage;
   const char* caption;
-  const char* objectName;
-  QKeyCombination shortcut;
+  const char* objectName;  // its key is the shortcut table's
 };
 
 constexpr std::array<PageCommandDesign, 13> kPageCommands = {{
-    {MainPage::Group, 0, "General", "General1", Qt::CTRL | Qt::Key_F1},
-    {MainPage::Group, 1, "Arrival", "Arrival1", Qt::CTRL | Qt::Key_F2},
-    {MainPage::Group, 2, "Assignments", "Assignments1", Qt::CTRL | Qt::Key_F3},
-    {MainPage::Group, 3, "Waypoints", "Waypoints1", Qt::CTRL | Qt::Key_F4},
-    {MainPage::Group, 4, "Goals", "Goals1", Qt::CTRL | Qt::Key_F5},
-    {MainPage::Group, 5, "Map", "Map1", Qt::CTRL | Qt::Key_F6},
-    {MainPage::Mission, 0, "Global Goals", "GlobalGoals1", Qt::CTRL | Qt::Key_F7},
-    {MainPage::Mission, 1, "Inflight Messages", "InflightMessages1", Qt::CTRL | Qt::Key_F8},
-    {MainPage::Mission, 2, "Completion Messages", "CompletionMessages1", Qt::CTRL | Qt::Key_F9},
-    {MainPage::Briefing, 0, "Commands", "Commands1", Qt::CTRL | Qt::Key_F10},
-    {MainPage::Briefing, 1, "Tags", "Tags1", Qt::CTRL | Qt::Key_F11},
-    {MainPage::Briefing, 2, "Messages", "Messages1", Qt::CTRL | Qt::Key_F12},
-    {MainPage::Briefing, 3, "Questions", "Questions1", Qt::SHIFT | Qt::Key_F12},
+    {MainPage::Group, 0, "General", "General1"},
+    {MainPage::Group, 1, "Arrival", "Arrival1"},
+    {MainPage::Group, 2, "Assignments", "Assignments1"},
+    {MainPage::Group, 3, "Waypoints", "Waypoints1"},
+    {MainPage::Group, 4, "Goals", "Goals1"},
+    {MainPage::Group, 5, "Map", "Map1"},
+    {MainPage::Mission, 0, "Global Goals", "GlobalGoals1"},
+    {MainPage::Mission, 1, "Inflight Messages", "InflightMessages1"},
+    {MainPage::Mission, 2, "Completion Messages", "CompletionMessages1"},
+    {MainPage::Briefing, 0, "Commands", "Commands1"},
+    {MainPage::Briefing, 1, "Tags", "Tags1"},
+    {MainPage::Briefing, 2, "Messages", "Messages1"},
+    {MainPage::Briefing, 3, "Questions", "Questions1"},
 }};
 
 constexpr std::array<const char*, kMainPageCount> kMainPageMenus = {"Group", "Mission", "Briefing"};
@@ -154,9 +154,10 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_store(store),
       m_vocabulary(vocabulary),
       m_prompts(prompts),
-      m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, m_modified)),
+      m_document(std::make_unique<MissionDocument>(store, *this)),
+      m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, Modified())),
       m_listPopup(std::make_unique<ListPopup>(*this)),
-      m_context{store, vocabulary, m_settings, m_modified, prompts, *this, *m_choices, *m_listPopup},
+      m_context{store, vocabulary, m_settings, Modified(), prompts, *this, *m_choices, *m_listPopup},
       m_settingsPath(std::move(start.settingsFile)),
       m_arguments(std::move(start.arguments)) {
   InitShellResources();
@@ -186,7 +187,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   m_xtab->hide();
   SetStatus(QStringLiteral("No file loaded"));
 
-  connect(&m_modified, &ModifiedState::modifiedChanged, this,
+  connect(&Modified(), &ModifiedState::modifiedChanged, this,
           [this](bool modified) { m_modif->setText(modified ? QLatin1String(kChangedText) : QString()); });
 
   resize(kWindowWidth, kWindowHeight);
@@ -210,7 +211,10 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   // Options and About are built when first opened (Options(), AboutBox()).
 }
 
-TXOrlu::~TXOrlu() = default;
+TXOrlu::~TXOrlu() {
+  // The pages go before the document; nothing they do while going is an edit.
+  m_document->Detach();
+}
 
 void TXOrlu::BuildToolbar() {
   m_toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
@@ -222,15 +226,17 @@ void TXOrlu::BuildToolbar() {
 
   ShellActions& a = m_actions;
   a.New1 = MakeAction(this, "New1", QStringLiteral("&New Mission"), QStringLiteral("New Mission"));
-  a.New1->setShortcut(Qt::CTRL | Qt::Key_N);
+  a.New1->setShortcut(ShortcutOf("New1"));
   a.Open1 = MakeAction(this, "Open1", QStringLiteral("&Open Mission"), QStringLiteral("Open Mission"));
-  a.Open1->setShortcut(Qt::Key_F3);
+  a.Open1->setShortcut(ShortcutOf("Open1"));
   a.Save1 = MakeAction(this, "Save1", QStringLiteral("&Save Mission"), QStringLiteral("Save Mission"));
-  a.Save1->setShortcut(Qt::Key_F2);
+  a.Save1->setShortcut(ShortcutOf("Save1"));
   a.SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save Mission &As"));
+  a.Undo1 = m_document->UndoAction();
+  a.Redo1 = m_document->RedoAction();
   a.Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit Orlu"));
   // Ctrl+X: a text field with the focus takes it as Cut before the shortcut sees it.
-  a.Exit1->setShortcut(Qt::CTRL | Qt::Key_X);
+  a.Exit1->setShortcut(ShortcutOf("Exit1"));
   a.AddGroup = MakeAction(this, "AddGroup", QStringLiteral("Add Group"), QStringLiteral("Add Group at the end"));
   a.InsertGroup = MakeAction(this, "InsertGroup", QStringLiteral("Insert Group"),
                              QStringLiteral("Insert Group at current position"));
@@ -239,11 +245,11 @@ void TXOrlu::BuildToolbar() {
       MakeAction(this, "DiscardChanges", QStringLiteral("Discard Changes"), QStringLiteral("Discard Changes"));
   a.CheckMission1 =
       MakeAction(this, "CheckMission1", QStringLiteral("&Check Mission"), QStringLiteral("Check Mission"));
-  a.CheckMission1->setShortcut(Qt::Key_F10);
+  a.CheckMission1->setShortcut(ShortcutOf("CheckMission1"));
   a.Options1 = MakeAction(this, "Options1", QStringLiteral("&Options"));
-  a.Options1->setShortcut(Qt::Key_F9);
+  a.Options1->setShortcut(ShortcutOf("Options1"));
   a.Preview1 = MakeAction(this, "Preview1", QStringLiteral("Briefing &Preview"));
-  a.Preview1->setShortcut(Qt::CTRL | Qt::Key_P);
+  a.Preview1->setShortcut(ShortcutOf("Preview1"));
   a.UseTable =
       MakeAction(this, "UseTable", QStringLiteral("Use Waypoints Table"), QStringLiteral("Use Waypoints Table"));
   a.UseMap = MakeAction(this, "UseMap", QStringLiteral("Use Waypoints Map"), QStringLiteral("Use Waypoints Map"));
@@ -268,11 +274,15 @@ void TXOrlu::BuildToolbar() {
   addButton(a.Open1, "SBOpen", ToolbarPicture::Open);
   addButton(a.Save1, "SBSave", ToolbarPicture::Save);
   m_toolbar->addSeparator();
+  m_document->AddToolbarButtons(*m_toolbar);
+  m_toolbar->addSeparator();
   addButton(a.AddGroup, "SBAdd", ToolbarPicture::Add);
   addButton(a.InsertGroup, "SBIns", ToolbarPicture::Insert);
   addButton(a.DeleteGroup, "SBDel", ToolbarPicture::Delete);
   m_toolbar->addSeparator();
   addButton(a.DiscardChanges, "SBCancel", ToolbarPicture::Discard);
+  // Pressing it must not first commit the edit it is to drop.
+  m_toolbar->widgetForAction(a.DiscardChanges)->setProperty(kKeepsPendingEdit, true);
   m_toolbar->addSeparator();
   addButton(a.CheckMission1, "SBCheck", ToolbarPicture::Check);
   m_toolbar->addSeparator();
@@ -317,6 +327,7 @@ void TXOrlu::BuildMenus() {
   });
   file->addSeparator();
   file->addAction(m_actions.Exit1);
+  m_document->AddEditMenu(*bar);
 
   QMenu* page = bar->addMenu(QStringLiteral("&Page"));
   page->setObjectName(QStringLiteral("Page1"));
@@ -327,7 +338,7 @@ void TXOrlu::BuildMenus() {
   }
   for (const PageCommandDesign& command : kPageCommands) {
     QAction* action = MakeAction(this, command.objectName, QLatin1String(command.caption));
-    action->setShortcut(command.shortcut);
+    action->setShortcut(ShortcutOf(command.objectName));
     pageMenus[static_cast<int>(command.page)]->addAction(action);
     connect(action, &QAction::triggered, this,
             [this, target = command.page, sub = command.subPage] { PageCommand(target, sub); });
@@ -345,7 +356,7 @@ void TXOrlu::BuildMenus() {
   help->addAction(m_actions.Tutorial1);
   help->addAction(m_actions.About1);
 
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  auto* f1 = new QShortcut(ShortcutOf("ContextHelpKey"), this);
   f1->setObjectName(QStringLiteral("ContextHelpKey"));
   connect(f1, &QShortcut::activated, this, &TXOrlu::ContextHelp);
 }
@@ -452,6 +463,8 @@ QTabWidget& TXOrlu::Notebook(MainPage page) const { return *m_notebooks[static_c
 QWidget& TXOrlu::NotebookPage(MainPage page, int index) const { return *Notebook(page).widget(index); }
 
 QListWidget& TXOrlu::GroupList() const { return *m_gl; }
+
+MainPage TXOrlu::CurrentMainPage() const { return static_cast<MainPage>(std::max(0, m_xtab->currentIndex())); }
 
 HelpWindow& TXOrlu::Help() {
   if (!m_help) {
@@ -698,7 +711,7 @@ void TXOrlu::New1Click() {
   if (EditorPage* page = Page(MainPage::Briefing)) page->ShowNewMission();
   m_xnote->setCurrentIndex(0);
   m_xtab->setCurrentIndex(0);
-  SetModified(false);
+  m_document->MissionReplaced();
 }
 
 void TXOrlu::Open1Click() {
@@ -727,7 +740,7 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
   m_xtab->show();
   m_xnote->show();
   for (QTabWidget* notebook : m_notebooks) notebook->show();
-  SetModified(false);
+  m_document->MissionReplaced();
   m_settings.MissionDir = ToFileName(QFileInfo(fileName).absolutePath());
   for (const auto& page : m_pages)
     if (page) page->MissionOpened();
@@ -760,12 +773,14 @@ SaveOutcome TXOrlu::SaveMission() {
     ShowError(stored.error());
     return SaveOutcome::Failed;
   }
+  // Before the write, which encodes the tables into the image.
+  m_document->CommitStoredPages();
   if (const Result<void> saved = m_store.SaveMissionFile(); !saved) {
     ShowError(saved.error());
     return SaveOutcome::Failed;
   }
   SetStatus(QStringLiteral("Saved %1.").arg(name));
-  SetModified(false);
+  m_document->MissionSaved();
   m_recent->Add(name);
   return SaveOutcome::Saved;
 }
@@ -801,6 +816,7 @@ SaveOutcome TXOrlu::SaveMissionAs() {
 }
 
 void TXOrlu::SBCancelClick() {
+  m_document->DiscardPending();
   if (EditorPage* page = Page(static_cast<MainPage>(m_xtab->currentIndex()))) page->LoadPage();
 }
 

@@ -9,7 +9,10 @@
 //  - OpenMission, after a successful load: Group, Mission, Briefing: ShowOpenedMission; then, once
 //    the window is updated, Group, Mission, Briefing: MissionOpened.
 //  - SaveMission (and StorePages): Group, Mission, Briefing: StorePage, stopping at a failure.
-//  - Discard Changes: LoadPage of the page XTab selects.
+//  - Discard Changes: LoadPage of the page XTab selects, after the document dropped the pending
+//    edit.
+//  - Undo and Redo (MissionDocument): ReloadPage and ShowPlace of every page.
+// New and Open empty the undo history; Save marks its clean state.
 //  - First activation: FirstActivation of every page, after the start-up mission is shown.
 //  - Every resize: WindowResized of every page, then the group list's width.
 // Every control of the window's design carries its name as object name ("GL", "XTabGrp", "SBAdd").
@@ -26,6 +29,7 @@
 
 #include "shell/editor_page.h"
 #include "shell/editor_settings.h"
+#include "shell/mission_document.h"
 #include "shell/modified_state.h"
 #include "shell/settings_file.h"
 
@@ -83,6 +87,8 @@ struct ShellActions {
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* SaveAs1 = nullptr;
+  QAction* Undo1 = nullptr;  // the Edit menu and SBUndo
+  QAction* Redo1 = nullptr;  // the Edit menu and SBRedo
   QAction* Exit1 = nullptr;
   QAction* AddGroup = nullptr;        // SBAdd
   QAction* InsertGroup = nullptr;     // SBIns
@@ -110,9 +116,11 @@ class TXOrlu : public QMainWindow {
 
   // Shared state.
   [[nodiscard]] EditorContext& Context() { return m_context; }
-  [[nodiscard]] ModifiedState& Modified() { return m_modified; }
-  [[nodiscard]] bool ModifiedFlag() const { return m_modified.ModifiedFlag(); }
-  void SetModified(bool modified) { m_modified.SetModified(modified); }
+  [[nodiscard]] ModifiedState& Modified() { return m_document->Modified(); }
+  [[nodiscard]] bool ModifiedFlag() const { return m_document->Modified().ModifiedFlag(); }
+  void SetModified(bool modified) { m_document->Modified().SetModified(modified); }
+  // The mission's changed state and undo history.
+  [[nodiscard]] MissionDocument& Document() const { return *m_document; }
   [[nodiscard]] const EditorSettings& Settings() const { return m_settings; }
   // The folder the open and save dialogs show: MissionDir (DOpen's initial directory) when that
   // folder exists, otherwise the user's home folder.
@@ -125,7 +133,8 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] QTabWidget& Notebook(MainPage page) const;  // XTabGrp, XTabGen, XTabBrf
   // A tab page of a notebook, empty until a page subsystem fills it; it carries the tab's help context.
   [[nodiscard]] QWidget& NotebookPage(MainPage page, int index) const;
-  [[nodiscard]] QListWidget& GroupList() const;  // GL
+  [[nodiscard]] QListWidget& GroupList() const;    // GL
+  [[nodiscard]] MainPage CurrentMainPage() const;  // the tab XTab selects
   [[nodiscard]] const ShellActions& Actions() const { return m_actions; }
   [[nodiscard]] HelpWindow& Help();
   // The Options and About dialogs, built when first used.
@@ -210,7 +219,7 @@ class TXOrlu : public QMainWindow {
   store::MissionStore& m_store;
   vocabulary::Vocabulary& m_vocabulary;
   UserPrompts& m_prompts;
-  ModifiedState m_modified;
+  std::unique_ptr<MissionDocument> m_document;  // before everything that uses its ModifiedState
   EditorSettings m_settings;
   std::unique_ptr<groups::ChoicePopup> m_choices;  // before the pages, which use it, and after them
   std::unique_ptr<ListPopup> m_listPopup;          // PopBrf, likewise

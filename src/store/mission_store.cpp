@@ -252,6 +252,23 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   return {};
 }
 
+bool MissionSnapshot::SameMission(const MissionSnapshot& other) const {
+  return imageSize == other.imageSize && tailLost == other.tailLost && *image == *other.image && tables == other.tables;
+}
+
+MissionSnapshot MissionStore::TakeSnapshot() const {
+  return MissionSnapshot{*m_tables, std::make_unique<TMissionImage::Bytes>(m_image.bytes()), m_imageSize, m_tailLost,
+                         m_currentGroup};
+}
+
+void MissionStore::RestoreSnapshot(const MissionSnapshot& snapshot) {
+  *m_tables = snapshot.tables;
+  m_image.bytes() = *snapshot.image;
+  m_imageSize = snapshot.imageSize;
+  m_tailLost = snapshot.tailLost;
+  m_currentGroup = snapshot.currentGroup;
+}
+
 MissionStore::MissionStore() : m_tables(std::make_unique<MissionTables>()) { NewMission(); }
 
 namespace {

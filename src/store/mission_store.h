@@ -38,6 +38,20 @@ using GroupBytes = std::array<uint8_t, layout::group::kSize>;
 // The default question texts of a new mission.
 [[nodiscard]] const std::array<std::string, layout::kQuestionCount>& DefaultQuestionTexts();
 
+// The whole mission as the store holds it at one moment: the decoded tables, every byte of the
+// image, its size and the current group. Taking one and restoring it give back exactly that
+// mission, bytes the editor does not interpret included; the undo history is a list of them.
+struct MissionSnapshot {
+  MissionTables tables;
+  std::unique_ptr<TMissionImage::Bytes> image;
+  int imageSize = 0;
+  bool tailLost = false;
+  int currentGroup = -1;
+
+  // The same mission: tables, image and size (the current group is where the user is, not content).
+  [[nodiscard]] bool SameMission(const MissionSnapshot& other) const;
+};
+
 // A changed text longer than its typed limit (layout::kMessageTextLimit and the like).
 struct TextLimitFault {
   enum class Field { MessageText, CompletionText, FactionName };
@@ -117,6 +131,11 @@ class MissionStore {
   // Moves message `from` to place `to` (both below MessageCount), the messages between moving one
   // place towards `from`; the message's 90 record bytes in the image move with it.
   [[nodiscard]] Result<void> MoveMessageRecord(int from, int to);
+
+  // The mission as it stands, and the mission of an earlier snapshot back in its place (file name
+  // kept).
+  [[nodiscard]] MissionSnapshot TakeSnapshot() const;
+  void RestoreSnapshot(const MissionSnapshot& snapshot);
 
   // The new-mission contents: a zero image holding the defaults, "[untitled]", all three goal sets OR.
   void NewMission();

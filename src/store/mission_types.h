@@ -120,6 +120,7 @@ struct MissionTables {
   // above the stored length, 0 without events; a set length is written as it stands (0-32767).
   uint16_t RunningTime = 0;
   bool RunningTimeSet = false;
+
   bool operator==(const MissionTables&) const = default;
 };
 

@@ -80,6 +80,7 @@ constexpr int kWheelNotch = 120;  // QWheelEvent's unit of one notch
 
 MapCanvas::MapCanvas(const MapView& view, QWidget* parent) : QWidget(parent), m_view(view) {
   setObjectName("PMap");
+  setProperty(shell::kStepNameProperty, QStringLiteral("Move Waypoint"));
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(64, 64);
@@ -125,6 +126,10 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
     MoveMarker(slot, place.Left, place.Top);
     marker.PlacedLeft = marker.Left;
     marker.PlacedTop = marker.Top;
+    marker.LoadedLeft = marker.Left;
+    marker.LoadedTop = marker.Top;
+    marker.LoadedX = waypoint.X;
+    marker.LoadedV = VerticalCoordinate(m_view, waypoint);
     marker.Widget->setVisible(waypoint.Enabled);
   }
   m_grabbed = -1;
@@ -362,6 +367,7 @@ void MapCanvas::resizeEvent(QResizeEvent* event) {
       MarkerState& marker = m_markers[static_cast<size_t>(slot)];
       MoveMarker(slot, marker.Left, marker.Top + shift);
       marker.PlacedTop = Clamp16(marker.PlacedTop + shift);
+      marker.LoadedTop = Clamp16(marker.LoadedTop + shift);
     }
   }
   LayOutLabels();
@@ -500,6 +506,14 @@ void MapCanvas::PMapDragDrop(QPoint pixel) {
     emit markerDropped(m_grabbed);
     return;
   }
+  if (marker.Left == marker.LoadedLeft && marker.Top == marker.LoadedTop) {
+    // Back where the load put it, stores (each an undo step) in between: it gets back the
+    // position it had then rather than that of its pixel.
+    marker.PendingX = marker.LoadedX;
+    marker.PendingV = marker.LoadedV;
+    emit markerDropped(m_grabbed);
+    return;
+  }
   const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
   if (!point.ok()) {
     MoveMarker(m_grabbed, m_beforeDrag.Left, m_beforeDrag.Top);
@@ -534,7 +548,7 @@ WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks,
 
   connect(m_canvas, &MapCanvas::pointerAt, this, &WaypointMap::ShowPointerAt);
   connect(m_canvas, &MapCanvas::markerDropped, this, [this](int slot) {
-    m_modified.SetModified(true);
+    m_modified.Edited(*m_canvas);
     emit markerMoved(slot);
   });
   connect(m_canvas, &MapCanvas::dropRefused, this, [this] {

@@ -145,9 +145,15 @@ class MapCanvas : public QWidget {
     MapMarker* Widget = nullptr;
     int16_t Left = 0;
     int16_t Top = 0;
-    // Where the group's position puts the marker: a marker dropped back there has not moved.
+    // Where the group's stored position puts the marker: a marker dropped back there has not moved.
     int16_t PlacedLeft = 0;
     int16_t PlacedTop = 0;
+    // Where the load put the marker and the position it had then: a marker dropped back there
+    // gets that position again, however often the group was stored since.
+    int16_t LoadedLeft = 0;
+    int16_t LoadedTop = 0;
+    int16_t LoadedX = 0;
+    int16_t LoadedV = 0;
     // The coordinates the next store writes (X and the vertical one); unset ones keep the group's.
     std::optional<int16_t> PendingX;
     std::optional<int16_t> PendingV;

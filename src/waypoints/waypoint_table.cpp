@@ -91,6 +91,8 @@ WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : 
   m_grid1->setObjectName("grid1");
   m_grid2 = new QTableWidget(this);
   m_grid2->setObjectName("grid2");
+  // The views are built on first show, after the group pages named their steps.
+  for (QTableWidget* grid : {m_grid1, m_grid2}) grid->setProperty(shell::kStepNameProperty, QStringLiteral("Waypoint"));
   BuildGrid(*m_grid1, kGrid1DataRows);
   BuildGrid(*m_grid2, kGrid2DataRows);
 
@@ -252,6 +254,8 @@ void WaypointTable::LoadWaypointTable(const store::TGroupRecord& group) {
       const QString text = shell::Latin1(FormatCoordinate(Coordinate(waypoint, column), separator));
       Cell(slot, column).setText(text);
       m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
+      m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
+      m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Coordinate(waypoint, column);
       m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)].reset();
     }
     m_boxes[static_cast<size_t>(slot)]->setChecked(waypoint.Enabled);
@@ -266,6 +270,8 @@ Result<std::optional<int16_t>> WaypointTable::CellCoordinate(int slot, int colum
   const std::optional<Mirrored>& mirrored = m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)];
   if (mirrored && mirrored->Text == text) return std::optional<int16_t>(mirrored->Value);
   if (text == m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)]) return std::optional<int16_t>();
+  if (text == m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)])
+    return std::optional<int16_t>(m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)]);
   const Result<int16_t> parsed = ParseCoordinate(shell::ToLatin1(text), LocaleDecimalSeparator());
   if (!parsed.ok()) return parsed.error();
   return std::optional<int16_t>(*parsed);

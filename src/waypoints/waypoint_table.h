@@ -97,6 +97,11 @@ class WaypointTable : public QWidget {
   std::array<QCheckBox*, kSlotCount> m_boxes{};
   // What the load, the last store or the map left in the cells and boxes: the baseline of "edited".
   std::array<std::array<QString, 3>, kSlotCount> m_baseText{};
+  // What the load showed and the value behind it: a cell typed back to its loaded text gets its
+  // loaded value again, however often the group was stored in between (each store is an undo
+  // step), rather than the value its rounded text parses to.
+  std::array<std::array<QString, 3>, kSlotCount> m_loadedText{};
+  std::array<std::array<int16_t, 3>, kSlotCount> m_loadedValue{};
   std::array<bool, kSlotCount> m_baseEnabled{};
   std::array<std::array<std::optional<Mirrored>, 3>, kSlotCount> m_mirrored{};
   int m_rowHeight = 0;

@@ -472,6 +472,9 @@ class BriefingPageTest : public QObject {
       int line;  // the command shown while editing
       std::function<void(Page&)> edit;
       std::function<bool(const BriefingPreviewWindow&)> shows;
+      // Made and saved before the edit: a choice is an undo step of its own, stored when the next
+      // popup opens.
+      std::function<void(Page&)> before = nullptr;
     };
     const Case cases[] = {
         {"tag row", 1,
@@ -499,17 +502,19 @@ class BriefingPageTest : public QObject {
         {"time typed in ST", 3,
          [](Page& p) { Page::Retype(*p.Find<QSpinBox>(QStringLiteral("ST")).findChild<QLineEdit*>(), "260"); },
          [](const BriefingPreviewWindow& v) { return v.Script().Events[3].Time == 260; }},
-        {"group of a highlight", 0,
+        {"group of a highlight", 0, [](Page& p) { p.Choose(p.Find<ChoiceButton>(QStringLiteral("BPGrp")), 1); },
+         [](const BriefingPreviewWindow& v) { return v.State().Highlights[0] == 1; },
          [](Page& p) {
            p.Choose(p.Find<ChoiceButton>(QStringLiteral("BCom")), 9);
-           p.Choose(p.Find<ChoiceButton>(QStringLiteral("BPGrp")), 1);
-         },
-         [](const BriefingPreviewWindow& v) { return v.State().Highlights[0] == 1; }},
+           p.Save();
+         }},
     };
     for (const Case& c : cases) {
       Page p(ScrollFixture);
       BriefingPreviewWindow& preview = p.OpenPreview();
       p.ClickLine(c.line);
+      QVERIFY2(!p.Changed(), c.name);
+      if (c.before) c.before(p);
       QVERIFY2(!p.Changed(), c.name);
       const MissionTables before = p.Editor().Store().Tables();
       c.edit(p);

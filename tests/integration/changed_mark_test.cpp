@@ -614,13 +614,18 @@ class ChangedMarkTest : public QObject {
     QVERIFY(s.changed());
   }
 
-  // Discard Changes puts the stored values back on the page; it does not take the mark away.
-  void discardChangesKeepsTheMark() {
+  // Discard Changes puts the stored values back on the page: the edit it drops no longer counts,
+  // an edit already in the history still does.
+  void discardChangesDropsOnlyTheEditInTheControls() {
     ORLU_CORPUS_MISSION(source, "B2M2BW.TIE");
     Session s(source);
     QVERIFY(s.show(0, kGeneral));
     QVERIFY(Type(s, "ECargo"));
     QVERIFY(s.changed());
+    s.window->Actions().DiscardChanges->trigger();
+    QVERIFY(s.unchanged());
+    QVERIFY(Type(s, "ECargo"));
+    QVERIFY(Type(s, "ESpecial"));
     s.window->Actions().DiscardChanges->trigger();
     QVERIFY(s.changed());
   }

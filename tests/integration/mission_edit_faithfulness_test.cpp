@@ -357,11 +357,14 @@ const std::vector<Edit>& Edits() {
                          QTest::qFail("PopBrf did not offer the command", __FILE__, __LINE__);
                          return false;
                        }
+                       const orlu::store::MissionSnapshot before = s.expected.TakeSnapshot();
                        if (!command.core(s.expected, *at)) {
                          QTest::qFail("the core refused the command", __FILE__, __LINE__);
                          return false;
                        }
-                       return true;
+                       // Moving a message past one just like it (two new ones) changes no byte:
+                       // the mission stays as opened, unmarked.
+                       return !before.SameMission(s.expected.TakeSnapshot());
                      }});
       }
     }

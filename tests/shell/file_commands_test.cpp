@@ -257,7 +257,7 @@ class FileCommandsTest : public QObject {
     const QString a = StartOn(editor, "B1M1FM.TIE", "A.TIE");
     if (a.isEmpty()) QSKIP("no mission corpus");
     orlu::shell::TXOrlu& window = editor.Window();
-    window.SetModified(true);
+    editor.ChangeMission();
     const QString unreachable = editor.Path("no-such-folder/C.TIE");
     editor.Prompts().AnswerSaveFile(unreachable);
     window.SaveAs1Click();
@@ -452,6 +452,11 @@ class FileCommandsTest : public QObject {
     window.SBCancelClick();
     QCOMPARE(log, (QStringList{"mission.load", "group.load 0"}));
     QVERIFY(!window.ModifiedFlag());  // the group load edited, and the flag was restored
+    // Discard Changes drops the edit still in the controls; what is in the history stays changed.
+    window.SetModified(true);
+    window.SBCancelClick();
+    QVERIFY(!window.ModifiedFlag());
+    editor.ChangeMission();
     window.SetModified(true);
     window.SBCancelClick();
     QVERIFY(window.ModifiedFlag());

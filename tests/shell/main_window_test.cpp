@@ -109,12 +109,12 @@ class MainWindowTest : public QObject {
     QVERIFY(button->isEnabled());
   }
 
-  void TheMenuBarHoldsTheFourMenus() {
+  void TheMenuBarHoldsTheFiveMenus() {
     EditorHarness editor;
     editor.Create();
     QStringList titles;
     for (const QAction* menu : editor.Window().menuBar()->actions()) titles << menu->text();
-    QCOMPARE(titles, (QStringList{"&File", "&Page", "&Other", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Page", "&Other", "&Help"}));
   }
 
   void ToolbarButtonsShowTheirHints_data() {

@@ -98,7 +98,7 @@ class MissionDropTest : public QObject {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
     const QString a = editor.NewMissionFile("A.TIE");
-    window.SetModified(true);
+    editor.ChangeMission();
     editor.Prompts().AnswerYesNoCancel(answer);
     QVERIFY(Drop(window, {a}));
     const auto asked = editor.Prompts().Asked(Kind::YesNoCancel);

@@ -270,7 +270,7 @@ class StartupTest : public QObject {
     QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
     // Were the steps to run again, the argument (now missing) would give a new mission.
     QVERIFY(QFile::remove(a));
-    window.SetModified(true);
+    editor.ChangeMission();
 
     editor.Prompts().AnswerModal([](QDialog& dialog) {
       QTimer::singleShot(0, &dialog, &QDialog::accept);

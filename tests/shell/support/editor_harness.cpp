@@ -82,6 +82,12 @@ QString EditorHarness::NewMissionFile(const QString& name) const {
 
 QString EditorHarness::StatusText() const { return Find<QLabel>(QStringLiteral("StatusLine"))->text(); }
 
+void EditorHarness::ChangeMission() const {
+  const shell::CommandStep step(m_window->Modified(), QStringLiteral("Change"));
+  bool& goalAnd = m_window->Context().store.Tables().GlobalGoalAnd[0];
+  goalAnd = !goalAnd;
+}
+
 QString EditorHarness::ModifText() const { return Find<QLabel>(QStringLiteral("modif"))->text(); }
 
 }  // namespace orlu::test

@@ -57,6 +57,9 @@ class EditorHarness {
   [[nodiscard]] T* Find(const QString& name) const {
     return m_window->findChild<T*>(name);
   }
+  // A real edit of the mission, one step of its history: the first goal set's AND/OR flipped. The changed
+  // state follows the history, so a mark set without a change does not outlast the next step.
+  void ChangeMission() const;
   [[nodiscard]] QString StatusText() const;
   [[nodiscard]] QString ModifText() const;
 

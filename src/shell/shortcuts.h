@@ -1,0 +1,22 @@
+// The editor's keyboard shortcuts, written down in one table: every command of the window that has
+// a key, by the object name of its action. Qt runs neither command of an ambiguous shortcut, so
+// no two commands enabled on one page may share a key; the window's test checks the table against
+// the actions as built. Exit and the always disabled Cut Group both show Ctrl+X.
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <span>
+
+namespace orlu::shell {
+
+struct ShortcutDesign {
+  const char* command;  // the action's object name
+  QKeyCombination key;
+};
+
+[[nodiscard]] std::span<const ShortcutDesign> ShortcutTable();
+// The key of a command of the table; empty for a command without one.
+[[nodiscard]] QKeySequence ShortcutOf(const char* command);
+
+}  // namespace orlu::shell

@@ -1,0 +1,71 @@
+// The shortcut table against the window as built: every command with a key has the table's key,
+// every row of the table is a command of the window, and on no page do two enabled commands share
+// a key (Qt would run neither).
+#include "shell/shortcuts.h"
+
+#include <QAction>
+#include <QMap>
+#include <QShortcut>
+#include <QTest>
+
+#include "shell/main_window.h"
+#include "support/editor_harness.h"
+
+using orlu::shell::MainPage;
+
+namespace {
+
+// The window's actions and the document's (Undo, Redo).
+QList<QAction*> Commands(orlu::shell::TXOrlu& window) {
+  return window.findChildren<QAction*>() + window.Document().findChildren<QAction*>();
+}
+
+}  // namespace
+
+class ShortcutsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theWindowsKeysAreTheTablesKeys() {
+    orlu::test::EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    QMap<QString, QKeySequence> built;
+    for (const QAction* action : Commands(window))
+      if (!action->shortcut().isEmpty()) built.insert(action->objectName(), action->shortcut());
+    for (const QShortcut* shortcut : window.findChildren<QShortcut*>())
+      built.insert(shortcut->objectName(), shortcut->key());
+    for (const orlu::shell::ShortcutDesign& row : orlu::shell::ShortcutTable()) {
+      const QString name = QString::fromLatin1(row.command);
+      QVERIFY2(built.contains(name), qPrintable(name + " is not a command of the window"));
+      QCOMPARE(built.value(name), QKeySequence(row.key));
+    }
+    for (auto it = built.cbegin(); it != built.cend(); ++it)
+      QVERIFY2(!orlu::shell::ShortcutOf(qPrintable(it.key())).isEmpty(),
+               qPrintable(it.key() + " has a key the table does not list"));
+    // Redo has its one key only: Qt's standard Redo would add Ctrl+Y, which is Clear Clipboard.
+    QCOMPARE(window.Actions().Redo1->shortcuts().size(), 1);
+  }
+
+  void noTwoEnabledCommandsOfAPageShareAKey() {
+    orlu::test::EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    // Groups and a filled clipboard enable every group command.
+    window.Actions().AddGroup->trigger();
+    window.Actions().AddGroup->trigger();
+    window.findChild<QAction*>(QStringLiteral("CopyGroup1"))->trigger();
+    for (MainPage page : {MainPage::Group, MainPage::Mission, MainPage::Briefing}) {
+      window.PageCommand(page, 0);
+      QMap<QKeySequence, QString> owner;
+      for (const QAction* action : Commands(window)) {
+        if (action->shortcut().isEmpty() || !action->isEnabled()) continue;
+        const QString other = owner.value(action->shortcut());
+        QVERIFY2(other.isEmpty(),
+                 qPrintable(action->shortcut().toString() + ": " + other + " and " + action->objectName()));
+        owner.insert(action->shortcut(), action->objectName());
+      }
+    }
+  }
+};
+
+QTEST_MAIN(ShortcutsTest)
+#include "shortcuts_test.moc"
