@@ -385,7 +385,11 @@ void TXOrlu::BuildPages() {
     if (static_cast<MainPage>(i) == MainPage::Group) {
       m_gl = new QListWidget(page);
       m_gl->setObjectName(QStringLiteral("GL"));
-      m_gl->setFont(OwnFont(QStringLiteral("Terminal"), 12, false, QFont::TypeWriter));
+      // Unsmoothed, as the row delegate draws it: the width measured at activation and the rows
+      // then share one font engine instead of loading the face twice before the first paint.
+      QFont listFont = OwnFont(QStringLiteral("Terminal"), 12, false, QFont::TypeWriter);
+      listFont.setStyleStrategy(QFont::NoAntialias);
+      m_gl->setFont(listFont);
       m_gl->setUniformItemSizes(true);
       QPalette colours = m_gl->palette();
       colours.setColor(QPalette::Base, QColor(0, 0, 0x80));
