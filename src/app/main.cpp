@@ -3,6 +3,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <csignal>
+#include <thread>
+
+#ifdef ORLU_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include "shell/dialog_prompts.h"
 #include "shell/first_paint_report.h"
@@ -21,6 +26,25 @@ void DescribeCommandLine(QCommandLineParser& parser) {
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mission file (*.tie) to open."),
                                QStringLiteral("[FILE]"));
 }
+
+// Reads the system's font configuration (every configuration file and font cache, a good part of
+// the start-up) on a thread of its own while the application connects to the display; Qt's font
+// database then finds it read. Fontconfig loads its configuration once, safely from any thread.
+class FontConfigurationReader {
+ public:
+#ifdef ORLU_HAVE_FONTCONFIG
+  FontConfigurationReader() : m_thread([] { (void)FcInit(); }) {}
+  ~FontConfigurationReader() { Wait(); }
+  void Wait() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::thread m_thread;
+#else
+  void Wait() {}
+#endif
+};
 
 }  // namespace
 
@@ -41,6 +65,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   }
 
+  FontConfigurationReader fontConfiguration;
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("orlu"));
   QApplication::setWindowIcon(orlu::shell::ProgramIcon());
@@ -48,6 +73,7 @@ int main(int argc, char* argv[]) {
   DescribeCommandLine(parser);
   parser.process(application);
 
+  fontConfiguration.Wait();  // before the window asks for its first font
   orlu::store::MissionStore store;
   orlu::vocabulary::Vocabulary vocabulary;
   orlu::shell::DialogPrompts prompts;
