@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <csignal>
+#include <latch>
 #include <thread>
 
 #ifdef ORLU_HAVE_FONTCONFIG
@@ -10,6 +13,7 @@
 #endif
 
 #include "shell/dialog_prompts.h"
+#include "shell/editor_font.h"
 #include "shell/first_paint_report.h"
 #include "shell/main_window.h"
 #include "shell/mission_files.h"
@@ -28,22 +32,52 @@ void DescribeCommandLine(QCommandLineParser& parser) {
 }
 
 // Reads the system's font configuration (every configuration file and font cache, a good part of
-// the start-up) on a thread of its own while the application connects to the display; Qt's font
-// database then finds it read. Fontconfig loads its configuration once, safely from any thread.
-class FontConfigurationReader {
+// the start-up) on a thread of its own while the application connects to the display, then, once
+// the application is there, fills Qt's font database and finds what the window's own fonts fall
+// back to (none of their families is usually installed) while the window builds its menus and
+// toolbar. Fontconfig and Qt's font database may be used from any thread; the fonts found stay
+// in Qt's caches for the window.
+class FontLookAhead {
  public:
+  FontLookAhead()
+      : m_thread([this] {
 #ifdef ORLU_HAVE_FONTCONFIG
-  FontConfigurationReader() : m_thread([] { (void)FcInit(); }) {}
-  ~FontConfigurationReader() { Wait(); }
+          (void)FcInit();
+#endif
+          m_applicationReady.wait();
+          if (!m_lookUp) return;
+          (void)QFontDatabase::families();
+          for (const QFont& font :
+               {orlu::shell::NotebookTabFont(), orlu::shell::GroupListFont(), orlu::shell::PageTabFont()})
+            (void)QFontInfo(font).family();
+        }) {
+  }
+  FontLookAhead(const FontLookAhead&) = delete;
+  FontLookAhead& operator=(const FontLookAhead&) = delete;
+  ~FontLookAhead() {
+    if (!m_released) {
+      m_lookUp = false;
+      m_applicationReady.count_down();
+    }
+    Wait();
+  }
+
+  // Done with the look-up; called while the application still exists.
   void Wait() {
     if (m_thread.joinable()) m_thread.join();
   }
 
+  // The application exists: Qt's font database may be used.
+  void ApplicationReady() {
+    m_released = true;
+    m_applicationReady.count_down();
+  }
+
  private:
+  std::latch m_applicationReady{1};
+  bool m_released = false;
+  bool m_lookUp = true;  // written before the latch is released, read after
   std::thread m_thread;
-#else
-  void Wait() {}
-#endif
 };
 
 }  // namespace
@@ -65,7 +99,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   }
 
-  FontConfigurationReader fontConfiguration;
+  FontLookAhead fonts;
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("orlu"));
   QApplication::setWindowIcon(orlu::shell::ProgramIcon());
@@ -73,7 +107,7 @@ int main(int argc, char* argv[]) {
   DescribeCommandLine(parser);
   parser.process(application);
 
-  fontConfiguration.Wait();  // before the window asks for its first font
+  fonts.ApplicationReady();
   orlu::store::MissionStore store;
   orlu::vocabulary::Vocabulary vocabulary;
   orlu::shell::DialogPrompts prompts;
@@ -84,5 +118,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsSet(orlu::shell::kReportFirstPaintVariable))
     new orlu::shell::FirstPaintReport(window, [&window] { return window.Activated(); });
   window.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  fonts.Wait();
+  return status;
 }

@@ -361,7 +361,7 @@ void TXOrlu::BuildPages() {
   m_xnote->setObjectName(QStringLiteral("XNote"));
   layout->addWidget(m_xnote, 1);
 
-  const QFont tabFont = OwnFont(QStringLiteral("Small Fonts"), 9, true, QFont::SansSerif);
+  const QFont tabFont = NotebookTabFont();
   for (int i = 0; i < kMainPageCount; ++i) {
     const NotebookDesign& design = Notebooks()[i];
     auto* page = new QWidget(m_xnote);
@@ -385,11 +385,7 @@ void TXOrlu::BuildPages() {
     if (static_cast<MainPage>(i) == MainPage::Group) {
       m_gl = new QListWidget(page);
       m_gl->setObjectName(QStringLiteral("GL"));
-      // Unsmoothed, as the row delegate draws it: the width measured at activation and the rows
-      // then share one font engine instead of loading the face twice before the first paint.
-      QFont listFont = OwnFont(QStringLiteral("Terminal"), 12, false, QFont::TypeWriter);
-      listFont.setStyleStrategy(QFont::NoAntialias);
-      m_gl->setFont(listFont);
+      m_gl->setFont(GroupListFont());
       m_gl->setUniformItemSizes(true);
       QPalette colours = m_gl->palette();
       colours.setColor(QPalette::Base, QColor(0, 0, 0x80));
@@ -405,7 +401,7 @@ void TXOrlu::BuildPages() {
   m_xtab = new QTabBar(central);
   m_xtab->setObjectName(QStringLiteral("XTab"));
   m_xtab->setShape(QTabBar::RoundedSouth);
-  m_xtab->setFont(OwnFont(QStringLiteral("MS Sans Serif"), 13, false, QFont::SansSerif));
+  m_xtab->setFont(PageTabFont());
   m_xtab->setDrawBase(false);
   m_xtab->setExpanding(false);
   for (const char* caption : kMainPageMenus) m_xtab->addTab(QLatin1String(caption));
