@@ -7,7 +7,7 @@ ORLU_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # smoke test (which starts its own X server) need on Debian 12.
 ORLU_PACKAGES=(
   cmake ninja-build g++
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   clang libclang-rt-14-dev clang-format

@@ -2,9 +2,18 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <csignal>
+#include <latch>
+#include <thread>
+
+#ifdef ORLU_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include "shell/dialog_prompts.h"
+#include "shell/editor_font.h"
 #include "shell/first_paint_report.h"
 #include "shell/main_window.h"
 #include "shell/mission_files.h"
@@ -21,6 +30,55 @@ void DescribeCommandLine(QCommandLineParser& parser) {
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mission file (*.tie) to open."),
                                QStringLiteral("[FILE]"));
 }
+
+// Reads the system's font configuration (every configuration file and font cache, a good part of
+// the start-up) on a thread of its own while the application connects to the display, then, once
+// the application is there, fills Qt's font database and finds what the window's own fonts fall
+// back to (none of their families is usually installed) while the window builds its menus and
+// toolbar. Fontconfig and Qt's font database may be used from any thread; the fonts found stay
+// in Qt's caches for the window.
+class FontLookAhead {
+ public:
+  FontLookAhead()
+      : m_thread([this] {
+#ifdef ORLU_HAVE_FONTCONFIG
+          (void)FcInit();
+#endif
+          m_applicationReady.wait();
+          if (!m_lookUp) return;
+          (void)QFontDatabase::families();
+          for (const QFont& font :
+               {orlu::shell::NotebookTabFont(), orlu::shell::GroupListFont(), orlu::shell::PageTabFont()})
+            (void)QFontInfo(font).family();
+        }) {
+  }
+  FontLookAhead(const FontLookAhead&) = delete;
+  FontLookAhead& operator=(const FontLookAhead&) = delete;
+  ~FontLookAhead() {
+    if (!m_released) {
+      m_lookUp = false;
+      m_applicationReady.count_down();
+    }
+    Wait();
+  }
+
+  // Done with the look-up; called while the application still exists.
+  void Wait() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+  // The application exists: Qt's font database may be used.
+  void ApplicationReady() {
+    m_released = true;
+    m_applicationReady.count_down();
+  }
+
+ private:
+  std::latch m_applicationReady{1};
+  bool m_released = false;
+  bool m_lookUp = true;  // written before the latch is released, read after
+  std::thread m_thread;
+};
 
 }  // namespace
 
@@ -41,6 +99,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   }
 
+  FontLookAhead fonts;
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("orlu"));
   QApplication::setWindowIcon(orlu::shell::ProgramIcon());
@@ -48,6 +107,7 @@ int main(int argc, char* argv[]) {
   DescribeCommandLine(parser);
   parser.process(application);
 
+  fonts.ApplicationReady();
   orlu::store::MissionStore store;
   orlu::vocabulary::Vocabulary vocabulary;
   orlu::shell::DialogPrompts prompts;
@@ -58,5 +118,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsSet(orlu::shell::kReportFirstPaintVariable))
     new orlu::shell::FirstPaintReport(window, [&window] { return window.Activated(); });
   window.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  fonts.Wait();
+  return status;
 }

@@ -54,4 +54,16 @@ QFont OwnFont(const QString& family, int pixelSize, bool bold, QFont::StyleHint 
   return font;
 }
 
+QFont NotebookTabFont() { return OwnFont(QStringLiteral("Small Fonts"), 9, true, QFont::SansSerif); }
+
+QFont GroupListFont() {
+  QFont font = OwnFont(QStringLiteral("Terminal"), 12, false, QFont::TypeWriter);
+  // Unsmoothed, as the row delegate draws it: the list's measures and its rows then share one
+  // font engine instead of loading the face twice before the first paint.
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+QFont PageTabFont() { return OwnFont(QStringLiteral("MS Sans Serif"), 13, false, QFont::SansSerif); }
+
 }  // namespace orlu::shell

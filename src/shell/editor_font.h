@@ -22,4 +22,9 @@ namespace orlu::shell {
 // A font whose every property is set, so that it takes nothing from the font of its parent.
 [[nodiscard]] QFont OwnFont(const QString& family, int pixelSize, bool bold, QFont::StyleHint hint);
 
+// The own fonts of the main window: the notebook tabs, the group list and the page tab set.
+[[nodiscard]] QFont NotebookTabFont();
+[[nodiscard]] QFont GroupListFont();
+[[nodiscard]] QFont PageTabFont();
+
 }  // namespace orlu::shell

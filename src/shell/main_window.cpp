@@ -372,7 +372,7 @@ void TXOrlu::BuildPages() {
   m_xnote->setObjectName(QStringLiteral("XNote"));
   layout->addWidget(m_xnote, 1);
 
-  const QFont tabFont = OwnFont(QStringLiteral("Small Fonts"), 9, true, QFont::SansSerif);
+  const QFont tabFont = NotebookTabFont();
   for (int i = 0; i < kMainPageCount; ++i) {
     const NotebookDesign& design = Notebooks()[i];
     auto* page = new QWidget(m_xnote);
@@ -396,7 +396,7 @@ void TXOrlu::BuildPages() {
     if (static_cast<MainPage>(i) == MainPage::Group) {
       m_gl = new QListWidget(page);
       m_gl->setObjectName(QStringLiteral("GL"));
-      m_gl->setFont(OwnFont(QStringLiteral("Terminal"), 12, false, QFont::TypeWriter));
+      m_gl->setFont(GroupListFont());
       m_gl->setUniformItemSizes(true);
       QPalette colours = m_gl->palette();
       colours.setColor(QPalette::Base, QColor(0, 0, 0x80));
@@ -412,7 +412,7 @@ void TXOrlu::BuildPages() {
   m_xtab = new QTabBar(central);
   m_xtab->setObjectName(QStringLiteral("XTab"));
   m_xtab->setShape(QTabBar::RoundedSouth);
-  m_xtab->setFont(OwnFont(QStringLiteral("MS Sans Serif"), 13, false, QFont::SansSerif));
+  m_xtab->setFont(PageTabFont());
   m_xtab->setDrawBase(false);
   m_xtab->setExpanding(false);
   for (const char* caption : kMainPageMenus) m_xtab->addTab(QLatin1String(caption));
