@@ -1,7 +1,8 @@
 // One editor across several missions of the corpus: a mission opened after another one (after
 // every page of the first was shown, a failed open, New, the briefing preview or the map of all
 // groups) saves exactly the bytes the core writes for it untouched, and so does a mission saved
-// under a new name and opened again, or a file shorter than its counts.
+// under a new name and opened again, or a file shorter than its counts. An edit typed but not left
+// does not reach the next mission, and a save with it still in its field saves it.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
@@ -171,7 +172,7 @@ class MissionSwitchTest : public QObject {
 
   void anEditLeftInAControlDoesNotReachTheNextMission_data() {
     QTest::addColumn<QString>("control");
-    for (const char* name : {"EName", "ECargo", "ERed", "ECM1", "EMsg", "MTag0", "MMess0", "EA", "ST"})
+    for (const char* name : {"EName", "ECargo", "ERed", "ECM1", "EMsg", "MTag0", "MMess0", "EA", "SLength", "ST"})
       QTest::newRow(name) << QString::fromLatin1(name);
   }
   void anEditLeftInAControlDoesNotReachTheNextMission() {
@@ -200,6 +201,23 @@ class MissionSwitchTest : public QObject {
     s.VisitEveryPage();
     QVERIFY(!s.window->ModifiedFlag());
     s.SaveAndCompare(copy, expected);
+  }
+
+  void aLengthTypedAndSavedAtOnceIsSaved() {
+    ORLU_CORPUS_MISSION(a, QStringLiteral("B1M1FM.TIE"));
+    Session s(a);
+    QVERIFY(s.FocusControl(QStringLiteral("SLength")));
+    auto* length = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget());
+    QVERIFY(length);
+    length->selectAll();
+    QTest::keyClicks(length, QStringLiteral("4321"));
+    QVERIFY(s.window->ModifiedFlag());
+    // Saved from the keyboard (Save Mission's key), the focus still in the field.
+    QTest::keyClick(length, Qt::Key_F2);
+    QVERIFY(!s.window->ModifiedFlag());
+    orlu::store::MissionStore saved;
+    QVERIFY(saved.LoadMissionFile(s.file.toStdString()).ok());
+    QCOMPARE(int(saved.Tables().RunningTime), 4321);
   }
 
   void aMissionSavedUnderANewNameOpensAndSavesItsBytes_data() {
