@@ -342,7 +342,7 @@ void BriefingPage::BuildCommands(QWidget& tab) {
   connect(m_lcom, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     if (m_lcom->row(item) == m_cursor.Current() && m_preview.seekToEvent) m_preview.seekToEvent(m_cursor.Current());
   });
-  for (QLineEdit* edit : {m_st->findChild<QLineEdit*>(), m_stx, m_sty, m_sx, m_sy}) {
+  for (QLineEdit* edit : {m_st->findChild<QLineEdit*>(), m_length->findChild<QLineEdit*>(), m_stx, m_sty, m_sx, m_sy}) {
     connect(edit, &QLineEdit::textEdited, &m_context.modified, &shell::ModifiedState::chg);
     connect(edit, &QLineEdit::textEdited, this, &BriefingPage::PreviewChanged);
   }
@@ -450,6 +450,8 @@ void BriefingPage::LoadPage() {
 
 Result<void> BriefingPage::StorePage() {
   if (!m_built) return {};
+  // A length typed but not yet confirmed (the field still has the focus) is the user's too.
+  m_length->interpretText();
   if (auto texts = TakeTexts(); !texts) return texts;
   if (auto question = StoreQuestion(m_currentQuestion); !question) return question;
   return TakeBackEvent(m_cursor.Current());
