@@ -205,16 +205,20 @@ void MissionDocument::Redo() {
 
 void MissionDocument::Show(const std::shared_ptr<const store::MissionSnapshot>& state, const EditorPlace& place) {
   const Busy busy(m_busy);
+  Restore(state, place.group);
+  ShowPlace(place);
+}
+
+void MissionDocument::Restore(const std::shared_ptr<const store::MissionSnapshot>& state, int group) {
   const std::array<std::string, 3> factions = m_store.Tables().FactionNames;
   m_store.RestoreSnapshot(*state);
   const int groups = m_store.Tables().GroupCount;
-  m_store.SetCurrentGroup(groups == 0 ? -1 : std::clamp(place.group, 0, groups - 1));
+  m_store.SetCurrentGroup(groups == 0 ? -1 : std::clamp(group, 0, groups - 1));
   m_current = state;
   m_modified.SetModified(false);
   if (m_store.Tables().FactionNames != factions)
     m_window.Context().vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
   ReloadPages();
-  ShowPlace(place);
 }
 
 void MissionDocument::ReloadPages() {
@@ -255,6 +259,13 @@ void MissionDocument::MissionSaved() {
   m_modified.SetModified(false);
 }
 
-void MissionDocument::DiscardPending() { m_modified.SetModified(false); }
+void MissionDocument::DiscardPending() {
+  m_modified.SetModified(false);
+  // A field may write into the tables as it is typed (a group's name, which its line in the list
+  // follows): what it wrote goes too, back to the state of the last step.
+  if (m_store.TakeSnapshot().SameMission(*m_current)) return;
+  const Busy busy(m_busy);
+  Restore(m_current, m_store.CurrentGroup());
+}
 
 }  // namespace orlu::shell
