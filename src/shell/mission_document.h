@@ -111,6 +111,8 @@ class MissionDocument : public QObject {
 
   void CommandStarted();
   void CommandEnded(const QString& name);
+  // Undo and Redo enabled and captioned for the pending step and the history.
+  void ShowStepCommands();
   // The store as a step named `name` when it differs from the last state.
   void Push(const QString& name);
   void Show(const std::shared_ptr<const store::MissionSnapshot>& state, const EditorPlace& place);

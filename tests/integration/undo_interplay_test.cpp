@@ -183,6 +183,40 @@ class UndoInterplayTest : public QObject {
     QVERIFY2(now == added, FirstDifference(now, added));
   }
 
+  // The first edit after opening is pending until the next control is used; Undo already takes
+  // it back, and its caption names it.
+  void theFirstEditIsUndoneWhilePending() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.Show(MainPage::Group, 0);
+    auto& orders = s.Control<QCheckBox>("COrder");
+    const bool before = orders.isChecked();
+    QTest::mouseClick(&orders, Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(orders.isChecked(), !before);
+    QVERIFY(s.window->ModifiedFlag());
+    QVERIFY(s.window->Actions().Undo1->isEnabled());
+    QCOMPARE(s.window->Actions().Undo1->text(),
+             QStringLiteral("&Undo ") + orlu::shell::ModifiedState::StepNameOf(&orders));
+    QVERIFY(!s.window->Actions().Redo1->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(orders.isChecked(), before);
+    QVERIFY(!s.window->ModifiedFlag());
+    QCOMPARE(s.window->Actions().Redo1->text(),
+             QStringLiteral("&Redo ") + orlu::shell::ModifiedState::StepNameOf(&orders));
+
+    // A field typed into, the toolbar's Undo with the focus still in the field.
+    s.Show(MainPage::Mission, 2);
+    auto& text = s.Control<QLineEdit>("ECM1");
+    const QString shown = text.text();
+    Session::TypeInto(text, QStringLiteral("Typed"));
+    QCOMPARE(s.window->Actions().Undo1->text(), QStringLiteral("&Undo Completion Text"));
+    s.window->Actions().Undo1->trigger();
+    QCOMPARE(text.text(), shown);
+    QVERIFY(!s.window->ModifiedFlag());
+    s.window->Actions().Redo1->trigger();
+    QCOMPARE(text.text(), QStringLiteral("Typed"));
+  }
+
   void aTypedFieldFocusedWhenSaving() {
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
