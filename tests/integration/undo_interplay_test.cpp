@@ -2,10 +2,12 @@
 // with an edit pending, Discard Changes, the first show of a page built on demand, a check
 // correction, a paste from the system clipboard, and a typed field still focused when a command
 // runs.
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -215,6 +217,47 @@ class UndoInterplayTest : public QObject {
     QVERIFY(!s.window->ModifiedFlag());
     s.window->Actions().Redo1->trigger();
     QCOMPARE(text.text(), QStringLiteral("Typed"));
+  }
+
+  // A correction is one step, after the name still being typed when Check Mission ran.
+  void aCheckCorrectionIsOneStepAfterTheTypedField() {
+    orlu::test::EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Actions().AddGroup->trigger();  // a mission without a player's group
+    const QByteArray added = [&] {
+      MissionStore probe;
+      probe.RestoreSnapshot(editor.Store().TakeSnapshot());
+      return probe.BuildImage().ok() ? ImageBytes(probe) : QByteArray();
+    }();
+    auto* name = editor.Find<QLineEdit>(QStringLiteral("EName"));
+    Session::TypeInto(*name, QStringLiteral("Typed"));
+    editor.Prompts().AnswerModal([](QDialog& dialog) {
+      auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ErrL"));
+      auto* correct = dialog.findChild<QAbstractButton*>(QStringLiteral("CorrectBtn"));
+      if (!list || !correct || list->count() == 0) return int(QDialog::Rejected);
+      list->selectAll();
+      correct->click();
+      return int(QDialog::Accepted);
+    });
+    QTest::keyClick(name, Qt::Key_F10);
+    QVERIFY(editor.Prompts().AllAnswersUsed());
+    QCOMPARE(editor.Store().Tables().GroupTable[0].PlayerCraft, uint8_t(1));
+    QCOMPARE(window.Actions().Undo1->text(), QStringLiteral("&Undo Correct Errors"));
+    window.Actions().Undo1->trigger();
+    QCOMPARE(editor.Store().Tables().GroupTable[0].PlayerCraft, uint8_t(0));
+    QCOMPARE(name->text(), QStringLiteral("Typed"));
+    window.Actions().Undo1->trigger();
+    QVERIFY(name->text() != QStringLiteral("Typed"));
+    MissionStore probe;
+    probe.RestoreSnapshot(editor.Store().TakeSnapshot());
+    QVERIFY(probe.BuildImage().ok());
+    QVERIFY2(ImageBytes(probe) == added, FirstDifference(ImageBytes(probe), added));
+    window.Actions().Redo1->trigger();
+    window.Actions().Redo1->trigger();
+    QCOMPARE(editor.Store().Tables().GroupTable[0].PlayerCraft, uint8_t(1));
+    QCOMPARE(name->text(), QStringLiteral("Typed"));
   }
 
   void aTypedFieldFocusedWhenSaving() {
