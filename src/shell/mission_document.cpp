@@ -98,6 +98,12 @@ MissionDocument::MissionDocument(store::MissionStore& store, TXOrlu& window)
   for (QAction* action : {m_undo, m_redo}) disconnect(action, &QAction::triggered, &m_history, nullptr);
   connect(m_undo, &QAction::triggered, this, &MissionDocument::Undo);
   connect(m_redo, &QAction::triggered, this, &MissionDocument::Redo);
+  // After the stack's own updates of the actions, which know nothing of the pending step.
+  for (auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+    connect(&m_history, signal, this, &MissionDocument::ShowStepCommands);
+  for (auto signal : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+    connect(&m_history, signal, this, &MissionDocument::ShowStepCommands);
+  connect(&m_modified, &ModifiedState::modifiedChanged, this, &MissionDocument::ShowStepCommands);
   // In a text field the keys undo and redo its typing, as they do in any text field.
   new groups::TextFieldKeys({m_undo->shortcut(), m_redo->shortcut()}, this);
 }
@@ -185,6 +191,20 @@ void MissionDocument::Push(const QString& name) {
   m_history.push(new Step(*this, name, std::move(before), std::move(now), CurrentPlace()));
 }
 
+void MissionDocument::ShowStepCommands() {
+  // A pending edit is the step Undo takes back first (it is committed, then undone); a redo would
+  // lose it, as any new step ends what could be redone.
+  const bool pending = m_modified.PendingEdit() && !m_modified.InCommand();
+  const auto caption = [](const QString& prefix, const QString& step) {
+    return step.isEmpty() ? prefix : prefix + QLatin1Char(' ') + step;
+  };
+  const QString pendingName = m_modified.PendingName().isEmpty() ? tr("Edit") : m_modified.PendingName();
+  m_undo->setEnabled(pending || m_history.canUndo());
+  m_undo->setText(caption(tr("&Undo"), pending ? pendingName : m_history.undoText()));
+  m_redo->setEnabled(!pending && m_history.canRedo());
+  m_redo->setText(caption(tr("&Redo"), pending ? QString() : m_history.redoText()));
+}
+
 void MissionDocument::Undo() {
   if (!CommitPending()) {
     if (const Result<void> stored = m_window.StorePages(); !stored)
@@ -205,16 +225,20 @@ void MissionDocument::Redo() {
 
 void MissionDocument::Show(const std::shared_ptr<const store::MissionSnapshot>& state, const EditorPlace& place) {
   const Busy busy(m_busy);
+  Restore(state, place.group);
+  ShowPlace(place);
+}
+
+void MissionDocument::Restore(const std::shared_ptr<const store::MissionSnapshot>& state, int group) {
   const std::array<std::string, 3> factions = m_store.Tables().FactionNames;
   m_store.RestoreSnapshot(*state);
   const int groups = m_store.Tables().GroupCount;
-  m_store.SetCurrentGroup(groups == 0 ? -1 : std::clamp(place.group, 0, groups - 1));
+  m_store.SetCurrentGroup(groups == 0 ? -1 : std::clamp(group, 0, groups - 1));
   m_current = state;
   m_modified.SetModified(false);
   if (m_store.Tables().FactionNames != factions)
     m_window.Context().vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
   ReloadPages();
-  ShowPlace(place);
 }
 
 void MissionDocument::ReloadPages() {
@@ -255,6 +279,13 @@ void MissionDocument::MissionSaved() {
   m_modified.SetModified(false);
 }
 
-void MissionDocument::DiscardPending() { m_modified.SetModified(false); }
+void MissionDocument::DiscardPending() {
+  m_modified.SetModified(false);
+  // A field may write into the tables as it is typed (a group's name, which its line in the list
+  // follows): what it wrote goes too, back to the state of the last step.
+  if (m_store.TakeSnapshot().SameMission(*m_current)) return;
+  const Busy busy(m_busy);
+  Restore(m_current, m_store.CurrentGroup());
+}
 
 }  // namespace orlu::shell

@@ -84,7 +84,8 @@ class MissionDocument : public QObject {
   // Save, once the file is written (the pending step was committed before the write, which changes
   // the image): this state is the clean one.
   void MissionSaved();
-  // Discard Changes: the pending edit is dropped (the page reloads itself); the history stays.
+  // Discard Changes: the pending edit is dropped, what it wrote into the tables too (the page
+  // shown reloads itself); the history stays.
   void DiscardPending();
 
   // The pending step as a step of its own; false when the pages could not be stored (the step
@@ -110,9 +111,13 @@ class MissionDocument : public QObject {
 
   void CommandStarted();
   void CommandEnded(const QString& name);
+  // Undo and Redo enabled and captioned for the pending step and the history.
+  void ShowStepCommands();
   // The store as a step named `name` when it differs from the last state.
   void Push(const QString& name);
   void Show(const std::shared_ptr<const store::MissionSnapshot>& state, const EditorPlace& place);
+  // The store holds `state` again with `group` (or the nearest) current, and every page shows it.
+  void Restore(const std::shared_ptr<const store::MissionSnapshot>& state, int group);
   [[nodiscard]] EditorPlace CurrentPlace() const;
   void ShowPlace(const EditorPlace& place);
   [[nodiscard]] bool Quiet() const { return !m_attached || m_busy > 0; }
