@@ -1,7 +1,9 @@
 // The Briefing page in the real main window, on small missions built by the core: the command list
 // and its editor, the tag and message rows, the questions, and what each edit saves.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -12,6 +14,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <functional>
 
@@ -90,8 +94,16 @@ void ScrollFixture(MissionTables& t) {
 
 class Page {
  public:
-  explicit Page(const Edit& setup = Fixture) {
+  // `patch` changes the written bytes before the editor opens them, for what the core does not write.
+  explicit Page(const Edit& setup = Fixture, const std::function<void(QByteArray&)>& patch = nullptr) {
     m_file = WriteMission(m_editor, QStringLiteral("FIX.TIE"), setup);
+    if (patch) {
+      QByteArray bytes = FileBytes(m_file);
+      patch(bytes);
+      QFile out(m_file);
+      if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("cannot patch %s", qPrintable(m_file));
+    }
     m_window = &m_editor.Started({m_file});
     Show();
   }
@@ -557,6 +569,197 @@ class BriefingPageTest : public QObject {
     const QByteArray expected = CoreBytesAfter(p.File(), [](MissionTables&) {});
     p.Save();
     COMPARE_BYTES(p.Saved(), expected);
+  }
+
+  void aStoredTagLongerThanTheTypedLimitIsShownWholeAndKeptUntilChanged() {
+    const std::string longTag = std::string(20, 'A') + std::string(20, 'B');
+    Page p(
+        [&](MissionTables& t) {
+          Fixture(t);
+          t.BriefingTags[1] = std::string(32, 'Q');
+          t.BriefingEvents[1].Params[0] = 1;
+        },
+        [&](QByteArray& bytes) {
+          const QByteArray stored = QByteArray("\x20\x00", 2) + QByteArray(32, 'Q');
+          const qsizetype at = bytes.indexOf(stored);
+          if (at < 0) qFatal("no stored tag");
+          bytes.replace(at, stored.size(), QByteArray("\x28\x00", 2) + QByteArray::fromStdString(longTag));
+        });
+    const QByteArray before = FileBytes(p.File());
+    QCOMPARE(p.Line(1),
+             QStringLiteral(" 120 Tag 1 \"%1\" at X: 1.50 Y:-0.50 (Imperial)").arg(QString::fromStdString(longTag)));
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(1);
+    QCOMPARE(p.Find<QLabel>(QStringLiteral("PPTag")).text(), QString::fromStdString(longTag));
+    p.Tab(orlu::briefing::BriefingTab::Tags);
+    auto& row = p.Find<QLineEdit>(QStringLiteral("MTag1"));
+    QCOMPARE(row.text(), QString::fromStdString(longTag));
+    for (int tab = 0; tab < 4; ++tab) p.Tab(static_cast<orlu::briefing::BriefingTab>(tab));
+    QVERIFY(!p.Changed());
+    p.Save();
+    COMPARE_BYTES(p.Saved(), before);
+    p.Tab(orlu::briefing::BriefingTab::Tags);
+    row.setFocus();
+    row.end(false);
+    QTest::keyClick(&row, Qt::Key_Backspace);
+    QCOMPARE(row.text().size(), 39);
+    QVERIFY(p.Changed());
+    // Leaving the changed row (focus needs the window active).
+    p.Window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.Window()));
+    row.setFocus();
+    p.Find<QLineEdit>(QStringLiteral("MTag2")).setFocus();
+    QCOMPARE(p.Editor().Prompts().Errors().size(), 1);
+    p.Tab(orlu::briefing::BriefingTab::Commands);
+    QCOMPARE(p.Find<QTabWidget>(QStringLiteral("XTabBrf")).currentIndex(), 1);
+    QCOMPARE(p.Window().SaveMission(), SaveOutcome::Failed);
+    QTest::keyClick(&row, Qt::Key_Escape);
+    QCOMPARE(row.text(), QString::fromStdString(longTag));
+    p.Tab(orlu::briefing::BriefingTab::Commands);
+    QCOMPARE(p.Find<QTabWidget>(QStringLiteral("XTabBrf")).currentIndex(), 0);
+    p.Save();
+    COMPARE_BYTES(p.Saved(), before);
+  }
+
+  void questionLiteralsAndBackslashesComeBackByteForByte() {
+    const std::string stored = "50% hull C:\\TIE [x] a\rb \xA0 end #1 \\";
+    Page p([&](MissionTables& t) {
+      Fixture(t);
+      t.QuestionTexts[0] = stored;
+    });
+    const QByteArray before = FileBytes(p.File());
+    p.Tab(orlu::briefing::BriefingTab::Questions);
+    auto& ea = p.Find<QPlainTextEdit>(QStringLiteral("EA"));
+    QCOMPARE(ea.document()->toRawText(), orlu::shell::Latin1("50\\% hull C:\\\\TIE \\[x\\] a\\rb \xA0 end \\#1 \\\\"));
+    p.Find<QToolButton>(QStringLiteral("Sord")).click();
+    p.Find<QToolButton>(QStringLiteral("Soff")).click();
+    QVERIFY(!p.Changed());
+    p.Save();
+    COMPARE_BYTES(p.Saved(), before);
+    // An edit elsewhere in it keeps every literal.
+    ea.setFocus();
+    ea.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&ea, QStringLiteral(" [y] C:\\TIE \\"));
+    QVERIFY(p.Changed());
+    const QByteArray expected =
+        CoreBytesAfter(p.File(), [&](MissionTables& t) { t.QuestionTexts[0] = stored + " \x02y\x01 C:\\TIE \\"; });
+    p.Save();
+    COMPARE_BYTES(p.Saved(), expected);
+  }
+
+  void theQuestionLimitIsThatOfTheKindShown() {
+    Page p([](MissionTables& t) {
+      Fixture(t);
+      t.QuestionTexts[10] = "zero";
+      t.QuestionTexts[13] = "three";
+      t.QuestionTexts[19] = "four";
+    });
+    p.Tab(orlu::briefing::BriefingTab::Questions);
+    auto& sq = p.Find<QSpinBox>(QStringLiteral("SQ"));
+    p.Find<QToolButton>(QStringLiteral("Sdbr")).click();
+    QCOMPARE(sq.maximum(), 4);
+    sq.setValue(3);
+    QCOMPARE(p.Find<QPlainTextEdit>(QStringLiteral("EA")).toPlainText(), QStringLiteral("three"));
+    p.Find<QToolButton>(QStringLiteral("Sord")).click();
+    QCOMPARE(sq.maximum(), 4);
+    sq.setValue(4);
+    QCOMPARE(p.Find<QPlainTextEdit>(QStringLiteral("EA")).toPlainText(), QStringLiteral("four"));
+    p.Find<QToolButton>(QStringLiteral("Sbrf")).click();  // 5 and 8
+    QCOMPARE(sq.maximum(), 4);
+    QCOMPARE(p.Briefing().CurrentQuestion(), 9);
+    QVERIFY(!p.Changed());
+  }
+
+  void anIndexNamingNoTextIsKeptThroughCommandChanges() {
+    Page p;
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(2);
+    p.Choose(p.Find<ChoiceButton>(QStringLiteral("BCom")), 5);
+    QCOMPARE(p.Find<QLabel>(QStringLiteral("PText")).text(), QStringLiteral("Index out of range"));
+    p.Choose(p.Find<ChoiceButton>(QStringLiteral("BCom")), 18);
+    QCOMPARE(p.Find<QLabel>(QStringLiteral("PPTag")).text(), QStringLiteral("Index out of range"));
+    p.Choose(p.Find<ChoiceButton>(QStringLiteral("BCom")), 9);
+    QCOMPARE(p.Find<ChoiceButton>(QStringLiteral("BPGrp")).text(), QStringLiteral("Index out of range"));
+    p.Choose(p.Find<ChoiceButton>(QStringLiteral("BCom")), 5);
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(0);
+    QCOMPARE(p.Line(2), QStringLiteral(" 200 Msg:\"Index out of range\""));
+    const QByteArray expected = CoreBytesAfter(p.File(), [](MissionTables& t) { t.BriefingEvents[2].Code = 5; });
+    p.Save();
+    COMPARE_BYTES(p.Saved(), expected);
+  }
+
+  void typed9999AndCoordinatesPastSixteenBitsAreRefused() {
+    Page p;
+    auto& st = p.Find<QSpinBox>(QStringLiteral("ST"));
+    Page::Retype(*st.findChild<QLineEdit*>(), QStringLiteral("9999"));
+    QTest::keyClick(st.findChild<QLineEdit*>(), Qt::Key_Return);
+    QCOMPARE(p.Editor().Prompts().Errors().size(), 1);
+    QCOMPARE(st.value(), 0);
+    Page::Retype(*st.findChild<QLineEdit*>(), QStringLiteral("9999"));
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(1);
+    QCOMPARE(p.Editor().Prompts().Errors().size(), 2);
+    QCOMPARE(p.Editor().Store().Tables().BriefingEvents[0].Time, 0);
+    const QString shownX = p.Find<QLineEdit>(QStringLiteral("STX")).text();
+    for (const char* bad : {"206", "-206"}) {
+      Page::Retype(p.Find<QLineEdit>(QStringLiteral("STX")), QLatin1String(bad));
+      p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(2);
+      QCOMPARE(p.Briefing().CurrentEvent(), 1);
+      QCOMPARE(p.Editor().Prompts().Errors().last(), QStringLiteral("Range check error"));
+    }
+    Page::Retype(p.Find<QLineEdit>(QStringLiteral("STX")), shownX);  // back as shown: nothing to write
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(0);
+    p.Choose(p.Find<ChoiceButton>(QStringLiteral("BCom")), 7);
+    Page::Retype(p.Find<QLineEdit>(QStringLiteral("SX")), QStringLiteral("40000"));  // a zoom
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(2);
+    QCOMPARE(p.Briefing().CurrentEvent(), 0);
+    QCOMPARE(p.Editor().Prompts().Errors().last(), QStringLiteral("Range check error"));
+    QCOMPARE(p.Editor().Store().Tables().BriefingEvents[1].Params[1], 239);
+  }
+
+  void addAfterNewEnablesTheEditor() {
+    Page p;
+    BriefingPreviewWindow& preview = p.OpenPreview();
+    p.Window().New1Click();
+    p.Show();
+    p.Run("XAdd");
+    QCOMPARE(p.Briefing().CurrentEvent(), 0);
+    QVERIFY(p.Find<ChoiceButton>(QStringLiteral("BCom")).isEnabled());
+    QVERIFY(p.Find<QSpinBox>(QStringLiteral("ST")).isEnabled());
+    QVERIFY(p.Changed());
+    QCOMPARE(preview.Script().Events.size(), size_t{1});
+    p.Run("XAdd");
+    QCOMPARE(p.Briefing().CurrentEvent(), 1);
+    p.Run("XDelete");
+    QCOMPARE(preview.Script().Events.size(), size_t{1});
+  }
+
+  void listShortcutsInATextFieldKeepTheirTextMeaning() {
+    Page p;
+    p.Tab(orlu::briefing::BriefingTab::Tags);
+    auto& row = p.Find<QLineEdit>(QStringLiteral("MTag0"));
+    row.setFocus();
+    QTest::keyClick(&row, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(row.selectedText(), QStringLiteral("North"));
+    // The field takes Ctrl+D as a key of its own: no command is deleted.
+    QTest::keyClick(&row, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(p.Editor().Store().Tables().EventCount, 3);
+    p.Tab(orlu::briefing::BriefingTab::Questions);
+    auto& ea = p.Find<QPlainTextEdit>(QStringLiteral("EA"));
+    ea.setFocus();
+    QTest::keyClicks(&ea, QStringLiteral("Why?"));
+    QTest::keyClick(&ea, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(ea.textCursor().selectedText(), QStringLiteral("Why?"));
+    QTest::keyClick(&ea, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(p.Editor().Store().Tables().EventCount, 3);
+  }
+
+  void thePreviewFollowsDeleteCommandAndATypedTagRow() {
+    Page p;
+    BriefingPreviewWindow& preview = p.OpenPreview();
+    p.Run("XDelete");
+    QCOMPARE(preview.Script().Events.size(), size_t{2});
+    p.Tab(orlu::briefing::BriefingTab::Tags);
+    auto& row = p.Find<QLineEdit>(QStringLiteral("MTag2"));
+    Page::Retype(row, QStringLiteral("Z"));
+    QCOMPARE(preview.Script().Tags[2], std::string("Z"));
   }
 
   void closingAfterAnEditAsks() {
