@@ -1,7 +1,6 @@
 // The help window and the lookup of help topics and contexts.
 #include "shell/help_window.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -9,7 +8,6 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <array>
 
@@ -115,12 +113,6 @@ QUrl HelpWindow::Source() const { return m_text->source(); }
 
 void HelpWindow::ShowUrl(const QUrl& url) {
   m_text->setSource(url);
-  // A modal dialog (Errors Found, Options) blocks every window but its own: opened from one, the
-  // help becomes the dialog's, or its topic could not be scrolled, followed or closed.
-  QWidget* modal = QApplication::activeModalWidget();
-  if (modal == this) modal = nullptr;
-  winId();  // the window handle the transient parent is set on
-  windowHandle()->setTransientParent(modal ? modal->windowHandle() : nullptr);
   show();
   raise();
   activateWindow();

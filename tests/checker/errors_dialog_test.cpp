@@ -353,8 +353,8 @@ class ErrorsDialogTest : public QObject {
     window.Help().close();
   }
 
-  // The dialog is modal, so every other window is blocked while it is open; the help it opens
-  // (already shown before or not) must still take clicks, or its topic cannot even be scrolled.
+  // The dialog is modal to the main window only: the help it opens (already shown before or not)
+  // takes clicks while the dialog stays open, or its topic could not even be scrolled.
   void theHelpOpenedFromTheDialogTakesClicks_data() {
     QTest::addColumn<bool>("shownBefore");
     QTest::newRow("help not open yet") << false;
@@ -369,9 +369,7 @@ class ErrorsDialogTest : public QObject {
     if (shownBefore) window.Actions().Contents1->trigger();
     bool closed = false;
     editor.Prompts().AnswerModal([&](QDialog& dialog) {
-      // As exec() shows it: application modal.
-      dialog.setWindowModality(Qt::ApplicationModal);
-      dialog.show();
+      dialog.show();  // modal as exec() shows it, with the modality the dialog chose
       Button(dialog, "HelpBtn").click();
       orlu::shell::HelpWindow& help = window.Help();
       auto* close = help.findChild<QPushButton*>(QStringLiteral("HelpClose"));
