@@ -340,10 +340,12 @@ class MissionPageTest : public QObject {
   // an amount chosen and not yet stored included, and changes no value.
   void aStoredFactionNameReachesThePagesTriggers() {
     const TTrigger blue{.Condition = 2, .TargetType = 5, .Target = 2, .Amount = 0};
+    const TTrigger odd{.Condition = 11, .TargetType = 2, .Target = 0, .Amount = 0};  // no row; "Ship Type"
     MissionEditor m([&](MissionStore& core) {
       Messages(core, 1);
       core.Tables().MessageTable[0].Triggers[0] = blue;
       core.Tables().GlobalGoalTriggers[0][0] = blue;
+      core.Tables().GlobalGoalTriggers[0][1] = odd;
     });
     m.show(kGoals);
     QCOMPARE(m.find<ChoiceButton>("BGX1").text(), QStringLiteral("Blue"));
@@ -362,6 +364,7 @@ class MissionPageTest : public QObject {
     QCOMPARE(m.saved().MessageTable[0].Triggers[0].Target, blue.Target);
     QCOMPARE(m.saved().MessageTable[0].Triggers[0].Amount, uint8_t(half));
     QCOMPARE(m.saved().GlobalGoalTriggers[0][0], blue);
+    QCOMPARE(m.saved().GlobalGoalTriggers[0][1], odd);
   }
 
   // A message whose text fills its 64 bytes, followed by trigger bytes that are not zero, keeps
