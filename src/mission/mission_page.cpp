@@ -501,9 +501,17 @@ Result<void> MissionPage::StoreFactionNames() {
   }
   if (names != before) {
     m_context.vocabulary.ApplyFactionNames(names);
+    ShowIffCaptions();
     if (m_factionNamesStored) m_factionNamesStored();
   }
   return {};
+}
+
+void MissionPage::ShowIffCaptions() {
+  // The rows are shown again as they stand, values not yet stored included: only captions change.
+  const shell::KeepModifiedFlag keep(m_context.modified);
+  const auto silenced = m_quiet.Silence();
+  for (groups::TriggerRow* row : {m_goal1, m_goal2, m_message1, m_message2}) row->ShowTrigger(row->ReadTrigger());
 }
 
 void MissionPage::SCPrimClick(int pair) {

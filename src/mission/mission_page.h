@@ -102,6 +102,8 @@ class MissionPage : public QObject, public shell::EditorPage {
  private:
   void BuildGlobalGoals(QWidget& tab);
   void BuildMessages(QWidget& tab);
+  // The trigger rows' target captions again, after the IFF names changed.
+  void ShowIffCaptions();
   void BuildCompletion(QWidget& tab);
   // LoadMissionPage's steps without resetting the outcome shown, and with the current message kept.
   void ShowTables(bool keepMessage);

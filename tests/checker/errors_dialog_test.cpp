@@ -352,6 +352,36 @@ class ErrorsDialogTest : public QObject {
       QVERIFY2(html.contains(QByteArray("<a name=\"") + anchor + "\">"), anchor);
     window.Help().close();
   }
+
+  // The dialog is modal to the main window only: the help it opens (already shown before or not)
+  // takes clicks while the dialog stays open, or its topic could not even be scrolled.
+  void theHelpOpenedFromTheDialogTakesClicks_data() {
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("help not open yet") << false;
+    QTest::newRow("help already open") << true;
+  }
+
+  void theHelpOpenedFromTheDialogTakesClicks() {
+    QFETCH(bool, shownBefore);
+    EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    OpenMission(editor, 4, ThreeErrors);
+    if (shownBefore) window.Actions().Contents1->trigger();
+    bool closed = false;
+    editor.Prompts().AnswerModal([&](QDialog& dialog) {
+      dialog.show();  // modal as exec() shows it, with the modality the dialog chose
+      Button(dialog, "HelpBtn").click();
+      orlu::shell::HelpWindow& help = window.Help();
+      auto* close = help.findChild<QPushButton*>(QStringLiteral("HelpClose"));
+      // Through the window, as the system delivers a click, so that a blocked window drops it.
+      QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, close->mapTo(&help, close->rect().center()));
+      closed = !help.isVisible();
+      dialog.hide();
+      return int(QDialog::Rejected);
+    });
+    CheckMission(editor);
+    QVERIFY(closed);
+  }
 };
 
 QTEST_MAIN(ErrorsDialogTest)

@@ -336,6 +336,37 @@ class MissionPageTest : public QObject {
     QCOMPARE(m.find<QLineEdit>("EBlue").text(), QStringLiteral("A name far "));
   }
 
+  // The page's own trigger rows name IFFs too: leaving the tab shows them under the stored names,
+  // an amount chosen and not yet stored included, and changes no value.
+  void aStoredFactionNameReachesThePagesTriggers() {
+    const TTrigger blue{.Condition = 2, .TargetType = 5, .Target = 2, .Amount = 0};
+    const TTrigger odd{.Condition = 11, .TargetType = 2, .Target = 0, .Amount = 0};  // no row; "Ship Type"
+    MissionEditor m([&](MissionStore& core) {
+      Messages(core, 1);
+      core.Tables().MessageTable[0].Triggers[0] = blue;
+      core.Tables().GlobalGoalTriggers[0][0] = blue;
+      core.Tables().GlobalGoalTriggers[0][1] = odd;
+    });
+    m.show(kGoals);
+    QCOMPARE(m.find<ChoiceButton>("BGX1").text(), QStringLiteral("Blue"));
+    m.show(kMessages);
+    QCOMPARE(m.find<ChoiceButton>("BMX1").text(), QStringLiteral("Blue"));
+    Choose(m, "BMMod1", QStringLiteral("50%"));
+    const int half = m.find<ChoiceButton>("BMMod1").Code();
+    m.show(kCompletion);
+    m.type("EBlue", "Azure");
+    m.show(kMessages);
+    QCOMPARE(m.find<ChoiceButton>("BMX1").text(), QStringLiteral("Azure"));
+    QCOMPARE(m.find<ChoiceButton>("BMMod1").Code(), half);
+    m.show(kGoals);
+    QCOMPARE(m.find<ChoiceButton>("BGX1").text(), QStringLiteral("Azure"));
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    QCOMPARE(m.saved().MessageTable[0].Triggers[0].Target, blue.Target);
+    QCOMPARE(m.saved().MessageTable[0].Triggers[0].Amount, uint8_t(half));
+    QCOMPARE(m.saved().GlobalGoalTriggers[0][0], blue);
+    QCOMPARE(m.saved().GlobalGoalTriggers[0][1], odd);
+  }
+
   // A message whose text fills its 64 bytes, followed by trigger bytes that are not zero, keeps
   // every byte of its text through a trigger edit on the page, and through a group inserted, saved,
   // deleted and saved again after the page showed it, whose renumbering moves its triggers' target.
