@@ -745,34 +745,23 @@ void BriefingPage::InsertEvent() {
   }
   if (!TakeBackCurrent()) return;
   const auto at = m_cursor.InsertAt();
-  if (!at || !RoomForNewEvent(Events())) {
-    Refuse(Latin1(StreamFullMessage()));
-    return;
-  }
   const auto& t = m_context.store.Tables();
-  const uint16_t time = *at > 0 ? t.BriefingEvents[static_cast<size_t>(*at - 1)].Time : 0;
-  if (auto inserted = briefing::InsertEvent(m_context.store.Tables(), *at, time); !inserted) {
-    Refuse(inserted.error());
-    return;
-  }
-  m_cursor.Inserted(*at);
-  RebuildList();
-  ShowCurrentAfterListChange();
-  m_context.modified.chg();
-  PreviewChanged();
+  NewEventAt(at, at && *at > 0 ? t.BriefingEvents[static_cast<size_t>(*at - 1)].Time : 0);
 }
 
 void BriefingPage::AddEvent() {
   if (!m_built) return;
   const shell::CommandStep step(m_context.modified, tr("Add Command"));
   if (!TakeBackCurrent()) return;
-  const auto at = m_cursor.AddAt();
+  const auto& t = m_context.store.Tables();
+  NewEventAt(m_cursor.AddAt(), t.EventCount > 0 ? t.BriefingEvents[static_cast<size_t>(t.EventCount - 1)].Time : 0);
+}
+
+void BriefingPage::NewEventAt(std::optional<int> at, uint16_t time) {
   if (!at || !RoomForNewEvent(Events())) {
     Refuse(Latin1(StreamFullMessage()));
     return;
   }
-  const auto& t = m_context.store.Tables();
-  const uint16_t time = t.EventCount > 0 ? t.BriefingEvents[static_cast<size_t>(t.EventCount - 1)].Time : 0;
   if (auto inserted = briefing::InsertEvent(m_context.store.Tables(), *at, time); !inserted) {
     Refuse(inserted.error());
     return;

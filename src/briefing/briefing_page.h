@@ -18,6 +18,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "briefing/briefing_preview_state.h"
@@ -148,6 +149,8 @@ class BriefingPage : public QObject, public shell::EditorPage {
   void MoveEvent(int step);
 
  private:
+  // Insert and Add: a new event at `at` (none when the list cannot take one) with the given time.
+  void NewEventAt(std::optional<int> at, uint16_t time);
   void BuildCommands(QWidget& tab);
   void BuildQuestions(QWidget& tab);
 

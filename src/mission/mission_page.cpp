@@ -396,16 +396,7 @@ void MissionPage::InsertMessage() {
     Report(stored.error());
     return;
   }
-  const int at = CurrentMessage();
-  if (const Result<void> inserted = m_context.store.InsertMessageRecord(at); !inserted) {
-    Report(inserted.error());
-    return;
-  }
-  m_messages.Inserted(at);
-  RebuildMessageList();
-  SelectMessageLine(at);
-  ShowMessage(at);
-  m_context.modified.SetModified(true);
+  NewMessageAt(CurrentMessage());
 }
 
 void MissionPage::AddMessage() {
@@ -415,9 +406,12 @@ void MissionPage::AddMessage() {
     Report(stored.error());
     return;
   }
-  const int at = m_context.store.Tables().MessageCount;
-  if (const Result<void> added = m_context.store.InsertMessageRecord(at); !added) {
-    Report(added.error());
+  NewMessageAt(m_context.store.Tables().MessageCount);
+}
+
+void MissionPage::NewMessageAt(int at) {
+  if (const Result<void> inserted = m_context.store.InsertMessageRecord(at); !inserted) {
+    Report(inserted.error());
     return;
   }
   m_messages.Inserted(at);

@@ -100,6 +100,8 @@ class MissionPage : public QObject, public shell::EditorPage {
   [[nodiscard]] int CompletionPair() const { return m_pair; }
 
  private:
+  // Insert and Add: a new message at `at`, or the store's refusal shown.
+  void NewMessageAt(int at);
   void BuildGlobalGoals(QWidget& tab);
   void BuildMessages(QWidget& tab);
   // The trigger rows' target captions again, after the IFF names changed.
