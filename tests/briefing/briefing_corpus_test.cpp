@@ -24,17 +24,13 @@ using orlu::shell::MainPage;
 using orlu::shell::SaveOutcome;
 using orlu::store::MissionTables;
 using orlu::test::CoreResave;
+using orlu::test::CorpusNames;
 using orlu::test::EditorSession;
 using orlu::test::FileBytes;
 using orlu::test::FirstDifference;
 using orlu::test::ImageBytes;
 
 namespace {
-
-QStringList CorpusNames() {
-  return QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
-      .entryList({QStringLiteral("*.tie"), QStringLiteral("*.TIE")}, QDir::Files, QDir::Name);
-}
 
 QByteArray CoreBytesAfter(const QString& file, const std::function<void(MissionTables&)>& change) {
   orlu::store::MissionStore core;

@@ -53,6 +53,7 @@ using orlu::store::MissionTables;
 using orlu::store::TGroupRecord;
 using orlu::store::TTrigger;
 using orlu::test::CoreResave;
+using orlu::test::CorpusNames;
 using orlu::test::EditorHarness;
 using orlu::test::FileBytes;
 using orlu::test::FirstDifference;
@@ -62,11 +63,6 @@ using orlu::test::OpenMenu;
 namespace {
 
 enum Tab { General = 0, Arrival = 1, Assignments = 2, Waypoints = 3, Goals = 4, Map = 5 };
-
-QStringList CorpusNames() {
-  return QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
-      .entryList({QStringLiteral("*.tie"), QStringLiteral("*.TIE")}, QDir::Files, QDir::Name);
-}
 
 void AddCorpusRows() {
   QTest::addColumn<QString>("name");

@@ -38,6 +38,7 @@ using orlu::shell::SaveOutcome;
 using orlu::store::MissionStore;
 using orlu::store::MissionTables;
 using orlu::store::TTrigger;
+using orlu::test::CorpusNames;
 using orlu::test::FileBytes;
 using orlu::test::FirstDifference;
 using orlu::test::ImageBytes;
@@ -47,11 +48,6 @@ using orlu::test::ScriptedPrompts;
 namespace {
 
 enum Tab { kGoals = 0, kMessages = 1, kCompletion = 2 };
-
-QStringList CorpusNames() {
-  return QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
-      .entryList({QStringLiteral("*.tie"), QStringLiteral("*.TIE")}, QDir::Files, QDir::Name);
-}
 
 // The editor on a copy of a corpus mission, and beside it the core's store of what its file must
 // hold: the same mission, changed only by what the edits so far changed.

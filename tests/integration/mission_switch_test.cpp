@@ -23,15 +23,11 @@ using orlu::shell::Answer;
 using orlu::shell::MainPage;
 using orlu::shell::SaveOutcome;
 using orlu::test::CoreResave;
+using orlu::test::CorpusNames;
 using orlu::test::FileBytes;
 using orlu::test::FirstDifference;
 
 namespace {
-
-QStringList CorpusNames() {
-  return QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
-      .entryList({QStringLiteral("*.tie"), QStringLiteral("*.TIE")}, QDir::Files, QDir::Name);
-}
 
 // What happens between the first mission and the open of the second.
 enum class Between { Nothing, FailedOpen, NewMission, PreviewShown, AllGroupsShown };

@@ -33,6 +33,7 @@ using orlu::shell::MainPage;
 using orlu::shell::SaveOutcome;
 using orlu::store::MissionStore;
 using orlu::test::CoreResave;
+using orlu::test::CorpusNames;
 using orlu::test::FileBytes;
 using orlu::test::FirstDifference;
 using orlu::test::ImageBytes;
@@ -43,11 +44,6 @@ namespace {
 enum Tab { General = 0, Arrival = 1, Assignments = 2, Waypoints = 3, Goals = 4 };
 enum MissionTab { GlobalGoals = 0, Messages = 1, Completion = 2 };
 enum BriefingTab { Commands = 0, Tags = 1, BriefingTexts = 2, Questions = 3 };
-
-QStringList CorpusNames() {
-  return QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
-      .entryList({QStringLiteral("*.tie"), QStringLiteral("*.TIE")}, QDir::Files, QDir::Name);
-}
 
 struct Session : orlu::test::EditorSession {
   std::mt19937 random;

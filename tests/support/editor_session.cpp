@@ -3,10 +3,16 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 
 namespace orlu::test {
+
+QStringList CorpusNames() {
+  return QDir(QStringLiteral(ORLU_MISSIONS_DIR "/valid"))
+      .entryList({QStringLiteral("*.tie"), QStringLiteral("*.TIE")}, QDir::Files, QDir::Name);
+}
 
 QMenu* OpenMenu(const QWidget& window) {
   QMenu* open = nullptr;

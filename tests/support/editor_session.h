@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -15,6 +16,8 @@
 
 namespace orlu::test {
 
+// The names of the valid real missions beside the checkout, sorted; empty when they are absent.
+[[nodiscard]] QStringList CorpusNames();
 // The popup menu open now (the last one shown), or nullptr.
 [[nodiscard]] QMenu* OpenMenu(const QWidget& window);
 // The items of a popup a user can pick: shown, enabled, holding a code, no submenu.
