@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "briefing/event_stream.h"
+#include "store/event_stream.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "store/mission_types.h"

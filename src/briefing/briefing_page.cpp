@@ -19,18 +19,18 @@
 #include <algorithm>
 
 #include "briefing/question_text.h"
-#include "groups/choice_button.h"
-#include "groups/choice_popup.h"
-#include "groups/limited_edit.h"
 #include "shell/editor_font.h"
-#include "shell/latin1.h"
-#include "shell/list_popup.h"
 #include "shell/modified_state.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
 #include "vocabulary/naming.h"
 #include "vocabulary/vocabulary.h"
-#include "waypoints/waypoint_text.h"
+#include "widgets/choice_button.h"
+#include "widgets/choice_popup.h"
+#include "widgets/latin1.h"
+#include "widgets/limited_edit.h"
+#include "widgets/list_popup.h"
+#include "widgets/waypoint_text.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void InitBriefingResources() { Q_INIT_RESOURCE(briefing); }

@@ -24,9 +24,9 @@
 #include "briefing/briefing_preview_state.h"
 #include "briefing/event_editing.h"
 #include "shell/editor_page.h"
-#include "shell/list_cursor.h"
-#include "shell/quiet_controls.h"
 #include "store/layout.h"
+#include "widgets/list_cursor.h"
+#include "widgets/quiet_controls.h"
 
 class QLineEdit;
 class QListWidget;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "briefing/event_codes.h"
+#include "store/event_codes.h"
 #include "vocabulary/naming.h"
 #include "waypoints/coordinates.h"
 

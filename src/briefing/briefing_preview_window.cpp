@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "groups/group_rules.h"
 #include "shell/editor_settings.h"
+#include "vocabulary/group_rules.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void InitPreviewResources() { Q_INIT_RESOURCE(briefing_preview); }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "briefing/event_codes.h"
+#include "store/event_codes.h"
 #include "vocabulary/naming.h"
 #include "waypoints/coordinates.h"
 

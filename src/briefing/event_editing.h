@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "briefing/event_stream.h"
+#include "store/event_stream.h"
 #include "store/mission_types.h"
 #include "store/result.h"
 #include "vocabulary/vocabulary.h"

@@ -19,12 +19,12 @@
 #include "groups/group_editor.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
-#include "shell/latin1.h"
 #include "shell/main_window.h"
 #include "shell/modified_state.h"
 #include "shell/program_icon.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
+#include "widgets/latin1.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void InitCheckerResources() { Q_INIT_RESOURCE(checker); }

@@ -9,13 +9,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "groups/captions.h"
-#include "groups/choice_button.h"
-#include "groups/choice_popup.h"
-#include "groups/label_panel.h"
-#include "groups/range_spin_box.h"
-#include "groups/trigger_row.h"
 #include "store/mission_store.h"
+#include "widgets/captions.h"
+#include "widgets/choice_button.h"
+#include "widgets/choice_popup.h"
+#include "widgets/label_panel.h"
+#include "widgets/range_spin_box.h"
+#include "widgets/trigger_row.h"
 
 namespace orlu::groups {
 namespace {

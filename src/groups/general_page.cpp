@@ -7,17 +7,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "groups/captions.h"
-#include "groups/choice_button.h"
-#include "groups/choice_popup.h"
-#include "groups/group_rules.h"
-#include "groups/label_panel.h"
-#include "groups/limited_edit.h"
 #include "groups/planet_picker.h"
-#include "groups/range_spin_box.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
+#include "vocabulary/group_rules.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/captions.h"
+#include "widgets/choice_button.h"
+#include "widgets/choice_popup.h"
+#include "widgets/label_panel.h"
+#include "widgets/limited_edit.h"
+#include "widgets/range_spin_box.h"
 
 namespace orlu::groups {
 namespace {

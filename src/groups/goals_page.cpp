@@ -5,13 +5,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "groups/captions.h"
-#include "groups/choice_button.h"
-#include "groups/choice_popup.h"
-#include "groups/group_rules.h"
-#include "groups/label_panel.h"
 #include "store/mission_store.h"
+#include "vocabulary/group_rules.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/captions.h"
+#include "widgets/choice_button.h"
+#include "widgets/choice_popup.h"
+#include "widgets/label_panel.h"
 
 namespace orlu::groups {
 namespace {

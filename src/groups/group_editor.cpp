@@ -14,13 +14,9 @@
 
 #include "groups/arrival_page.h"
 #include "groups/assignments_page.h"
-#include "groups/captions.h"
-#include "groups/choice_popup.h"
 #include "groups/general_page.h"
 #include "groups/goals_page.h"
 #include "groups/group_row_delegate.h"
-#include "groups/limited_edit.h"
-#include "groups/text_field_keys.h"
 #include "json/mission_json.h"
 #include "shell/editor_settings.h"
 #include "shell/main_window.h"
@@ -32,6 +28,10 @@
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "vocabulary/naming.h"
+#include "widgets/captions.h"
+#include "widgets/choice_popup.h"
+#include "widgets/limited_edit.h"
+#include "widgets/text_field_keys.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void InitGroupResources() { Q_INIT_RESOURCE(groups); }

@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
-#include "groups/group_rules.h"
 #include "store/mission_store.h"
+#include "vocabulary/group_rules.h"
 
 namespace orlu::groups {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "shell/modified_state.h"
-#include "shell/quiet_controls.h"
 #include "store/mission_types.h"
+#include "widgets/quiet_controls.h"
 
 namespace orlu::store {
 class MissionStore;

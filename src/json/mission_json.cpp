@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "briefing/event_stream.h"
+#include "store/event_stream.h"
 #include "store/file_io.h"
 #include "store/layout.h"
 

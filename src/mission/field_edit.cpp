@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "shell/latin1.h"
+#include "widgets/latin1.h"
 
 namespace orlu::mission {
 

@@ -12,15 +12,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "groups/trigger_row.h"
 #include "mission/field_edit.h"
-#include "shell/latin1.h"
-#include "shell/list_popup.h"
 #include "shell/modified_state.h"
 #include "shell/user_prompts.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/latin1.h"
+#include "widgets/list_popup.h"
+#include "widgets/trigger_row.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void InitMissionResources() { Q_INIT_RESOURCE(mission); }

@@ -17,10 +17,10 @@
 #include <functional>
 
 #include "shell/editor_page.h"
-#include "shell/list_cursor.h"
-#include "shell/quiet_controls.h"
 #include "store/layout.h"
 #include "store/result.h"
+#include "widgets/list_cursor.h"
+#include "widgets/quiet_controls.h"
 
 class QButtonGroup;
 class QListWidget;

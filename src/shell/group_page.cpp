@@ -4,10 +4,10 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-#include "shell/latin1.h"
 #include "shell/modified_state.h"
 #include "store/mission_store.h"
 #include "vocabulary/naming.h"
+#include "widgets/latin1.h"
 
 namespace orlu::shell {
 namespace {

@@ -28,12 +28,9 @@
 #include <vector>
 
 #include "briefing/briefing_preview_window.h"
-#include "groups/choice_popup.h"
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
-#include "shell/latin1.h"
-#include "shell/list_popup.h"
 #include "shell/mission_drop.h"
 #include "shell/mission_files.h"
 #include "shell/options_dialog.h"
@@ -43,6 +40,9 @@
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/choice_popup.h"
+#include "widgets/latin1.h"
+#include "widgets/list_popup.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void InitShellResources() { Q_INIT_RESOURCE(shell); }

@@ -15,13 +15,13 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "groups/text_field_keys.h"
-#include "shell/latin1.h"
 #include "shell/main_window.h"
 #include "shell/shortcuts.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/latin1.h"
+#include "widgets/text_field_keys.h"
 
 namespace orlu::shell {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "briefing/event_stream.h"
+#include "store/event_stream.h"
 #include "store/file_io.h"
 #include "store/mission_reader.h"
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "briefing/event_stream.h"
+#include "store/event_stream.h"
 #include "store/file_io.h"
 #include "store/mission_reader.h"
 #include "store/mission_store.h"

@@ -17,12 +17,12 @@
 #include <limits>
 #include <numeric>
 
-#include "groups/group_rules.h"
-#include "shell/latin1.h"
+#include "vocabulary/group_rules.h"
 #include "vocabulary/naming.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
-#include "waypoints/waypoint_text.h"
+#include "widgets/latin1.h"
+#include "widgets/waypoint_text.h"
 
 namespace orlu::waypoints {
 

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "shell/editor_page.h"
-#include "shell/latin1.h"
 #include "shell/modified_state.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
 #include "waypoints/waypoint_map.h"
 #include "waypoints/waypoint_table.h"
+#include "widgets/latin1.h"
 
 namespace orlu::waypoints {
 

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/latin1.h"
 #include "waypoints/coordinates.h"
-#include "waypoints/waypoint_text.h"
+#include "widgets/latin1.h"
+#include "widgets/waypoint_text.h"
 
 // The help topics of the Waypoints and Map tabs live in this library's resources, which a static
 // library must register itself.

@@ -22,14 +22,14 @@
 #include "briefing/briefing_page.h"
 #include "briefing/briefing_preview_window.h"
 #include "briefing/question_text.h"
-#include "groups/choice_button.h"
-#include "groups/limited_edit.h"
 #include "shell/help_window.h"
-#include "shell/latin1.h"
 #include "shell/main_window.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
+#include "widgets/choice_button.h"
+#include "widgets/latin1.h"
+#include "widgets/limited_edit.h"
 
 using orlu::briefing::BriefingPage;
 using orlu::briefing::BriefingPreviewWindow;

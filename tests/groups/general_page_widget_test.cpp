@@ -12,10 +12,10 @@
 #include <QToolButton>
 
 #include "groups/general_page.h"
-#include "groups/label_panel.h"
-#include "groups/limited_edit.h"
 #include "groups/planet_picker.h"
 #include "support/group_harness.h"
+#include "widgets/label_panel.h"
+#include "widgets/limited_edit.h"
 
 using orlu::groups::test::GroupHarness;
 

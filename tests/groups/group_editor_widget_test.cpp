@@ -16,13 +16,13 @@
 
 #include "groups/general_page.h"
 #include "groups/group_row_delegate.h"
-#include "groups/group_rules.h"
-#include "groups/limited_edit.h"
 #include "json/mission_json.h"
 #include "store/group_transfer.h"
 #include "store/layout.h"
 #include "support/group_harness.h"
 #include "support/test_missions.h"
+#include "vocabulary/group_rules.h"
+#include "widgets/limited_edit.h"
 
 using orlu::groups::test::GroupHarness;
 namespace L = orlu::store::layout;

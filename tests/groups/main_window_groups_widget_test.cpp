@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "groups/choice_button.h"
 #include "groups/group_row_delegate.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
@@ -21,6 +20,7 @@
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
 #include "support/group_harness.h"
+#include "widgets/choice_button.h"
 
 using orlu::groups::ChoiceButton;
 using orlu::groups::test::GroupHarness;

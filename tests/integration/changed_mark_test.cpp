@@ -21,15 +21,15 @@
 #include <functional>
 #include <optional>
 
-#include "groups/choice_button.h"
-#include "groups/group_rules.h"
 #include "groups/planet_picker.h"
 #include "shell/main_window.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
+#include "vocabulary/group_rules.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/waypoint_map.h"
 #include "waypoints/waypoint_slots.h"
+#include "widgets/choice_button.h"
 
 using orlu::groups::ChoiceButton;
 using orlu::shell::Answer;

@@ -28,21 +28,21 @@
 #include <vector>
 
 #include "checker/mission_check.h"
-#include "groups/choice_button.h"
 #include "groups/group_clipboard.h"
-#include "groups/group_rules.h"
 #include "shell/main_window.h"
 #include "store/group_references.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
+#include "vocabulary/group_rules.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/map_view.h"
 #include "waypoints/waypoint_map.h"
 #include "waypoints/waypoint_slots.h"
 #include "waypoints/waypoint_table.h"
+#include "widgets/choice_button.h"
 
 using orlu::groups::ChoiceButton;
 using orlu::shell::MainPage;

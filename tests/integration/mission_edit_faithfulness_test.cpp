@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "groups/choice_button.h"
-#include "groups/group_rules.h"
 #include "mission/mission_page.h"
 #include "shell/main_window.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
+#include "vocabulary/group_rules.h"
+#include "widgets/choice_button.h"
 
 using orlu::groups::ChoiceButton;
 using orlu::shell::Answer;

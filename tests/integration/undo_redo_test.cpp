@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "briefing/event_editing.h"
-#include "groups/choice_button.h"
 #include "shell/main_window.h"
 #include "shell/mission_document.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
+#include "widgets/choice_button.h"
 
 using orlu::groups::ChoiceButton;
 using orlu::shell::MainPage;

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "groups/choice_button.h"
 #include "mission/field_edit.h"
 #include "mission/mission_page.h"
 #include "shell/main_window.h"
@@ -23,6 +22,7 @@
 #include "support/core_fixtures.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
+#include "widgets/choice_button.h"
 
 using orlu::groups::ChoiceButton;
 using orlu::mission::FieldEdit;

@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "groups/choice_popup.h"
 #include "shell/about_box.h"
 #include "support/editor_harness.h"
+#include "widgets/choice_popup.h"
 
 using orlu::test::EditorHarness;
 

@@ -1,5 +1,5 @@
 // The briefing stream's framing: parameter counts, the end marker and the 800-byte area.
-#include "briefing/event_stream.h"
+#include "store/event_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "groups/choice_button.h"
-#include "groups/choice_popup.h"
 #include "groups/group_editor.h"
 #include "groups/group_tab.h"
 #include "shell/editor_page.h"
 #include "shell/editor_settings.h"
-#include "shell/list_popup.h"
 #include "shell/modified_state.h"
 #include "store/mission_store.h"
 #include "support/scripted_prompts.h"
 #include "support/test_missions.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/choice_button.h"
+#include "widgets/choice_popup.h"
+#include "widgets/list_popup.h"
 
 namespace orlu::groups::test {
 

@@ -1,5 +1,5 @@
 // ListCursor.
-#include "shell/list_cursor.h"
+#include "widgets/list_cursor.h"
 
 namespace orlu::shell {
 

@@ -17,9 +17,9 @@
 #include <QSpinBox>
 #include <functional>
 
-#include "groups/choice_button.h"
 #include "shell/modified_state.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/choice_button.h"
 
 class QAction;
 class QWidget;

@@ -1,5 +1,5 @@
 // The "Ship Type" target convention: shown as the craft code, stored one below, as bytes.
-#include "groups/group_rules.h"
+#include "vocabulary/group_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // ListPopup.
-#include "shell/list_popup.h"
+#include "widgets/list_popup.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
 
-#include "groups/text_field_keys.h"
 #include "shell/shortcuts.h"
+#include "widgets/text_field_keys.h"
 
 namespace orlu::shell {
 

@@ -1,5 +1,5 @@
 // TextFieldKeys.
-#include "groups/text_field_keys.h"
+#include "widgets/text_field_keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

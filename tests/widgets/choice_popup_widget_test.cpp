@@ -6,9 +6,9 @@
 #include <QTest>
 #include <set>
 
-#include "groups/choice_popup.h"
 #include "support/group_harness.h"
 #include "vocabulary/naming.h"
+#include "widgets/choice_popup.h"
 
 using orlu::groups::test::GroupHarness;
 namespace V = orlu::vocabulary;

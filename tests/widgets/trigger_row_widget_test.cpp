@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "groups/arrival_page.h"
-#include "groups/trigger_row.h"
 #include "support/group_harness.h"
+#include "widgets/trigger_row.h"
 
 using orlu::groups::TriggerValues;
 using orlu::groups::test::GroupHarness;

@@ -1,5 +1,5 @@
 // RangeSpinBox.
-#include "groups/range_spin_box.h"
+#include "widgets/range_spin_box.h"
 
 #include <QLineEdit>
 #include <algorithm>

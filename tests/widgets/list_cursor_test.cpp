@@ -1,5 +1,5 @@
 // Where Insert, Add, Delete and Move put a list's entries and its selection.
-#include "shell/list_cursor.h"
+#include "widgets/list_cursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // LabelPanel.
-#include "groups/label_panel.h"
+#include "widgets/label_panel.h"
 
 #include <QMouseEvent>
 

@@ -1,5 +1,5 @@
 // ChoicePopup: building, opening and answering the choice popups.
-#include "groups/choice_popup.h"
+#include "widgets/choice_popup.h"
 
 #include <QAction>
 #include <QEvent>
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "checker/mission_check.h"
-#include "groups/captions.h"
-#include "groups/choice_button.h"
-#include "groups/group_rules.h"
 #include "store/group_references.h"
 #include "store/mission_store.h"
+#include "vocabulary/group_rules.h"
 #include "vocabulary/menus.h"
+#include "widgets/captions.h"
+#include "widgets/choice_button.h"
 
 namespace orlu::groups {
 namespace {

@@ -1,5 +1,5 @@
 // Captions from byte strings.
-#include "groups/captions.h"
+#include "widgets/captions.h"
 
 #include "vocabulary/naming.h"
 

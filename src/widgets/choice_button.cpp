@@ -1,5 +1,5 @@
 // ChoiceButton.
-#include "groups/choice_button.h"
+#include "widgets/choice_button.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

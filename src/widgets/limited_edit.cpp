@@ -2,7 +2,7 @@
 // is no longer than the text before it, so a long stored text can be shortened or edited in place
 // but never grown. A change that would pass that length (a paste) keeps as many of its first
 // characters as fit, as typing them one by one would.
-#include "groups/limited_edit.h"
+#include "widgets/limited_edit.h"
 
 #include <QValidator>
 #include <algorithm>

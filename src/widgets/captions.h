@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/latin1.h"
 #include "store/mission_types.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/latin1.h"
 
 namespace orlu::groups {
 

@@ -1,14 +1,14 @@
 // TriggerRow.
-#include "groups/trigger_row.h"
+#include "widgets/trigger_row.h"
 
 #include <QHBoxLayout>
 
-#include "groups/captions.h"
-#include "groups/choice_button.h"
-#include "groups/choice_popup.h"
-#include "groups/group_rules.h"
 #include "store/mission_store.h"
+#include "vocabulary/group_rules.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/captions.h"
+#include "widgets/choice_button.h"
+#include "widgets/choice_popup.h"
 
 namespace orlu::groups {
 namespace {

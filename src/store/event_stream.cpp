@@ -1,8 +1,8 @@
-#include "briefing/event_stream.h"
+#include "store/event_stream.h"
 
 #include <algorithm>
 
-#include "briefing/event_codes.h"
+#include "store/event_codes.h"
 
 namespace orlu::briefing {
 
