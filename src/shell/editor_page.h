@@ -34,6 +34,7 @@
 
 #include <vector>
 
+#include "shell/document_change.h"
 #include "store/result.h"
 
 class QWidget;
@@ -51,13 +52,15 @@ class ChoicePopup;
 namespace orlu::shell {
 
 class ListPopup;
+class MissionDocument;
 class ModifiedState;
 class UserPrompts;
 struct EditorSettings;
 
 // The shared editor state, created once by the main window and passed to every page by reference.
 struct EditorContext {
-  store::MissionStore& store;          // the one mission; pages work on store.Tables()
+  store::MissionStore& store;          // the one mission; pages read store.Tables()
+  MissionDocument& document;           // every change of the mission goes through it
   vocabulary::Vocabulary& vocabulary;  // the IFF names follow the mission's faction names
   EditorSettings& settings;            // UseMap, Autoload, EditorFont, the mission folder
   ModifiedState& modified;             // ModifiedFlag, SetModified, chg
@@ -95,6 +98,11 @@ class EditorPage {
   // Undo and redo: the store holds another whole mission (its current group included); show it as
   // it stands. By default the same as LoadPage. Must leave ModifiedFlag as it was.
   virtual void ReloadPage() { LoadPage(); }
+  // The document changed: show what changed. By default a change made elsewhere than in a view
+  // (an undo, a redo, a correction) reloads the page.
+  virtual void DocumentChanged(const DocumentChange& change) {
+    if (change.origin == nullptr) ReloadPage();
+  }
   // Where the user is on the page, and showing that place again after ReloadPage (a place that no
   // longer exists is shown as near as it can be).
   [[nodiscard]] virtual PagePlace Place() const { return {}; }

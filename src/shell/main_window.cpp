@@ -18,10 +18,12 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -43,6 +45,7 @@
 #include "widgets/choice_popup.h"
 #include "widgets/latin1.h"
 #include "widgets/list_popup.h"
+#include "widgets/text_field_keys.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void InitShellResources() { Q_INIT_RESOURCE(shell); }
@@ -154,10 +157,10 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_store(store),
       m_vocabulary(vocabulary),
       m_prompts(prompts),
-      m_document(std::make_unique<MissionDocument>(store, *this)),
+      m_document(std::make_unique<MissionDocument>(store)),
       m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary, Modified())),
       m_listPopup(std::make_unique<ListPopup>(*this)),
-      m_context{store, vocabulary, m_settings, Modified(), prompts, *this, *m_choices, *m_listPopup},
+      m_context{store, *m_document, vocabulary, m_settings, Modified(), prompts, *this, *m_choices, *m_listPopup},
       m_settingsPath(std::move(start.settingsFile)),
       m_arguments(std::move(start.arguments)) {
   InitShellResources();
@@ -198,6 +201,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   }
 
   InstallPages();
+  ConnectDocument();
 
   new MissionDrop(*this, [this](const DroppedMission& dropped) {
     if (OpenChosenMission(dropped.fileName) != OpenOutcome::Opened || dropped.others == 0) return;
@@ -213,7 +217,67 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
 
 TXOrlu::~TXOrlu() {
   // The pages go before the document; nothing they do while going is an edit.
-  m_document->Detach();
+  m_document->disconnect(this);
+  m_document->SetViewStore(nullptr);
+  m_document->SetPlaceSource(nullptr);
+}
+
+void TXOrlu::ConnectDocument() {
+  MissionDocument& document = *m_document;
+  document.SetPlaceSource([this] { return CurrentPlace(); });
+  document.SetViewStore([this] { return StorePages(); });
+  connect(&document, &MissionDocument::changed, this, [this](const DocumentChange& change) {
+    if (change.Touches(DocumentChange::Kind::FactionNames) && change.origin == nullptr)
+      m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
+    for (const auto& page : m_pages)
+      if (page) page->DocumentChanged(change);
+  });
+  connect(&document, &MissionDocument::placeRestored, this, &TXOrlu::ShowPlace);
+  connect(&document, &MissionDocument::failed, this,
+          [this](const QString& message) { m_prompts.ShowError(this, message); });
+  QUndoStack& history = document.History();
+  for (auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+    connect(&history, signal, this, &TXOrlu::ShowStepCommands);
+  for (auto signal : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+    connect(&history, signal, this, &TXOrlu::ShowStepCommands);
+  connect(&Modified(), &ModifiedState::modifiedChanged, this, &TXOrlu::ShowStepCommands);
+  connect(m_actions.Undo1, &QAction::triggered, &document, &MissionDocument::Undo);
+  connect(m_actions.Redo1, &QAction::triggered, &document, &MissionDocument::Redo);
+  // In a text field the keys undo and redo its typing, as they do in any text field.
+  new groups::TextFieldKeys({m_actions.Undo1->shortcut(), m_actions.Redo1->shortcut()}, this);
+  ShowStepCommands();
+}
+
+void TXOrlu::ShowStepCommands() {
+  // A pending edit is the step Undo takes back first (it is committed, then undone); a redo would
+  // lose it, as any new step ends what could be redone.
+  const ModifiedState& modified = m_document->Modified();
+  const QUndoStack& history = m_document->History();
+  const bool pending = modified.PendingEdit() && !modified.InCommand();
+  const auto caption = [](const QString& prefix, const QString& step) {
+    return step.isEmpty() ? prefix : prefix + QLatin1Char(' ') + step;
+  };
+  const QString pendingName = modified.PendingName().isEmpty() ? tr("Edit") : modified.PendingName();
+  m_actions.Undo1->setEnabled(pending || history.canUndo());
+  m_actions.Undo1->setText(caption(tr("&Undo"), pending ? pendingName : history.undoText()));
+  m_actions.Redo1->setEnabled(!pending && history.canRedo());
+  m_actions.Redo1->setText(caption(tr("&Redo"), pending ? QString() : history.redoText()));
+}
+
+EditorPlace TXOrlu::CurrentPlace() const {
+  EditorPlace place;
+  place.page = CurrentMainPage();
+  place.tab = Notebook(place.page).currentIndex();
+  place.group = m_store.CurrentGroup();
+  for (int i = 0; i < kMainPageCount; ++i)
+    if (const EditorPage* page = Page(static_cast<MainPage>(i))) place.pages[static_cast<size_t>(i)] = page->Place();
+  return place;
+}
+
+void TXOrlu::ShowPlace(const EditorPlace& place) {
+  PageCommand(place.page, place.tab);
+  for (int i = 0; i < kMainPageCount; ++i)
+    if (EditorPage* page = Page(static_cast<MainPage>(i))) page->ShowPlace(place.pages[static_cast<size_t>(i)]);
 }
 
 void TXOrlu::BuildToolbar() {
@@ -232,8 +296,12 @@ void TXOrlu::BuildToolbar() {
   a.Save1 = MakeAction(this, "Save1", QStringLiteral("&Save Mission"), QStringLiteral("Save Mission"));
   a.Save1->setShortcut(ShortcutOf("Save1"));
   a.SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save Mission &As"));
-  a.Undo1 = m_document->UndoAction();
-  a.Redo1 = m_document->RedoAction();
+  a.Undo1 = MakeAction(this, "Undo1", tr("&Undo"));
+  a.Undo1->setShortcut(ShortcutOf("Undo1"));
+  a.Undo1->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowBack));
+  a.Redo1 = MakeAction(this, "Redo1", tr("&Redo"));
+  a.Redo1->setShortcut(ShortcutOf("Redo1"));
+  a.Redo1->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowForward));
   a.Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit Orlu"));
   // Ctrl+X: a text field with the focus takes it as Cut before the shortcut sees it.
   a.Exit1->setShortcut(ShortcutOf("Exit1"));
@@ -274,7 +342,10 @@ void TXOrlu::BuildToolbar() {
   addButton(a.Open1, "SBOpen", ToolbarPicture::Open);
   addButton(a.Save1, "SBSave", ToolbarPicture::Save);
   m_toolbar->addSeparator();
-  m_document->AddToolbarButtons(*m_toolbar);
+  m_toolbar->addAction(a.Undo1);
+  m_toolbar->widgetForAction(a.Undo1)->setObjectName(QStringLiteral("SBUndo"));
+  m_toolbar->addAction(a.Redo1);
+  m_toolbar->widgetForAction(a.Redo1)->setObjectName(QStringLiteral("SBRedo"));
   m_toolbar->addSeparator();
   addButton(a.AddGroup, "SBAdd", ToolbarPicture::Add);
   addButton(a.InsertGroup, "SBIns", ToolbarPicture::Insert);
@@ -327,7 +398,10 @@ void TXOrlu::BuildMenus() {
   });
   file->addSeparator();
   file->addAction(m_actions.Exit1);
-  m_document->AddEditMenu(*bar);
+  QMenu* edit = bar->addMenu(tr("&Edit"));
+  edit->setObjectName(QStringLiteral("Edit1"));
+  edit->addAction(m_actions.Undo1);
+  edit->addAction(m_actions.Redo1);
 
   QMenu* page = bar->addMenu(QStringLiteral("&Page"));
   page->setObjectName(QStringLiteral("Page1"));
@@ -704,14 +778,16 @@ bool TXOrlu::SaveChangesFirst() {
 void TXOrlu::New1Click() {
   if (!SaveChangesFirst()) return;
   setWindowTitle(QLatin1String(kNewMissionCaption));
-  m_store.NewMission();  // MissionFileName becomes "[untitled]"
+  (void)m_document->Replace([](store::MissionStore& store) -> Result<void> {
+    store.NewMission();  // MissionFileName becomes "[untitled]"
+    return {};
+  });
   if (EditorPage* page = Page(MainPage::Group)) page->ShowNewMission();
   if (EditorPage* page = Page(MainPage::Mission)) page->ShowNewMission();
   m_vocabulary.SetNewMissionNames();
   if (EditorPage* page = Page(MainPage::Briefing)) page->ShowNewMission();
   m_xnote->setCurrentIndex(0);
   m_xtab->setCurrentIndex(0);
-  m_document->MissionReplaced();
 }
 
 void TXOrlu::Open1Click() {
@@ -728,7 +804,10 @@ void TXOrlu::Open1Click() {
 
 Result<void> TXOrlu::OpenMission(const QString& fileName) {
   SetStatus(QStringLiteral("Loading Mission %1...").arg(fileName));
-  if (Result<void> loaded = m_store.LoadMissionFile(ToFileName(fileName)); !loaded) {
+  const std::string path = ToFileName(fileName);
+  if (Result<void> loaded =
+          m_document->Replace([&path](store::MissionStore& store) { return store.LoadMissionFile(path); });
+      !loaded) {
     ShowError(loaded.error());
     return loaded;
   }
@@ -740,7 +819,6 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
   m_xtab->show();
   m_xnote->show();
   for (QTabWidget* notebook : m_notebooks) notebook->show();
-  m_document->MissionReplaced();
   m_settings.MissionDir = ToFileName(QFileInfo(fileName).absolutePath());
   for (const auto& page : m_pages)
     if (page) page->MissionOpened();
@@ -773,14 +851,12 @@ SaveOutcome TXOrlu::SaveMission() {
     ShowError(stored.error());
     return SaveOutcome::Failed;
   }
-  // Before the write, which encodes the tables into the image.
-  m_document->CommitStoredPages();
-  if (const Result<void> saved = m_store.SaveMissionFile(); !saved) {
+  if (const Result<void> saved = m_document->Save([](store::MissionStore& store) { return store.SaveMissionFile(); });
+      !saved) {
     ShowError(saved.error());
     return SaveOutcome::Failed;
   }
   SetStatus(QStringLiteral("Saved %1.").arg(name));
-  m_document->MissionSaved();
   m_recent->Add(name);
   return SaveOutcome::Saved;
 }

@@ -196,6 +196,12 @@ class TXOrlu : public QMainWindow {
   void BuildPages();
   void BuildStatusBar();
   void InstallPages();  // install_pages.cpp
+  // The document's place, steps, failures and changes reach the window and its pages.
+  void ConnectDocument();
+  // Undo and Redo enabled and captioned for the pending step and the history.
+  void ShowStepCommands();
+  [[nodiscard]] EditorPlace CurrentPlace() const;
+  void ShowPlace(const EditorPlace& place);
 
   bool FormCloseQuery();
   void FormClose();

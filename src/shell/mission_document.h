@@ -1,49 +1,41 @@
-// MissionDocument: the mission the window shows and what belongs to it beside the store: the
-// changed state (ModifiedState) and the undo history, a QUndoStack of whole-mission snapshots
-// bounded to kUndoLimit steps. The main window keeps the menus, toolbar and pages and talks to it:
-// New and Open empty the history, Save marks its clean state, Discard Changes drops the pending
-// edit, and Undo and Redo restore a snapshot and reload every page (ReloadPages).
+// MissionDocument: the one mission the editor holds and everything that belongs to it beside the
+// store: its changed state (ModifiedState) and its undo history. The pages are its views: they read
+// the mission from it and write every value the user commits into it through its operations; none
+// writes back over it. After every change the document says what changed (DocumentChange) and the
+// views show it; a page not shown updates when it is shown.
 //
-// What one step is. An edit reported through ModifiedState opens a pending step; the document
-// commits it (stores every page, snapshots the mission, pushes the snapshot when it differs from
-// the last one) at the first of:
-//  - the keyboard focus leaving the control (one text field's edit from focus-in to focus-out, one
-//    spin or typed value);
-//  - a mouse press or key press anywhere but in the text field being typed into (one choice from a
-//    popup, one check-box or speed-button click, one waypoint cell, one marker drag);
-//  - a choice popup opening (ModifiedState::CommitEdit), a command (CommandStep), Save, Undo or
-//    Redo.
-// A command holding a CommandStep (Insert, Add, Delete, Paste Group; check corrections; a page's
-// message and event commands) is one step named after it. "Changed" is shown while a step is
-// pending or the history is away from its clean state, which is the state last opened or saved.
+// One operation is one undo step, named as the Edit menu shows it ("Undo Waves", "Undo Delete
+// Group"). Text typed into one field stays one step until the field is left (EndTyping), but every
+// keystroke is written into the mission at once, so nothing else ever sees a stale value. A step
+// keeps only what it changed (store::MissionDelta): the records, texts and counts that differ and,
+// for an insertion, deletion or move, the image bytes it moved.
 //
-// Hooking up a page: nothing beyond what editor_page.h lists (report edits through
-// context.modified, CommandStep around commands, ReloadPage, Place and ShowPlace).
+// The document knows no window, menu or page: the window lends it where the user is
+// (SetPlaceSource) and shows the place of a step undone or redone (placeRestored).
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
 #include <array>
+#include <functional>
 #include <memory>
 
+#include "shell/document_change.h"
 #include "shell/editor_page.h"
 #include "shell/modified_state.h"
-
-class QAction;
-class QMenu;
-class QMenuBar;
-class QToolBar;
-class QWidget;
+#include "store/result.h"
 
 namespace orlu::store {
 class MissionStore;
+class MissionDelta;
 struct MissionSnapshot;
+struct MissionTables;
+struct TGroupRecord;
+struct TMessageRecord;
 }  // namespace orlu::store
 
 namespace orlu::shell {
-
-class TXOrlu;
 
 // Where the user was when a step was made: the main page and its tab, the current group and each
 // page's own place.
@@ -61,78 +53,117 @@ class MissionDocument : public QObject {
   // The history keeps this many steps; the oldest go first.
   static constexpr int kUndoLimit = 500;
 
-  // The window's pages, place and file commands serve the document; it does not use them before
-  // the window is built.
-  MissionDocument(store::MissionStore& store, TXOrlu& window);
+  explicit MissionDocument(store::MissionStore& store);
   ~MissionDocument() override;
+
+  // The mission, to read. Changes go through the operations below.
+  [[nodiscard]] const store::MissionStore& Store() const { return m_store; }
+  [[nodiscard]] const store::MissionTables& Tables() const;
 
   [[nodiscard]] ModifiedState& Modified() { return m_modified; }
   [[nodiscard]] const ModifiedState& Modified() const { return m_modified; }
+  [[nodiscard]] bool ModifiedFlag() const { return m_modified.ModifiedFlag(); }
   [[nodiscard]] QUndoStack& History() { return m_history; }
-  [[nodiscard]] store::MissionStore& Store() { return m_store; }
+  [[nodiscard]] const QUndoStack& History() const { return m_history; }
 
-  // The Edit menu ("&Edit", Edit1) with Undo1 and Redo1, whose captions name the step, and their
-  // toolbar buttons SBUndo and SBRedo.
-  [[nodiscard]] QAction* UndoAction() const { return m_undo; }
-  [[nodiscard]] QAction* RedoAction() const { return m_redo; }
-  QMenu* AddEditMenu(QMenuBar& bar);
-  void AddToolbarButtons(QToolBar& toolbar);
+  // Where the user is now; recorded with every step and shown again when it is undone or redone.
+  void SetPlaceSource(std::function<EditorPlace()> source) { m_placeSource = std::move(source); }
 
-  // New and Open: the store holds a mission just shown; the history is emptied and this mission
-  // is its clean state.
-  void MissionReplaced();
-  // Save, once the file is written (the pending step was committed before the write, which changes
-  // the image): this state is the clean one.
-  void MissionSaved();
-  // Discard Changes: the pending edit is dropped, what it wrote into the tables too (the page
-  // shown reloads itself); the history stays.
+  // --- Edits: each is one step named `step`, made in view `origin`. ---
+  // The fields of group k, of in-flight message j.
+  void EditGroup(int k, const QString& step, const std::function<void(store::TGroupRecord&)>& edit,
+                 const QObject* origin = nullptr);
+  void EditMessage(int j, const QString& step, const std::function<void(store::TMessageRecord&)>& edit,
+                   const QObject* origin = nullptr);
+  // Any part of the tables: the goal sets, the completion texts, the faction names, the briefing
+  // (events, length, tags, strings, questions), a correction of several records.
+  void Edit(DocumentChange change, const QString& step, const std::function<void(store::MissionTables&)>& edit);
+  // Text typed into `field` (the view's origin): every edit of the same field is written at once and
+  // they all make one pending step until EndTyping (the field is left, another edit or command
+  // begins, Save, Undo). Undo takes the pending step back first.
+  void Type(const QObject* field, DocumentChange change, const QString& step,
+            const std::function<void(store::MissionTables&)>& edit);
+  void EndTyping();
+  [[nodiscard]] const QObject* TypingField() const { return m_typingField; }
+  // Discard Changes: the pending step is dropped, what it wrote too; the history stays.
   void DiscardPending();
 
-  // The pending step as a step of its own; false when the pages could not be stored (the step
-  // stays pending; the command that needs the tables reports the failure).
-  bool CommitPending();
-  // As CommitPending, with the pages just stored (SaveMission).
-  void CommitStoredPages();
-  // Store the pages (a failure is shown and nothing happens), then step back or forward.
+  // --- Commands that change the store's structure: one step each when they change the mission. A
+  // refused command changes nothing and returns the store's reason. ---
+  // A new group at k (0..GroupCount; the others from k on move down, references renumbered).
+  [[nodiscard]] Result<void> InsertGroup(int k, const QString& step);
+  // Group k removed, references to it and past it renumbered.
+  void DeleteGroup(int k, const QString& step);
+  // Anything else that changes the store itself (a paste, message insertion, deletion and move, a
+  // check correction): `command` works on the store; a failure must leave it unchanged.
+  Result<void> Command(DocumentChange change, const QString& step,
+                       const std::function<Result<void>(store::MissionStore&)>& command);
+
+  // The group shown on the group pages (not a step: where the user is).
+  void SetCurrentGroup(int k);
+
+  // --- The file commands. ---
+  // New or Open put another mission into the store (`load` does it; a failure changes nothing):
+  // the history is emptied and the mission is its clean state. The window has the pages show it.
+  Result<void> Replace(const std::function<Result<void>(store::MissionStore&)>& load);
+  // Save: `save` writes the store (and may encode the tables into its image); on success this state
+  // is the clean one. Typing ends first.
+  Result<void> Save(const std::function<Result<void>(store::MissionStore&)>& save);
+
   void Undo();
   void Redo();
-  // Every page shows the store again, each at its own place.
-  void ReloadPages();
 
-  // Before the window's pages go: nothing is committed from then on.
-  void Detach() { m_attached = false; }
+  // The memory the history's steps hold.
+  [[nodiscard]] size_t HistoryBytes() const;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The transition for views that still keep a value in their controls until it is stored: the
+  // document stores them (`storeViews`) before every step and command.
+  void SetViewStore(std::function<Result<void>()> storeViews) { m_storeViews = std::move(storeViews); }
+  // The edit pending in such a view as a step of its own; false when it could not be stored.
+  bool CommitPending();
+  // The controls of such a view were just stored: commit what is pending.
+  void CommitStoredPages();
+
+ signals:
+  // After every change of the mission.
+  void changed(const orlu::shell::DocumentChange& change);
+  // After an undo or redo: the place the step was made.
+  void placeRestored(const orlu::shell::EditorPlace& place);
+  // An operation was refused or a view could not be stored: the message to show.
+  void failed(const QString& message);
 
  private:
   class Step;
   friend class Step;
 
+  // The store as it stands now is the state after a step named `name`.
+  void Push(const QString& name);
+  // An edit of the tables made now: typing ends, what views still hold is stored, `edit` runs and
+  // is pushed as `step`, and the views hear of it.
+  void Apply(DocumentChange change, const QString& step, const std::function<void(store::MissionStore&)>& edit);
+  // A failed check of an edit: nothing changed.
+  [[nodiscard]] bool Quiet() const { return m_busy > 0; }
+  void StepTo(const store::MissionDelta& delta, bool forward, const EditorPlace& place);
+  [[nodiscard]] EditorPlace CurrentPlace() const;
+  // The changes a delta makes, for the views.
+  void Announce(const store::MissionDelta& delta);
+  void ShowStepCommands();
+  bool StoreViews();
   void CommandStarted();
   void CommandEnded(const QString& name);
-  // Undo and Redo enabled and captioned for the pending step and the history.
-  void ShowStepCommands();
-  // The store as a step named `name` when it differs from the last state.
-  void Push(const QString& name);
-  void Show(const std::shared_ptr<const store::MissionSnapshot>& state, const EditorPlace& place);
-  // The store holds `state` again with `group` (or the nearest) current, and every page shows it.
-  void Restore(const std::shared_ptr<const store::MissionSnapshot>& state, int group);
-  [[nodiscard]] EditorPlace CurrentPlace() const;
-  void ShowPlace(const EditorPlace& place);
-  [[nodiscard]] bool Quiet() const { return !m_attached || m_busy > 0; }
 
   store::MissionStore& m_store;
-  TXOrlu& m_window;
   ModifiedState m_modified;
   QUndoStack m_history;
   // The mission as the last step (or the load) left it, the state the next step starts from.
-  std::shared_ptr<const store::MissionSnapshot> m_current;
-  QAction* m_undo = nullptr;
-  QAction* m_redo = nullptr;
-  bool m_attached = true;
-  int m_busy = 0;                        // committing or restoring: focus changes and presses are the document's own
-  bool m_pendingThroughCommand = false;  // an edit that could not be stored when the command began
+  std::unique_ptr<store::MissionSnapshot> m_current;
+  std::function<EditorPlace()> m_placeSource;
+  std::function<Result<void>()> m_storeViews;
+
+  const QObject* m_typingField = nullptr;
+  DocumentChange m_typingChange;
+  int m_busy = 0;
+  bool m_pendingThroughCommand = false;
 };
 
 }  // namespace orlu::shell

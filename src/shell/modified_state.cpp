@@ -86,6 +86,13 @@ void ModifiedState::Edited(QWidget& control) {
   Report();
 }
 
+void ModifiedState::OpenTypedStep(const QString& name, QWidget* field) {
+  m_pending = true;
+  m_pendingName = name;
+  m_pendingControl = field;
+  Report();
+}
+
 void ModifiedState::CommitEdit() {
   if (m_pending && m_commandDepth == 0) emit commitRequested();
 }

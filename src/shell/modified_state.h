@@ -59,6 +59,8 @@ class ModifiedState : public QObject {
   void Edited(QWidget& control);
   // The pending step ends here: the document commits it.
   void CommitEdit();
+  // The document: text typed into `field` opened the pending step `name`.
+  void OpenTypedStep(const QString& name, QWidget* field);
 
   // The pending step: open, named, and the control it was opened in (nullptr when it is not the
   // one text field being typed into).

@@ -256,6 +256,10 @@ bool MissionSnapshot::SameMission(const MissionSnapshot& other) const {
   return imageSize == other.imageSize && tailLost == other.tailLost && *image == *other.image && tables == other.tables;
 }
 
+MissionSnapshot MissionSnapshot::Copy() const {
+  return MissionSnapshot{tables, std::make_unique<TMissionImage::Bytes>(*image), imageSize, tailLost, currentGroup};
+}
+
 MissionSnapshot MissionStore::TakeSnapshot() const {
   return MissionSnapshot{*m_tables, std::make_unique<TMissionImage::Bytes>(m_image.bytes()), m_imageSize, m_tailLost,
                          m_currentGroup};

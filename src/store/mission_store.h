@@ -50,6 +50,7 @@ struct MissionSnapshot {
 
   // The same mission: tables, image and size (the current group is where the user is, not content).
   [[nodiscard]] bool SameMission(const MissionSnapshot& other) const;
+  [[nodiscard]] MissionSnapshot Copy() const;
 };
 
 // A changed text longer than its typed limit (layout::kMessageTextLimit and the like).

@@ -2,11 +2,12 @@
 #include "widgets/list_popup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QWidget>
 
+#include "shell/modified_state.h"
 #include "shell/shortcuts.h"
-#include "widgets/text_field_keys.h"
 
 namespace orlu::shell {
 
@@ -28,9 +29,9 @@ ListPopup::ListPopup(QWidget& window) : m_menu(new QMenu(&window)) {
   m_menu->addSeparator();
   m_moveUp = item("XMoveUp", "Move Up", &ListCommands::moveUp);
   m_moveDown = item("XMoveDown", "Move Down", &ListCommands::moveDown);
-  // Select all and delete in a text field; Ctrl+I and Ctrl+Up/Down mean nothing there.
-  new groups::TextFieldKeys({m_add->shortcut(), m_delete->shortcut()}, this);
   connect(m_menu, &QMenu::aboutToShow, this, &ListPopup::PopBrfPopup);
+  // Which keys act depends on the field with the focus.
+  connect(qApp, &QApplication::focusChanged, this, [this] { PopBrfPopup(); });
   PopBrfPopup();
 }
 
@@ -54,7 +55,9 @@ void ListPopup::Attach(QWidget& control) {
 
 const ListCommands* ListPopup::Shown() const {
   const ListCommands& commands = m_commands[static_cast<size_t>(m_page)];
-  return commands.noun.isEmpty() ? nullptr : &commands;
+  if (commands.noun.isEmpty()) return nullptr;
+  if (commands.shown && !commands.shown()) return nullptr;
+  return &commands;
 }
 
 void ListPopup::PopBrfPopup() {
@@ -66,10 +69,18 @@ void ListPopup::PopBrfPopup() {
       {m_moveUp, &ListCommands::moveUp},
       {m_moveDown, &ListCommands::moveDown},
   }};
+  // In a text field the keys are the field's; in the list's own field only the three that mean
+  // nothing to a line of text act on the list.
+  const QWidget* focus = QApplication::focusWidget();
+  const bool inField = IsTextField(focus) || (focus && focus->parentWidget() && IsTextField(focus->parentWidget()));
+  const bool inListField =
+      shown && shown->listField && (focus == shown->listField || shown->listField->isAncestorOf(focus));
   for (const auto& [action, command] : items) {
     const QString verb = action->property("verb").toString();
     action->setText(shown ? verb + QLatin1Char(' ') + shown->noun : verb);
-    action->setEnabled(shown && static_cast<bool>(shown->*command));
+    const bool fieldKey = action == m_add || action == m_delete;
+    const bool keyAllowed = !inField || (inListField && !fieldKey);
+    action->setEnabled(shown && static_cast<bool>(shown->*command) && keyAllowed);
   }
 }
 

@@ -1,9 +1,11 @@
 // ListPopup: PopBrf, the one popup menu of the list editors of the Mission and Briefing pages:
 // "Insert", "Add", "Delete", "Move Up" and "Move Down", followed by the noun of the page shown
 // ("Insert Message" on the Mission page, "Insert Command" on the Briefing page). Its items and
-// their keys (Ctrl+I, Ctrl+A, Ctrl+D, Ctrl+Up, Ctrl+Down) run the commands of the main page the
-// window shows; on a page without list commands they do nothing. In a text field Ctrl+A and Ctrl+D
-// keep their editing meaning (select all, delete); the other three keys act on the list there too.
+// their keys (Ctrl+I, Ctrl+A, Ctrl+D, Ctrl+Up, Ctrl+Down) act only where their list is seen: on
+// the main page the window shows, while the page says its list is shown (its tab). In a text field
+// the keys keep the field's meaning, except in the list's own text field (the message text), where
+// Ctrl+I, Ctrl+Up and Ctrl+Down act on the list and Ctrl+A and Ctrl+D select all and delete.
+// Elsewhere the items are disabled, so their keys reach the control with the focus.
 //
 // How a page plugs in (the window owns the popup and lends it through EditorContext::listPopup):
 //
@@ -37,6 +39,10 @@ struct ListCommands {
   std::function<void()> remove;
   std::function<void()> moveUp;
   std::function<void()> moveDown;
+  // Whether the list is shown now (its tab is the one shown); none: whenever the page is.
+  std::function<bool()> shown;
+  // The text field in which Ctrl+I, Ctrl+Up and Ctrl+Down act on the list.
+  QPointer<QWidget> listField;
 };
 
 class ListPopup : public QObject {
@@ -50,6 +56,8 @@ class ListPopup : public QObject {
   void SetCommands(MainPage page, ListCommands commands);
   // The window shows this main page now (XTabClick).
   void ShowPage(MainPage page);
+  // The page shows another tab: the items follow.
+  void Refresh() { PopBrfPopup(); }
   // The control's right-button menu is PopBrf.
   void Attach(QWidget& control);
 

@@ -16,9 +16,7 @@ using orlu::shell::MainPage;
 namespace {
 
 // The window's actions and the document's (Undo, Redo).
-QList<QAction*> Commands(orlu::shell::TXOrlu& window) {
-  return window.findChildren<QAction*>() + window.Document().findChildren<QAction*>();
-}
+QList<QAction*> Commands(orlu::shell::TXOrlu& window) { return window.findChildren<QAction*>(); }
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "groups/group_tab.h"
 #include "shell/editor_page.h"
 #include "shell/editor_settings.h"
+#include "shell/mission_document.h"
 #include "shell/modified_state.h"
 #include "store/mission_store.h"
 #include "support/scripted_prompts.h"
@@ -68,8 +69,9 @@ class GroupHarness {
   [[nodiscard]] std::vector<uint8_t> SavedBytes();
 
   store::MissionStore store;
+  shell::MissionDocument document{store};
   vocabulary::Vocabulary vocabulary;
-  shell::ModifiedState changes;
+  shell::ModifiedState& changes = document.Modified();
   shell::EditorSettings settings;
   orlu::test::ScriptedPrompts prompts;
 
