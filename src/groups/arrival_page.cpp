@@ -102,10 +102,7 @@ ArrivalPage::ArrivalPage(GroupContext& context, QWidget* parent)
     row->addWidget(hangar);
     row->addWidget(mothership, 1);
     column->addWidget(panel);
-    for (QToolButton* b : {hyper, hangar}) {
-      AddControl(*b);
-      connect(b, &QToolButton::clicked, this, &ArrivalPage::chg);
-    }
+    for (QToolButton* b : {hyper, hangar}) AddControl(*b);
     AddControl(*mothership);
   };
   via(QStringLiteral("PAHH"), QStringLiteral("PAHL"), tr("Arrives via"), QStringLiteral("sahyper"),
@@ -114,17 +111,29 @@ ArrivalPage::ArrivalPage(GroupContext& context, QWidget* parent)
       QStringLiteral("sdhangar"), QStringLiteral("BHdep"), m_departHyper, m_departHangar, m_departureMothership);
   column->addStretch(1);
 
-  for (RangeSpinBox* box : {m_minutes, m_seconds}) {
-    AddControl(*box);
-    connect(box, &QSpinBox::valueChanged, this, &ArrivalPage::chg);
-  }
+  for (RangeSpinBox* box : {m_minutes, m_seconds}) AddControl(*box);
+  BindSpin(*m_minutes, &store::TGroupRecord::ArrivalMinutes);
+  BindSpin(*m_seconds, &store::TGroupRecord::ArrivalSeconds);
+  // The pair is exclusive: the hyperspace button's state is the choice, one step for either click.
+  BindCheck(*m_arriveHyper, &store::TGroupRecord::ArriveByHyperspace);
+  BindCheck(*m_departHyper, &store::TGroupRecord::DepartByHyperspace);
+  BindChoice(*m_arrivalMothership, &store::TGroupRecord::ArrivalMothership);
+  BindChoice(*m_departureMothership, &store::TGroupRecord::DepartureMothership);
+  const auto bindRow = [this](TriggerRow* row, store::TTrigger store::TGroupRecord::*field) {
+    AddControl(*row);
+    connect(row, &TriggerRow::TriggerChosen, this, [this, row, field] {
+      Commit(*row, [field, trigger = row->ReadTrigger()](store::TGroupRecord& g) { g.*field = trigger; });
+    });
+  };
+  bindRow(m_arrival1, &store::TGroupRecord::ArrivalTrigger1);
+  bindRow(m_arrival2, &store::TGroupRecord::ArrivalTrigger2);
+  bindRow(m_departure, &store::TGroupRecord::DepartureTrigger);
 }
 
 void ArrivalPage::Load(int k) {
   const store::TGroupRecord* group = Group(k);
   if (!group) return;
   const store::TGroupRecord& g = *group;
-  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
 
   m_arrival1->ShowTrigger(g.ArrivalTrigger1);
@@ -137,21 +146,6 @@ void ArrivalPage::Load(int k) {
   m_arrivalMothership->SetChoice(GroupCaption(tables, g.ArrivalMothership), g.ArrivalMothership);
   m_departureMothership->SetChoice(GroupCaption(tables, g.DepartureMothership), g.DepartureMothership);
   m_departure->ShowTrigger(g.DepartureTrigger);
-}
-
-void ArrivalPage::Store(int k) {
-  store::TGroupRecord* group = Group(k);
-  if (!group || m_context.store.CurrentGroup() < 0) return;
-  store::TGroupRecord& g = *group;
-  g.ArrivalMinutes = static_cast<uint8_t>(m_minutes->StoredValue());
-  g.ArrivalSeconds = static_cast<uint8_t>(m_seconds->StoredValue());
-  g.ArrivalTrigger1 = m_arrival1->ReadTrigger();
-  g.ArrivalTrigger2 = m_arrival2->ReadTrigger();
-  g.DepartureTrigger = m_departure->ReadTrigger();
-  g.ArriveByHyperspace = m_arriveHyper->isChecked();
-  g.DepartByHyperspace = m_departHyper->isChecked();
-  g.ArrivalMothership = static_cast<uint8_t>(m_arrivalMothership->Code());
-  g.DepartureMothership = static_cast<uint8_t>(m_departureMothership->Code());
 }
 
 }  // namespace orlu::groups

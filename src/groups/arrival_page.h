@@ -20,7 +20,6 @@ class ArrivalPage : public GroupTab {
   ArrivalPage(GroupContext& context, QWidget* parent = nullptr);
 
   void Load(int k) override;
-  void Store(int k) override;
 
   [[nodiscard]] TriggerRow& ArrivalTrigger1() const { return *m_arrival1; }
   [[nodiscard]] TriggerRow& ArrivalTrigger2() const { return *m_arrival2; }

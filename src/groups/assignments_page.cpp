@@ -59,7 +59,6 @@ AssignmentsPage::AssignmentsPage(GroupContext& context, QWidget* parent)
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     AddControl(*box);
-    connect(box, &QSpinBox::valueChanged, this, &AssignmentsPage::chg);
     ++row;
   }
   grid->setColumnStretch(3, 1);
@@ -84,6 +83,35 @@ AssignmentsPage::AssignmentsPage(GroupContext& context, QWidget* parent)
   column->addWidget(select);
   connect(m_orders, &QButtonGroup::idClicked, this, &AssignmentsPage::SAss3Click);
 
+  // Each value goes into the order shown.
+  const auto spin = [this](RangeSpinBox* box, uint8_t store::TGroupOrder::*field) {
+    connect(box, &QSpinBox::valueChanged, this, [this, box, field] {
+      Typed(*box, [this, field, value = box->StoredValue()](store::TGroupRecord& g) {
+        g.Orders[static_cast<size_t>(m_currentOrder)].*field = static_cast<uint8_t>(value);
+      });
+    });
+  };
+  spin(m_speed, &store::TGroupOrder::Speed);
+  spin(m_wait, &store::TGroupOrder::Wait);
+  spin(m_repeat, &store::TGroupOrder::Repeat);
+  connect(m_order, &ChoiceButton::CodeChosen, this, [this](int code) {
+    Commit(*m_order, [this, code, repeat = m_repeat->StoredValue()](store::TGroupRecord& g) {
+      store::TGroupOrder& o = g.Orders[static_cast<size_t>(m_currentOrder)];
+      o.Order = static_cast<uint8_t>(code);
+      o.Repeat = static_cast<uint8_t>(repeat);
+    });
+  });
+  for (auto [row, first] : {std::pair{m_target1, true}, std::pair{m_target2, false}}) {
+    AddControl(*row);
+    connect(row, &TriggerRow::TriggerChosen, this, [this, row, first] {
+      Commit(*row, [this, first, target = row->ReadTarget()](store::TGroupRecord& g) {
+        store::TGroupOrder& o = g.Orders[static_cast<size_t>(m_currentOrder)];
+        (first ? o.Target1Type : o.Target2Type) = target.TargetType;
+        (first ? o.Target1 : o.Target2) = target.Target;
+      });
+    });
+  }
+
   choices.SetOrderRepeat(m_order, m_repeat);
 }
 
@@ -97,7 +125,6 @@ void AssignmentsPage::Load(int k) {
   const store::TGroupRecord* group = Group(k);
   if (!group) return;
   const store::TGroupOrder& o = group->Orders[static_cast<size_t>(m_currentOrder)];
-  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
 
   m_order->SetChoice(CodeCaption(vocabulary::OrderTable, o.Order), o.Order);
@@ -108,25 +135,8 @@ void AssignmentsPage::Load(int k) {
   m_repeat->ShowStored(o.Repeat);
 }
 
-void AssignmentsPage::Store(int k) {
-  store::TGroupRecord* group = Group(k);
-  if (!group || m_context.store.CurrentGroup() < 0) return;
-  store::TGroupOrder& o = group->Orders[static_cast<size_t>(m_currentOrder)];
-  o.Order = static_cast<uint8_t>(m_order->Code());
-  const TargetValues t1 = m_target1->ReadTarget();
-  const TargetValues t2 = m_target2->ReadTarget();
-  o.Target1Type = t1.TargetType;
-  o.Target1 = t1.Target;
-  o.Target2Type = t2.TargetType;
-  o.Target2 = t2.Target;
-  o.Speed = static_cast<uint8_t>(m_speed->StoredValue());
-  o.Wait = static_cast<uint8_t>(m_wait->StoredValue());
-  o.Repeat = static_cast<uint8_t>(m_repeat->StoredValue());
-}
-
 void AssignmentsPage::SAss3Click(int order) {
   const int current = m_context.store.CurrentGroup();
-  Store(current);
   m_currentOrder = order;
   Load(current);
 }

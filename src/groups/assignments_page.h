@@ -21,7 +21,6 @@ class AssignmentsPage : public GroupTab {
 
   // Load and store the order shown (CurrentOrder).
   void Load(int k) override;
-  void Store(int k) override;
 
   [[nodiscard]] int CurrentOrder() const { return m_currentOrder; }
   // Every group is shown from "Assignment 1" on: CurrentOrder := 0, sass1 down.

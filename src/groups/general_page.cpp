@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -166,11 +167,30 @@ GeneralPage::GeneralPage(GroupContext& context, QWidget* parent)
 
   connect(m_name, &QLineEdit::textChanged, this, &GeneralPage::ENameChange);
   connect(m_count, &QSpinBox::valueChanged, this, &GeneralPage::SCntChange);
-  connect(m_random, &QCheckBox::clicked, this, &GeneralPage::SRandomClick);
-  connect(m_supergroup, &QSpinBox::valueChanged, this, &GeneralPage::SGrpChange);
-  for (RangeSpinBox* box : {m_waves, m_personal, m_on}) connect(box, &QSpinBox::valueChanged, this, &GeneralPage::chg);
-  for (LimitedEdit* box : {m_cargo, m_special}) connect(box, &QLineEdit::textChanged, this, &GeneralPage::chg);
-  connect(m_orders, &QCheckBox::clicked, this, &GeneralPage::chg);
+  connect(m_random, &QCheckBox::toggled, this, &GeneralPage::SRandomClick);
+  BindSpin(*m_waves, &store::TGroupRecord::Waves);
+  BindSpin(*m_personal, &store::TGroupRecord::PlayerCraft);
+  BindSpin(*m_on, &store::TGroupRecord::SpecialCraft);
+  BindSpin(*m_supergroup, &store::TGroupRecord::Supergroup);
+  const auto typedText = [this](LimitedEdit* box, std::string store::TGroupRecord::*field) {
+    connect(box, &QLineEdit::textChanged, this, [this, box, field] {
+      Typed(*box, [field, text = Cut(box->text(), store::layout::kCargoCapacity)](store::TGroupRecord& g) {
+        g.*field = text;
+      });
+    });
+  };
+  typedText(m_cargo, &store::TGroupRecord::Cargo);
+  typedText(m_special, &store::TGroupRecord::SpecialCargo);
+  BindCheck(*m_orders, &store::TGroupRecord::RespondsToOrders);
+  BindChoice(*m_type, &store::TGroupRecord::CraftType);
+  BindChoice(*m_beam, &store::TGroupRecord::Beam);
+  BindChoice(*m_iff, &store::TGroupRecord::Iff);
+  BindChoice(*m_warhead, &store::TGroupRecord::Warhead);
+  BindChoice(*m_status, &store::TGroupRecord::Status);
+  BindChoice(*m_pilot, &store::TGroupRecord::PilotSkill);
+  BindChoice(*m_markings, &store::TGroupRecord::Markings);
+  BindChoice(*m_difficulty, &store::TGroupRecord::ArrivalDifficulty);
+  BindChoice(*m_formation, &store::TGroupRecord::Formation);
 
   // Label panels move the focus to their field (PNameClick, PCargoClick, PSpecialClick,
   // Panel11Click, Panel17Click, Panel20Click, Panel19Click, Panel10Click).
@@ -202,7 +222,6 @@ void GeneralPage::Load(int k) {
   const store::TGroupRecord* group = Group(k);
   if (!group) return;
   const store::TGroupRecord& g = *group;
-  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
 
   m_name->SetStoredText(shell::Latin1(g.Name));
@@ -229,42 +248,10 @@ void GeneralPage::Load(int k) {
   m_supergroup->ShowStored(g.Supergroup);
   m_formation->SetChoice(CodeCaption(V::FormationTable, g.Formation), g.Formation);
   m_orders->setChecked(g.RespondsToOrders);
-  m_context.ListRefreshPending = false;
-}
-
-void GeneralPage::Store(int k) {
-  store::TGroupRecord* group = Group(k);
-  if (!group || m_context.store.CurrentGroup() < 0) return;
-  store::TGroupRecord& g = *group;
-  g.Name = Cut(m_name->text(), store::layout::kNameCapacity);
-  g.Cargo = Cut(m_cargo->text(), store::layout::kCargoCapacity);
-  g.SpecialCargo = Cut(m_special->text(), store::layout::kCargoCapacity);
-  g.RandomSpecial = m_random->isChecked();
-  g.CraftCount = static_cast<uint8_t>(m_count->StoredValue());
-  g.Waves = static_cast<uint8_t>(m_waves->StoredValue());
-  g.PlayerCraft = static_cast<uint8_t>(m_personal->StoredValue());
-  g.SpecialCraft = static_cast<uint8_t>(m_on->StoredValue());
-  g.Supergroup = static_cast<uint8_t>(m_supergroup->StoredValue());
-  g.CraftType = static_cast<uint8_t>(m_type->Code());
-  g.Iff = static_cast<uint8_t>(m_iff->Code());
-  g.Markings = static_cast<uint8_t>(m_markings->Code());
-  g.Warhead = static_cast<uint8_t>(m_warhead->Code());
-  g.Status = static_cast<uint8_t>(m_status->Code());
-  g.PilotSkill = static_cast<uint8_t>(m_pilot->Code());
-  g.ArrivalDifficulty = static_cast<uint8_t>(m_difficulty->Code());
-  g.Beam = static_cast<uint8_t>(m_beam->Code());
-  g.Formation = static_cast<uint8_t>(m_formation->Code());
-  g.RespondsToOrders = m_orders->isChecked();
 }
 
 void GeneralPage::ENameChange() {
-  m_context.ListRefreshPending = true;
-  m_context.modified.SetModified(true);
-  const int current = m_context.store.CurrentGroup();
-  if (store::TGroupRecord* group = Group(current)) {
-    group->Name = Cut(m_name->text(), store::layout::kNameCapacity);
-    emit GroupNameEdited(current);
-  }
+  Typed(*m_name, [name = Cut(m_name->text(), store::layout::kNameCapacity)](store::TGroupRecord& g) { g.Name = name; });
 }
 
 void GeneralPage::ApplyCount(int count) {
@@ -278,18 +265,23 @@ void GeneralPage::ApplyCount(int count) {
 }
 
 void GeneralPage::SCntChange() {
-  ApplyCount(m_count->StoredValue());
-  m_context.modified.SetModified(true);
+  // The count bounds "On:" and "Personal:": what they show then is what the group holds.
+  {
+    const QSignalBlocker quietOn(m_on);
+    const QSignalBlocker quietPersonal(m_personal);
+    ApplyCount(m_count->StoredValue());
+  }
+  Typed(*m_count, [count = m_count->StoredValue(), on = m_on->StoredValue(),
+                   personal = m_personal->StoredValue()](store::TGroupRecord& g) {
+    g.CraftCount = static_cast<uint8_t>(count);
+    g.SpecialCraft = static_cast<uint8_t>(on);
+    g.PlayerCraft = static_cast<uint8_t>(personal);
+  });
 }
 
-void GeneralPage::SRandomClick() {
-  m_context.modified.SetModified(true);
-  m_on->setEnabled(!m_random->isChecked());
-}
-
-void GeneralPage::SGrpChange() {
-  m_context.choices.RebuildSupergroupPopup();
-  m_context.modified.SetModified(true);
+void GeneralPage::SRandomClick(bool random) {
+  m_on->setEnabled(!random);
+  Commit(*m_random, [random](store::TGroupRecord& g) { g.RandomSpecial = random; });
 }
 
 TPlanet& GeneralPage::PlanetPicker() {
@@ -309,8 +301,9 @@ void GeneralPage::BStatClick() {
   // Closed without a planet button: the status stays.
   if (result < 1 || result > TPlanet::kPlanetTypes) return;
   const int type = result - 1;
-  if (m_status->Code() != type) m_context.modified.Edited(*m_status);
+  const bool changed = m_status->Code() != type;
   m_status->SetChoice(shell::Latin1(PlanetStatusCaption(static_cast<uint8_t>(type))), type);
+  if (changed) Commit(*m_status, [type](store::TGroupRecord& g) { g.Status = static_cast<uint8_t>(type); });
 }
 
 }  // namespace orlu::groups

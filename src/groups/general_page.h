@@ -28,7 +28,6 @@ class GeneralPage : public GroupTab {
   GeneralPage(GroupContext& context, QWidget* parent = nullptr);
 
   void Load(int k) override;
-  void Store(int k) override;
 
   // The three panels, which carry the group popup menu.
   [[nodiscard]] std::array<QFrame*, 3> Panels() const { return m_panels; }
@@ -36,15 +35,10 @@ class GeneralPage : public GroupTab {
   // Built on first use.
   [[nodiscard]] TPlanet& PlanetPicker();
 
- signals:
-  // The name edit wrote the group's new name into the group: its list row shows it at once.
-  void GroupNameEdited(int group);
-
  private:
   void ENameChange();
   void SCntChange();
-  void SRandomClick();
-  void SGrpChange();
+  void SRandomClick(bool random);
   void BStatClick();
   // SCntChange's steps for the maxima of "On:" and "Personal:", which follow the count.
   void ApplyCount(int count);

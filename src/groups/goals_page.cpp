@@ -52,6 +52,13 @@ GoalsPage::GoalsPage(GroupContext& context, QWidget* parent) : GroupTab(context,
     row->addWidget(condition, 2);
     m_amounts[i] = amount;
     m_conditions[i] = condition;
+    constexpr std::array<std::pair<uint8_t store::TGroupRecord::*, uint8_t store::TGroupRecord::*>, 3> kFields = {{
+        {&store::TGroupRecord::PrimaryAmount, &store::TGroupRecord::PrimaryCondition},
+        {&store::TGroupRecord::SecondaryAmount, &store::TGroupRecord::SecondaryCondition},
+        {&store::TGroupRecord::BonusAmount, &store::TGroupRecord::BonusCondition},
+    }};
+    BindChoice(*amount, kFields[i].first);
+    BindChoice(*condition, kFields[i].second);
     column->addWidget(panel);
   }
   column->addStretch(1);
@@ -60,7 +67,6 @@ GoalsPage::GoalsPage(GroupContext& context, QWidget* parent) : GroupTab(context,
 void GoalsPage::Load(int k) {
   const store::TGroupRecord* group = Group(k);
   if (!group) return;
-  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = SilenceControls();
   const std::array<std::pair<uint8_t, uint8_t>, 3> goals = {{{group->PrimaryAmount, group->PrimaryCondition},
                                                              {group->SecondaryAmount, group->SecondaryCondition},
@@ -71,17 +77,6 @@ void GoalsPage::Load(int k) {
     m_conditions[i]->SetChoice(CodeCaption(vocabulary::GoalConditionTable, condition), condition);
     m_conditions[i]->SetBold(!IsPlainCondition(condition));
   }
-}
-
-void GoalsPage::Store(int k) {
-  store::TGroupRecord* group = Group(k);
-  if (!group || m_context.store.CurrentGroup() < 0) return;
-  group->PrimaryAmount = static_cast<uint8_t>(m_amounts[0]->Code());
-  group->SecondaryAmount = static_cast<uint8_t>(m_amounts[1]->Code());
-  group->BonusAmount = static_cast<uint8_t>(m_amounts[2]->Code());
-  group->PrimaryCondition = static_cast<uint8_t>(m_conditions[0]->Code());
-  group->SecondaryCondition = static_cast<uint8_t>(m_conditions[1]->Code());
-  group->BonusCondition = static_cast<uint8_t>(m_conditions[2]->Code());
 }
 
 void GoalsPage::BModPClick(ChoiceButton& amount) {

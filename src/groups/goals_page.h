@@ -17,7 +17,6 @@ class GoalsPage : public GroupTab {
   GoalsPage(GroupContext& context, QWidget* parent = nullptr);
 
   void Load(int k) override;
-  void Store(int k) override;
 
  private:
   void BModPClick(ChoiceButton& amount);

@@ -127,7 +127,7 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
       m_choices(context.choices) {
   InitGroupResources();
   m_groups = std::make_unique<GroupContext>(
-      GroupContext{context.store, context.vocabulary, context.modified, m_choices,
+      GroupContext{context.store, context.document, context.vocabulary, context.modified, m_choices,
                    [&prompts = context.prompts](QDialog& dialog) { return prompts.RunModal(dialog); }});
   auto tab = [&](GroupTabIndex i) { return parts.tabs[static_cast<size_t>(i)]; };
   m_general = Fill<GeneralPage>(tab(GroupTabIndex::General), *m_groups);
@@ -154,11 +154,6 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     ShowClipboardSource();
     UpdateCommands();
-  });
-  connect(&m_choices, &ChoicePopup::GroupIdentityChosen, this, &GroupEditor::GroupIdentityChosen);
-  connect(m_general, &GeneralPage::GroupNameEdited, this, [this](int k) {
-    RelabelRow(k);
-    SelectRow(k);
   });
   UpdateCommands();
 }
@@ -245,53 +240,8 @@ void GroupEditor::LoadGroup(int k) {
   if (m_waypoints.loadMap) m_waypoints.loadMap(k);
 }
 
-Result<void> GroupEditor::StoreGroup(int k) {
-  // What the choosers list of this group, to rebuild them only when the store changes it.
-  const store::MissionTables& tables = m_shell.store.Tables();
-  const store::TGroupRecord& record = tables.GroupTable[static_cast<size_t>(k)];
-  const std::string labelBefore = vocabulary::GroupLabel(tables, k);
-  const uint8_t iffBefore = record.Iff;
-  const uint8_t supergroupBefore = record.Supergroup;
-  m_general->Store(k);
-  m_arrival->Store(k);
-  m_assignments->Store(k);
-  // Each waypoint view stores only what the user edited in it, so both are stored and no edit made
-  // in the view UseMap does not choose is dropped. The views show each other's edits as they are
-  // made, so where both changed one waypoint they hold the last edit and the order is immaterial.
-  const bool useMap = m_shell.settings.UseMap;
-  const auto& other = useMap ? m_waypoints.storeTable : m_waypoints.storeMap;
-  const auto& chosen = useMap ? m_waypoints.storeMap : m_waypoints.storeTable;
-  Result<void> waypoints;
-  if (other) waypoints = other(k);
-  if (waypoints.ok() && chosen) waypoints = chosen(k);
-  if (waypoints.ok()) m_goals->Store(k);  // a failed waypoint store stops before the goals
-  if (m_groups->ListRefreshPending || record.Iff != iffBefore || vocabulary::GroupLabel(tables, k) != labelBefore) {
-    const int selected = SelectedRow();
-    RelabelRow(k);
-    m_choices.RebuildGroupPopup();
-    SelectRow(selected);
-  }
-  if (record.Supergroup != supergroupBefore) m_choices.RebuildSupergroupPopup();
-  return waypoints;
-}
-
-bool GroupEditor::StoreCurrentGroup() {
-  if (auto stored = StoreGroupPages(m_shell.store.CurrentGroup()); !stored) {
-    Report(stored.error());
-    return false;
-  }
-  return true;
-}
-
 void GroupEditor::GLClick() {
-  // An edit of the group shown is a step made on that group.
-  m_shell.modified.CommitEdit();
-  store::MissionStore& store = m_shell.store;
-  const int current = store.CurrentGroup();
-  if (current >= 0 && current < m_list.count() && !StoreCurrentGroup()) {
-    SelectRow(current);  // the group change stops: the faulty value stays on screen
-    return;
-  }
+  const int current = m_shell.store.CurrentGroup();
   const int row = SelectedRow();
   if (row < 0 && current >= 0 && current < m_list.count()) {
     // A click below the rows clears the list's selection: the current group stays selected, so
@@ -299,9 +249,11 @@ void GroupEditor::GLClick() {
     SelectRow(current);
     return;
   }
-  if (row >= 0) store.SetCurrentGroup(row);
-  LoadGroupPages(store.CurrentGroup());
-  if (store.CurrentGroup() >= 0 && m_notebook.currentIndex() == static_cast<int>(GroupTabIndex::General))
+  // An edit of the group shown is a step made on that group.
+  m_shell.document.EndTyping();
+  if (row >= 0) m_shell.document.SetCurrentGroup(row);
+  LoadGroupPages(m_shell.store.CurrentGroup());
+  if (m_shell.store.CurrentGroup() >= 0 && m_notebook.currentIndex() == static_cast<int>(GroupTabIndex::General))
     m_general->NameEdit().setFocus(Qt::OtherFocusReason);
 }
 
@@ -310,93 +262,25 @@ void GroupEditor::ChooseGroup(int k) {
   m_list.setCurrentRow(k);  // the selection change runs GLClick
 }
 
-bool GroupEditor::RefuseInsertion() {
-  // The store's one rule: 51 groups, or a mission that would pass its largest size.
-  const Result<void> room = m_shell.store.CheckGroupInsertion();
-  if (room.ok()) return false;
-  Report(room.error());
-  return true;
-}
-
 void GroupEditor::Report(const Error& error) {
   m_shell.prompts.ShowError(&m_shell.window, shell::Latin1(error.message));
 }
 
 void GroupEditor::InsertGroup2Click() {
-  const shell::CommandStep step(m_shell.modified, tr("Insert Group"));
-  if (RefuseInsertion()) return;
-  store::MissionStore& store = m_shell.store;
-  if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
   const int k = SelectedRow();
-  const int shown = store.CurrentGroup();
-  store.SetCurrentGroup(k);
-  const int at = k >= 0 ? k : store.Tables().GroupCount;
-  if (auto inserted = store.InsertGroupRecord(); !inserted) {
-    store.SetCurrentGroup(shown);
+  const int at = k >= 0 ? k : m_shell.store.Tables().GroupCount;
+  if (const Result<void> inserted = m_shell.document.InsertGroup(at, tr("Insert Group")); !inserted)
     Report(inserted.error());
-    return;
-  }
-  m_choices.RebuildGroupPopup();
-  // An appended group moves no group, so no reference changes.
-  store::RenumberGroupReferences(store.Tables(), at, store::RenumberDirection::Up);
-  RefillList();
-  if (store.CurrentGroup() == -1) store.SetCurrentGroup(0);
-  SelectRow(store.CurrentGroup());
-  LoadGroupPages(store.CurrentGroup());
-  // The pages now show the current group, so the next Insert or Add stores them first; left
-  // unbound, edits made to the inserted group would be dropped by that command.
-  SetControlsUnbound(false);
-  if (store.Tables().GroupCount == 1) m_notebook.show();
-  UpdateCommands();
-  m_shell.modified.SetModified(true);
 }
 
 void GroupEditor::AddGroup1Click() {
-  const shell::CommandStep step(m_shell.modified, tr("Add Group"));
-  if (RefuseInsertion()) return;
-  store::MissionStore& store = m_shell.store;
-  if (!ControlsUnbound() && store.CurrentGroup() >= 0 && !StoreCurrentGroup()) return;
-  const int shown = store.CurrentGroup();
-  store.SetCurrentGroup(store.Tables().GroupCount);
-  if (auto added = store.InsertGroupRecord(); !added) {
-    store.SetCurrentGroup(shown);
+  if (const Result<void> added = m_shell.document.InsertGroup(m_shell.store.Tables().GroupCount, tr("Add Group"));
+      !added)
     Report(added.error());
-    return;
-  }
-  m_choices.RebuildGroupPopup();
-  RefillList();
-  SetControlsUnbound(false);
-  SelectRow(store.CurrentGroup());
-  LoadGroupPages(store.CurrentGroup());
-  if (m_notebook.isHidden()) m_notebook.show();
-  UpdateCommands();
-  m_shell.modified.SetModified(true);
 }
 
 void GroupEditor::DeleteGroup2Click() {
-  const shell::CommandStep step(m_shell.modified, tr("Delete Group"));
-  store::MissionStore& store = m_shell.store;
-  const int k = store.CurrentGroup();
-  const int before = store.Tables().GroupCount;
-  store.DeleteGroupRecord();  // the controls are not stored first
-  const bool removed = store.Tables().GroupCount < before;
-  m_choices.RebuildGroupPopup();
-  if (removed) store::RenumberGroupReferences(store.Tables(), k, store::RenumberDirection::Down);
-  RefillList();
-  const int count = store.Tables().GroupCount;
-  if (store.CurrentGroup() < count) {
-    SelectRow(store.CurrentGroup());
-  } else {
-    SelectRow(count - 1);
-    store.SetCurrentGroup(count - 1);
-  }
-  LoadGroupPages(store.CurrentGroup());
-  if (count == 0) {
-    m_notebook.hide();
-    SetControlsUnbound(true);
-  }
-  UpdateCommands();
-  if (removed) m_shell.modified.SetModified(true);
+  m_shell.document.DeleteGroup(m_shell.store.CurrentGroup(), tr("Delete Group"));
 }
 
 void GroupEditor::CopyGroup1Click() {
@@ -418,8 +302,7 @@ void GroupEditor::CopyGroup1Click() {
 }
 
 void GroupEditor::PasteGroup1Click() {
-  const shell::CommandStep step(m_shell.modified, tr("Paste Group"));
-  store::MissionStore& store = m_shell.store;
+  const store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
   if (k < 0 || k >= store.Tables().GroupCount) return;
   GroupClipboard system;
@@ -429,17 +312,10 @@ void GroupEditor::PasteGroup1Click() {
     source = &system;
   }
   if (source == nullptr) return;
-  if (auto pasted = source->PasteInto(store, k); !pasted) {
-    Report(pasted.error());
-    return;
-  }
-  RelabelRow(k);
-  // The pasted group may be listed under another IFF and name another supergroup.
-  m_choices.RebuildGroupPopup();
-  m_choices.RebuildSupergroupPopup();
-  SelectRow(k);
-  LoadGroupPages(k);
-  m_shell.modified.SetModified(true);
+  const Result<void> pasted =
+      m_shell.document.Command({shell::DocumentChange::Kind::Group, k}, tr("Paste Group"),
+                               [source, k](store::MissionStore& mission) { return source->PasteInto(mission, k); });
+  if (!pasted) Report(pasted.error());
 }
 
 void GroupEditor::ClearClipboard1Click() {
@@ -470,23 +346,40 @@ void GroupEditor::ShowClipboardSource() {
 }
 
 void GroupEditor::FactionNamesChanged() {
-  const int k = m_shell.store.CurrentGroup();
   const int selected = SelectedRow();
-  // The captions are shown anew from the group, which first takes what its pages hold; a store
-  // that fails leaves the faulty value on screen to be mended.
-  if (!ControlsUnbound() && k >= 0 && k < m_shell.store.Tables().GroupCount && StoreCurrentGroup()) LoadGroupPages(k);
+  if (!ControlsUnbound()) LoadGroupPages(m_shell.store.CurrentGroup());
   m_choices.RebuildGroupPopup();
   m_choices.RebuildSupergroupPopup();
   for (int i = 0; i < m_list.count(); ++i) RelabelRow(i);
   SelectRow(selected);
 }
 
-void GroupEditor::GroupIdentityChosen() {
+void GroupEditor::DocumentChanged(const shell::DocumentChange& change) {
+  using Kind = shell::DocumentChange::Kind;
+  switch (change.kind) {
+    case Kind::Structure:
+    case Kind::Mission:
+      ReloadPage();
+      return;
+    case Kind::FactionNames:
+      FactionNamesChanged();
+      return;
+    case Kind::Group:
+      break;
+    default:
+      return;
+  }
+  // A group's label, IFF or supergroup may have changed: its row and the choosers follow; the
+  // current group's other pages show it (their captions may name the group changed).
   const int selected = SelectedRow();
+  RelabelRow(change.index);
   m_choices.RebuildGroupPopup();
-  m_groups->ListRefreshPending = true;
-  (void)StoreCurrentGroup();  // a failure was shown; the choice itself stays on its button
+  m_choices.RebuildSupergroupPopup();
   SelectRow(selected);
+  const int current = m_shell.store.CurrentGroup();
+  if (ControlsUnbound() || current < 0 || current >= m_shell.store.Tables().GroupCount) return;
+  for (GroupTab* tab : std::initializer_list<GroupTab*>{m_general, m_arrival, m_assignments, m_goals})
+    if (tab != change.origin) tab->Load(current);
 }
 
 void GroupEditor::UpdateCommands() {

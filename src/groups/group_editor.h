@@ -82,6 +82,9 @@ class GroupEditor : public QObject, public shell::GroupPage {
   // Undo and redo: GL refilled with the current group's row selected, the group pages showing it
   // (or hidden without groups), the choosers rebuilt.
   void ReloadPage() override;
+  // A group changed: its row, the choosers and the current group's pages follow; the groups'
+  // structure or the whole mission changed: as ReloadPage.
+  void DocumentChanged(const shell::DocumentChange& change) override;
   void WindowResized() override;  // the waypoint map's resize step
 
   // Makes group k current as the user's click on its row in GL does (the map's click on a group).
@@ -119,9 +122,6 @@ class GroupEditor : public QObject, public shell::GroupPage {
   // LoadGroupPages' steps: "Assignment 1" down, then General, Arrival, Assignments, the waypoint
   // table, Goals, the map.
   void LoadGroup(int k) override;
-  // StoreGroupPages' steps: General, Arrival, the order shown, the waypoints (from the map when
-  // UseMap is on), Goals; then the list row and the group chooser when ListRefreshPending is set.
-  [[nodiscard]] Result<void> StoreGroup(int k) override;
 
  private:
   void BuildGroupMenu();
@@ -130,17 +130,10 @@ class GroupEditor : public QObject, public shell::GroupPage {
   [[nodiscard]] int SelectedRow() const;
   void RelabelRow(int k);
   void RefillList();
-  // Stores the pages into the current group for a command, showing a failure; a command whose
-  // store failed stops, so the user's edits stay in the controls to be mended.
-  [[nodiscard]] bool StoreCurrentGroup();
-  // Setcon step 4: a new craft type or IFF reaches the group and its row at once.
-  void GroupIdentityChosen();
   // PClip: where the group Paste would take came from, or nothing.
   void ShowClipboardSource();
   // Copy and Paste need a group; Paste and Clear a filled clipboard, this window's or the system's.
   void UpdateCommands();
-  // Insert and Add Group refused, with the store's reason, before anything changes.
-  [[nodiscard]] bool RefuseInsertion();
   void Report(const Error& error);
 
   shell::EditorContext& m_shell;

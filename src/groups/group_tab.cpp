@@ -1,7 +1,12 @@
 // GroupTab.
 #include "groups/group_tab.h"
 
+#include <QAbstractButton>
+
+#include "shell/mission_document.h"
 #include "store/mission_store.h"
+#include "widgets/choice_button.h"
+#include "widgets/range_spin_box.h"
 
 namespace orlu::groups {
 
@@ -10,14 +15,41 @@ GroupTab::GroupTab(GroupContext& context, const QString& objectName, QWidget* pa
   setObjectName(objectName);
 }
 
-store::MissionTables& GroupTab::Tables() const { return m_context.store.Tables(); }
+const store::MissionTables& GroupTab::Tables() const { return m_context.store.Tables(); }
 
-store::TGroupRecord* GroupTab::Group(int k) const {
-  store::MissionTables& tables = Tables();
+const store::TGroupRecord* GroupTab::Group(int k) const {
+  const store::MissionTables& tables = Tables();
   if (k < 0 || k >= tables.GroupCount || k >= static_cast<int>(tables.GroupTable.size())) return nullptr;
   return &tables.GroupTable[static_cast<size_t>(k)];
 }
 
-void GroupTab::chg() { m_context.modified.chg(); }
+void GroupTab::Commit(const QWidget& control, const std::function<void(store::TGroupRecord&)>& write) {
+  m_context.document.EditGroup(m_context.store.CurrentGroup(), shell::ModifiedState::StepNameOf(&control), write, this);
+}
+
+void GroupTab::Typed(const QWidget& field, const std::function<void(store::TGroupRecord&)>& write) {
+  const int k = m_context.store.CurrentGroup();
+  if (!Group(k)) return;
+  m_context.document.Type(&field, {shell::DocumentChange::Kind::Group, k, this},
+                          shell::ModifiedState::StepNameOf(&field),
+                          [&](store::MissionTables& tables) { write(tables.GroupTable[static_cast<size_t>(k)]); });
+}
+
+void GroupTab::BindChoice(ChoiceButton& button, uint8_t store::TGroupRecord::*field) {
+  connect(&button, &ChoiceButton::CodeChosen, this, [this, &button, field](int code) {
+    Commit(button, [field, code](store::TGroupRecord& g) { g.*field = static_cast<uint8_t>(code); });
+  });
+}
+
+void GroupTab::BindSpin(RangeSpinBox& box, uint8_t store::TGroupRecord::*field) {
+  connect(&box, &QSpinBox::valueChanged, this, [this, &box, field] {
+    Typed(box, [field, value = box.StoredValue()](store::TGroupRecord& g) { g.*field = static_cast<uint8_t>(value); });
+  });
+}
+
+void GroupTab::BindCheck(QAbstractButton& button, bool store::TGroupRecord::*field) {
+  connect(&button, &QAbstractButton::toggled, this,
+          [this, &button, field](bool on) { Commit(button, [field, on](store::TGroupRecord& g) { g.*field = on; }); });
+}
 
 }  // namespace orlu::groups

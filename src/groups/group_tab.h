@@ -1,6 +1,7 @@
 // GroupContext, the state the flight-group editor shares, and GroupTab, what the group pages
 // (General, Arrival, Assignments, Goals) have in common: a load step that fills the page from a
-// group without marking the mission changed, and a store step that writes it back.
+// group with the controls silenced, and the bindings that write each value the user sets into the
+// current group through the mission document at once.
 #pragma once
 
 #include <QDialog>
@@ -20,22 +21,28 @@ namespace orlu::vocabulary {
 class Vocabulary;
 }
 
+namespace orlu::shell {
+class MissionDocument;
+}
+
+class QAbstractButton;
+
 namespace orlu::groups {
 
+class ChoiceButton;
 class ChoicePopup;
+class RangeSpinBox;
 
 // Runs one of the editor's modal dialogs (the planet picker) to its end and returns its result.
 using ModalRunner = std::function<int(QDialog&)>;
 
 struct GroupContext {
-  store::MissionStore& store;
+  store::MissionStore& store;  // read only: every change goes through the document
+  shell::MissionDocument& document;
   vocabulary::Vocabulary& vocabulary;
   shell::ModifiedState& modified;
   ChoicePopup& choices;
   ModalRunner runModal;
-  // The current group's list row and the group chooser are to be rebuilt when the group is next
-  // stored: set by a name edit and a new craft type or IFF, cleared by the General load step.
-  bool ListRefreshPending = false;
 };
 
 class GroupTab : public QWidget {
@@ -44,19 +51,28 @@ class GroupTab : public QWidget {
  public:
   GroupTab(GroupContext& context, const QString& objectName, QWidget* parent);
 
-  // Group k to the controls; ModifiedFlag stays as it was.
+  // Group k to the controls, which are silenced meanwhile: showing is never an edit.
   virtual void Load(int k) = 0;
-  // The controls to group k; nothing when the store holds no group k (CurrentGroup -1).
-  virtual void Store(int k) = 0;
 
  protected:
   // Group k, or nullptr when the store holds no group k.
-  [[nodiscard]] store::TGroupRecord* Group(int k) const;
-  [[nodiscard]] store::MissionTables& Tables() const;
+  [[nodiscard]] const store::TGroupRecord* Group(int k) const;
+  [[nodiscard]] const store::MissionTables& Tables() const;
+
+  // The user set the value of `control`: `write` puts it into the current group, one undo step
+  // named after the control.
+  void Commit(const QWidget& control, const std::function<void(store::TGroupRecord&)>& write);
+  // Text typed into `field`: written into the current group as it is typed, one step until the
+  // field is left.
+  void Typed(const QWidget& field, const std::function<void(store::TGroupRecord&)>& write);
+  // The usual bindings: a chosen code, a spin box's value (typed or stepped: one step while it has
+  // the focus), a check box's or speed button's state (each toggle a step, however it is made).
+  void BindChoice(ChoiceButton& button, uint8_t store::TGroupRecord::*field);
+  void BindSpin(RangeSpinBox& box, uint8_t store::TGroupRecord::*field);
+  void BindCheck(QAbstractButton& button, bool store::TGroupRecord::*field);
   // The page's own controls, whose change signals a load step silences.
   void AddControl(QObject& control) { m_quiet.Add(control); }
   [[nodiscard]] std::vector<QSignalBlocker> SilenceControls() const { return m_quiet.Silence(); }
-  void chg();
 
   GroupContext& m_context;
 

@@ -36,20 +36,14 @@ void GroupPage::ShowOpenedMission() {
 
 void GroupPage::LoadPage() { LoadGroupPages(m_context.store.CurrentGroup()); }
 
-Result<void> GroupPage::StorePage() { return StoreGroupPages(m_context.store.CurrentGroup()); }
+Result<void> GroupPage::StorePage() { return {}; }
 
 void GroupPage::LoadGroupPages(int k) {
   if (m_context.store.Tables().GroupCount == 0) {
     m_groupNotebook.hide();
     return;
   }
-  const KeepModifiedFlag keep(m_context.modified);
   LoadGroup(k);
-}
-
-Result<void> GroupPage::StoreGroupPages(int k) {
-  if (k < 0 || k >= m_context.store.Tables().GroupCount) return {};
-  return StoreGroup(k);
 }
 
 void GroupPage::RefillGroupList() {
@@ -64,7 +58,5 @@ void GroupPage::RefillGroupList() {
 }
 
 void GroupPage::LoadGroup(int /*k*/) {}
-
-Result<void> GroupPage::StoreGroup(int /*k*/) { return {}; }
 
 }  // namespace orlu::shell

@@ -38,17 +38,12 @@ class GroupPage : public EditorPage {
   // Shows group k on every group page without changing ModifiedFlag; with no groups it only hides
   // XTabGrp.
   void LoadGroupPages(int k);
-  // Writes the page controls into group k; nothing when k names no group (CurrentGroup -1, or a
-  // value kept from an earlier mission after New).
-  [[nodiscard]] Result<void> StoreGroupPages(int k);
   // GL := one GroupLabel line per flight group; no row selected.
   void RefillGroupList();
 
  protected:
   // The group pages' load steps for group k, in their order; ModifiedFlag is restored afterwards.
   virtual void LoadGroup(int k);
-  // The group pages' store steps for group k, which exists.
-  [[nodiscard]] virtual Result<void> StoreGroup(int k);
 
   [[nodiscard]] EditorContext& Context() const { return m_context; }
   [[nodiscard]] QListWidget& GroupList() const { return m_groupList; }

@@ -96,8 +96,9 @@ void MissionDocument::Apply(DocumentChange change, const QString& step,
   if (!CommitPending()) return;
   {
     const Busy busy(m_busy);
+    const EditorPlace place = CurrentPlace();
     edit(m_store);
-    Push(step);
+    Push(step, place);
   }
   emit changed(change);
 }
@@ -125,12 +126,13 @@ void MissionDocument::Type(const QObject* field, DocumentChange change, const QS
                            const std::function<void(store::MissionTables&)>& edit) {
   if (Quiet()) return;
   if (m_typingField != field && !CommitPending()) return;
+  if (!m_modified.PendingEdit()) m_pendingPlace = CurrentPlace();
   edit(m_store.Tables());
   if (!m_modified.PendingEdit()) {
     m_typingField = field;
     m_modified.OpenTypedStep(step, qobject_cast<QWidget*>(const_cast<QObject*>(field)));
   }
-  change.origin = field;
+  if (change.origin == nullptr) change.origin = field;
   emit changed(change);
 }
 
@@ -163,9 +165,10 @@ bool MissionDocument::CommitPending() {
 void MissionDocument::CommitStoredPages() {
   if (!m_modified.PendingEdit() || m_modified.InCommand()) return;
   const QString name = m_modified.PendingName().isEmpty() ? tr("Edit") : m_modified.PendingName();
+  const EditorPlace place = m_typingField ? m_pendingPlace : CurrentPlace();
   m_modified.SetModified(false);
   m_typingField = nullptr;
-  Push(name);
+  Push(name, place);
 }
 
 // --- Commands ---
@@ -208,8 +211,9 @@ Result<void> MissionDocument::Command(DocumentChange change, const QString& step
   Result<void> result;
   {
     const Busy busy(m_busy);
+    const EditorPlace place = CurrentPlace();
     result = command(m_store);
-    if (result) Push(step);
+    if (result) Push(step, place);
   }
   if (result) emit changed(change);
   return result;
@@ -260,12 +264,12 @@ Result<void> MissionDocument::Save(const std::function<Result<void>(store::Missi
 
 // --- Steps ---
 
-void MissionDocument::Push(const QString& name) {
+void MissionDocument::Push(const QString& name, const EditorPlace& place) {
   auto now = std::make_unique<store::MissionSnapshot>(m_store.TakeSnapshot());
   store::MissionDelta delta = store::MissionDelta::Between(*m_current, *now);
   m_current = std::move(now);
   if (delta.Empty()) return;
-  m_history.push(new Step(*this, name, std::move(delta), CurrentPlace()));
+  m_history.push(new Step(*this, name, std::move(delta), place));
 }
 
 void MissionDocument::StepTo(const store::MissionDelta& delta, bool forward, const EditorPlace& place) {
@@ -343,7 +347,7 @@ void MissionDocument::CommandStarted() {
 void MissionDocument::CommandEnded(const QString& name) {
   if (Quiet()) return;
   if (!m_pendingThroughCommand) m_modified.SetModified(false);
-  Push(name);
+  Push(name, CurrentPlace());
 }
 
 }  // namespace orlu::shell

@@ -137,7 +137,7 @@ class MissionDocument : public QObject {
   friend class Step;
 
   // The store as it stands now is the state after a step named `name`.
-  void Push(const QString& name);
+  void Push(const QString& name, const EditorPlace& place);
   // An edit of the tables made now: typing ends, what views still hold is stored, `edit` runs and
   // is pushed as `step`, and the views hear of it.
   void Apply(DocumentChange change, const QString& step, const std::function<void(store::MissionStore&)>& edit);
@@ -161,7 +161,7 @@ class MissionDocument : public QObject {
   std::function<Result<void>()> m_storeViews;
 
   const QObject* m_typingField = nullptr;
-  DocumentChange m_typingChange;
+  EditorPlace m_pendingPlace;  // where the typing began
   int m_busy = 0;
   bool m_pendingThroughCommand = false;
 };

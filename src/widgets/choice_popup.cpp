@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWidgetAction>
 #include <algorithm>
@@ -310,7 +311,6 @@ void ChoicePopup::TakeItem(QAction& item) {
   if (!m_button) return;
   const int code = item.data().toInt();
   m_button->setText(item.text());
-  if (m_button->Code() != code) m_modified.Edited(*m_button);
   m_button->SetCode(code);
 }
 
@@ -337,10 +337,14 @@ void ChoicePopup::SetCond(QAction& item) {
 }
 
 void ChoicePopup::SetAss(QAction& item) {
-  TakeItem(item);
+  // A boarding order repeats once: the spin shows it before the order is taken, so that the
+  // order's one step holds both.
   if (m_button && m_button == m_orderButton && m_repeat &&
-      checker::IsBoardingOrder(static_cast<uint8_t>(m_button->Code())))
+      checker::IsBoardingOrder(static_cast<uint8_t>(item.data().toInt()))) {
+    const QSignalBlocker quiet(m_repeat);
     m_repeat->setValue(1);
+  }
+  TakeItem(item);
 }
 
 void ChoicePopup::setgrp(QAction& item) { TakeItem(item); }

@@ -30,6 +30,7 @@ TriggerRow::TriggerRow(ChoicePopup& choices, const TriggerRowNames& names, Condi
     auto* button = new ChoiceButton(name, this);
     layout->addWidget(button, stretch);
     m_choices.Attach(*button, [this, click] { (this->*click)(); });
+    connect(button, &ChoiceButton::CodeChosen, this, [this] { emit TriggerChosen(); });
     return button;
   };
   if (!names.amount.isEmpty()) m_amount = add(names.amount, 2, &TriggerRow::AmountClick);

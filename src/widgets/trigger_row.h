@@ -56,6 +56,10 @@ class TriggerRow : public QWidget {
   [[nodiscard]] ChoiceButton& TargetButton() const { return *m_target; }
   [[nodiscard]] ChoiceButton* ConditionButton() const { return m_condition; }  // nullptr for an order target
 
+ signals:
+  // The user chose a value for one of the buttons (showing a trigger does not tell).
+  void TriggerChosen();
+
  private:
   void AmountClick();
   void TargetTypeClick();

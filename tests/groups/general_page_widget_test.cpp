@@ -269,7 +269,6 @@ void GeneralPageTest::nameEditsReachTheGroupAndItsRowAtOnce() {
   QCOMPARE(h.list->item(2)->text(), QStringLiteral(" 2 T/F G2AB"));
   QCOMPARE(h.list->currentRow(), 2);
   QCOMPARE(h.changes.ModifiedFlag(), true);
-  QVERIFY(h.groups->ListRefreshPending);
   // Ctrl+Del in the name box deletes text, never the group.
   name->home(false);
   QTest::keyClick(name, Qt::Key_Delete, Qt::ControlModifier);

@@ -55,10 +55,6 @@ class RecordingGroupPage : public orlu::shell::GroupPage {
     m_log << QString("group.load %1").arg(k);
     Context().modified.SetModified(true);
   }
-  orlu::Result<void> StoreGroup(int k) override {
-    m_log << QString("group.store %1").arg(k);
-    return {};
-  }
 
  private:
   QStringList& m_log;

@@ -128,8 +128,9 @@ void GroupHarness::ClickRow(int row) {
 }
 
 void GroupHarness::Store(int k) {
-  const Result<void> stored = editor->StoreGroupPages(k);
-  QVERIFY(stored.ok());
+  // Every value set is in the group already; only a field still being typed into has a step open.
+  QCOMPARE(store.CurrentGroup(), k);
+  document.EndTyping();
 }
 
 std::vector<uint8_t> GroupHarness::CoreResave(const std::filesystem::path& file) {

@@ -60,7 +60,7 @@ class GroupHarness {
   bool Choose(const char* button, const QString& caption);
   // Selects a list row as the user's click does.
   void ClickRow(int row);
-  // StoreGroupPages(k), which must succeed.
+  // Ends the step being typed in group k, the current group.
   void Store(int k);
 
   // The file's bytes as the core itself writes them back after loading.
