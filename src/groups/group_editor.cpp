@@ -268,14 +268,15 @@ void GroupEditor::Report(const Error& error) {
 
 void GroupEditor::InsertGroup2Click() {
   const int k = SelectedRow();
+  // Without a selected row the group is appended and the first group is shown.
   const int at = k >= 0 ? k : m_shell.store.Tables().GroupCount;
-  if (const Result<void> inserted = m_shell.document.InsertGroup(at, tr("Insert Group")); !inserted)
+  if (const Result<void> inserted = m_shell.document.InsertGroup(at, k >= 0 ? k : 0, tr("Insert Group")); !inserted)
     Report(inserted.error());
 }
 
 void GroupEditor::AddGroup1Click() {
-  if (const Result<void> added = m_shell.document.InsertGroup(m_shell.store.Tables().GroupCount, tr("Add Group"));
-      !added)
+  const int end = m_shell.store.Tables().GroupCount;
+  if (const Result<void> added = m_shell.document.InsertGroup(end, end, tr("Add Group")); !added)
     Report(added.error());
 }
 

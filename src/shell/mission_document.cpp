@@ -173,10 +173,10 @@ void MissionDocument::CommitStoredPages() {
 
 // --- Commands ---
 
-Result<void> MissionDocument::InsertGroup(int k, const QString& step) {
+Result<void> MissionDocument::InsertGroup(int k, int current, const QString& step) {
   Result<void> result = m_store.CheckGroupInsertion();
   if (!result) return result;
-  return Command({DocumentChange::Kind::Structure, k}, step, [k](store::MissionStore& s) -> Result<void> {
+  return Command({DocumentChange::Kind::Structure, k}, step, [k, current](store::MissionStore& s) -> Result<void> {
     const int count = s.Tables().GroupCount;
     const int at = std::clamp(k, 0, count);
     const int shown = s.CurrentGroup();
@@ -187,7 +187,7 @@ Result<void> MissionDocument::InsertGroup(int k, const QString& step) {
     }
     // An appended group moves no group, so no reference changes.
     if (at < count) store::RenumberGroupReferences(s.Tables(), at, store::RenumberDirection::Up);
-    s.SetCurrentGroup(at);
+    s.SetCurrentGroup(std::clamp(current, 0, count));
     return {};
   });
 }

@@ -90,8 +90,9 @@ class MissionDocument : public QObject {
 
   // --- Commands that change the store's structure: one step each when they change the mission. A
   // refused command changes nothing and returns the store's reason. ---
-  // A new group at k (0..GroupCount; the others from k on move down, references renumbered).
-  [[nodiscard]] Result<void> InsertGroup(int k, const QString& step);
+  // A new group at k (0..GroupCount; the others from k on move down, references renumbered);
+  // `current` is the group current afterwards.
+  [[nodiscard]] Result<void> InsertGroup(int k, int current, const QString& step);
   // Group k removed, references to it and past it renumbered.
   void DeleteGroup(int k, const QString& step);
   // Anything else that changes the store itself (a paste, message insertion, deletion and move, a

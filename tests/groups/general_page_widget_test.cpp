@@ -64,12 +64,9 @@ void GeneralPageTest::loadShowsTheGroupWithoutMarkingAChange() {
   g.Formation = 18;
   g.RespondsToOrders = true;
   h.ClickRow(1);
-  h.changes.SetModified(true);
-  h.editor->LoadGroupPages(1);
-  QCOMPARE(h.changes.ModifiedFlag(), true);
-  h.changes.SetModified(false);
   h.editor->LoadGroupPages(1);
   QCOMPARE(h.changes.ModifiedFlag(), false);
+  QCOMPARE(h.document.History().count(), 0);
 
   QCOMPARE(h.Find<QLineEdit>("EName")->text(), QStringLiteral("Alpha"));
   QCOMPARE(h.Button("BType")->Caption(), QStringLiteral("TIE Bomber"));
@@ -303,14 +300,14 @@ void GeneralPageTest::planetStatusUsesThePlanetPicker() {
   QCOMPARE(h.changes.ModifiedFlag(), true);
 
   // Closing it without a choice keeps the status.
-  h.changes.SetModified(false);
+  const int steps = h.document.History().count();
   h.prompts.AnswerModal([](QDialog& planet) {
     QTest::keyClick(&planet, Qt::Key_Escape);
     return planet.result();
   });
   status->click();
   QCOMPARE(status->Code(), 2);
-  QCOMPARE(h.changes.ModifiedFlag(), false);
+  QCOMPARE(h.document.History().count(), steps);
   h.Store(0);
   QCOMPARE(h.Group(0).Status, 2);
   QVERIFY(h.prompts.AllAnswersUsed());
@@ -361,10 +358,12 @@ void GeneralPageTest::supergroupChangeRebuildsTheChooserFromStoredGroups() {
   auto* supergroup = h.Find<QSpinBox>("SGrp");
   supergroup->setValue(5);
   QCOMPARE(h.changes.ModifiedFlag(), true);
-  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), QStringList{"Supergroup 0"});
-  h.ClickRow(1);  // stores group 0
-  supergroup->setValue(2);
+  // The value is in the group as it is set, and the chooser lists it at once.
   QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()), (QStringList{"Supergroup 0", "Supergroup 5"}));
+  h.ClickRow(1);
+  supergroup->setValue(2);
+  QCOMPARE(GroupHarness::Captions(h.choices->SupergroupMenu()),
+           (QStringList{"Supergroup 0", "Supergroup 5", "Supergroup 2"}));
 }
 
 void GeneralPageTest::anEmptiedSpinBoxRestoresItsValue_data() {

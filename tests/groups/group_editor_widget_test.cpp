@@ -85,13 +85,12 @@ void GroupEditorTest::switchingGroupsStoresTheOldAndLoadsTheNew() {
   h.ClickRow(0);
   waves->setValue(7);
   QCOMPARE(h.changes.ModifiedFlag(), true);
-  h.changes.SetModified(false);
+  QCOMPARE(h.Group(0).Waves, 7);  // in the group as it is set
   h.ClickRow(1);
   QCOMPARE(h.Group(0).Waves, 7);
   QCOMPARE(waves->value(), 4);
   QCOMPARE(h.store.CurrentGroup(), 1);
-  QCOMPARE(h.changes.ModifiedFlag(), false);
-  h.changes.SetModified(true);
+  QCOMPARE(h.document.History().count(), 1);  // the value set is one step
   h.ClickRow(2);
   QCOMPARE(h.changes.ModifiedFlag(), true);
   QCOMPARE(QApplication::focusWidget(), h.Find<QWidget>("EName"));
@@ -207,7 +206,7 @@ void GroupEditorTest::deletingTheLastGroupLeavesNoGroup() {
   QVERIFY(!h.notebook->isVisible());
   QVERIFY(h.editor->ControlsUnbound());
   QVERIFY(!h.editor->CopyGroupAction().isEnabled());
-  h.changes.SetModified(false);
+  h.document.History().setClean();  // as if saved
   h.editor->DeleteGroup2Click();  // nothing to remove
   QCOMPARE(h.changes.ModifiedFlag(), false);
   h.editor->AddGroup1Click();
@@ -279,7 +278,7 @@ void GroupEditorTest::copyDeletePasteKeepsTheCopiedGroup() {
 
   h.editor->DeleteGroup2Click();
   h.ClickRow(0);
-  h.changes.SetModified(false);
+  h.document.History().setClean();  // as if saved
   h.editor->PasteGroup1Click();
   QCOMPARE(h.Group(0), copied);
   QCOMPARE(h.list->item(0)->text(), QStringLiteral(" 0 T/B Alpha"));

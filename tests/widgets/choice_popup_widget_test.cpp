@@ -130,7 +130,7 @@ void ChoicePopupTest::choosingWritesCaptionCodeAndTheChangeMark() {
 
   QVERIFY(h.Choose("BMiss", QStringLiteral("Heavy Rockets")));
   QCOMPARE(h.Button("BMiss")->Code(), 2);
-  QCOMPARE(h.Group(0).Warhead, 0);  // other choices wait for the store step
+  QCOMPARE(h.Group(0).Warhead, 2);  // every choice reaches the group at once
 }
 
 void ChoicePopupTest::conditionsShowBoldUnlessNothingOrIndifferent() {

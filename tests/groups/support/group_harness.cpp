@@ -44,6 +44,9 @@ GroupHarness::GroupHarness() {
   context = std::make_unique<shell::EditorContext>(
       shell::EditorContext{store, document, vocabulary, settings, changes, prompts, window, *popup, *listPopup});
   editor = std::make_unique<GroupEditor>(*context, parts);
+  // As the main window does: the editor follows the document.
+  QObject::connect(&document, &shell::MissionDocument::changed, editor.get(),
+                   [this](const shell::DocumentChange& change) { editor->DocumentChanged(change); });
   choices = popup.get();
   groups = &editor->Groups();
   window.show();
@@ -71,10 +74,11 @@ void GroupHarness::OpenGroups(int count) {
 }
 
 void GroupHarness::ShowStore() {
+  // What the test wrote into the store is the mission as opened.
+  (void)document.Replace([](store::MissionStore&) -> Result<void> { return {}; });
   vocabulary.ApplyFactionNames(store.Tables().FactionNames);
   editor->ShowOpenedMission();
   editor->MissionOpened();
-  changes.SetModified(false);
 }
 
 QMenu* GroupHarness::OpenMenu() const { return orlu::test::OpenMenu(window); }
