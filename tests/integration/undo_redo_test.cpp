@@ -271,7 +271,12 @@ void RunEdit(Session& s, const Edit& edit) {
 }
 
 // Leaves the field being edited, as a click elsewhere does.
-void LeaveTheField(Session& s) { QTest::mouseClick(&s.Control<QWidget>("XTab"), Qt::LeftButton, {}, QPoint(1, 1)); }
+// The focus goes to the tab set, as a click on it with the keyboard focus in a field ends typing there.
+void LeaveTheField(Session& s) {
+  QWidget& tabs = s.Control<QWidget>("XTab");
+  tabs.setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(1, 1));
+}
 
 }  // namespace
 
