@@ -276,8 +276,7 @@ void GroupEditor::InsertGroup2Click() {
 
 void GroupEditor::AddGroup1Click() {
   const int end = m_shell.store.Tables().GroupCount;
-  if (const Result<void> added = m_shell.document.InsertGroup(end, end, tr("Add Group")); !added)
-    Report(added.error());
+  if (const Result<void> added = m_shell.document.InsertGroup(end, end, tr("Add Group")); !added) Report(added.error());
 }
 
 void GroupEditor::DeleteGroup2Click() {
@@ -384,11 +383,27 @@ void GroupEditor::DocumentChanged(const shell::DocumentChange& change) {
 }
 
 void GroupEditor::UpdateCommands() {
+  // The group commands act on the list seen: only while the Group page is shown.
   const bool groups = m_shell.store.Tables().GroupCount > 0;
   const bool filled = m_clipboardFilled || SystemClipboardGroup().has_value();
-  m_copy->setEnabled(groups);
-  m_paste->setEnabled(groups && filled);
+  for (QAction* action : {m_insert, m_add, m_toolbarAdd.data(), m_toolbarInsert.data()})
+    if (action) action->setEnabled(m_shown);
+  for (QAction* action : {m_delete, m_toolbarDelete.data()})
+    if (action) action->setEnabled(m_shown);
+  m_copy->setEnabled(m_shown && groups);
+  m_paste->setEnabled(m_shown && groups && filled);
   m_clear->setEnabled(filled);
+}
+
+void GroupEditor::PageShown() {
+  m_shown = true;
+  UpdateCommands();
+}
+
+Result<void> GroupEditor::PageLeft() {
+  m_shown = false;
+  UpdateCommands();
+  return {};
 }
 
 void GroupEditor::ShowNewMission() {
@@ -436,6 +451,10 @@ void GroupEditor::WindowResized() {
 }
 
 void GroupEditor::ConnectToolbar(QAction& add, QAction& insert, QAction& remove) {
+  m_toolbarAdd = &add;
+  m_toolbarInsert = &insert;
+  m_toolbarDelete = &remove;
+  UpdateCommands();
   connect(&add, &QAction::triggered, this, &GroupEditor::AddGroup1Click);
   connect(&insert, &QAction::triggered, this, &GroupEditor::InsertGroup2Click);
   connect(&remove, &QAction::triggered, this, &GroupEditor::DeleteGroup2Click);

@@ -86,6 +86,9 @@ class GroupEditor : public QObject, public shell::GroupPage {
   // structure or the whole mission changed: as ReloadPage.
   void DocumentChanged(const shell::DocumentChange& change) override;
   void WindowResized() override;  // the waypoint map's resize step
+  // The group commands and their keys act only while the Group page is shown.
+  void PageShown() override;
+  [[nodiscard]] Result<void> PageLeft() override;
 
   // Makes group k current as the user's click on its row in GL does (the map's click on a group).
   void ChooseGroup(int k);
@@ -159,6 +162,11 @@ class GroupEditor : public QObject, public shell::GroupPage {
   QAction* m_cut = nullptr;
   QAction* m_paste = nullptr;
   QAction* m_clear = nullptr;
+
+  QPointer<QAction> m_toolbarAdd;  // SBAdd, SBIns, SBDel
+  QPointer<QAction> m_toolbarInsert;
+  QPointer<QAction> m_toolbarDelete;
+  bool m_shown = true;  // the Group page is the one shown
 
   GroupClipboard m_clipboard;
   bool m_clipboardFilled = false;

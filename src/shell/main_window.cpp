@@ -165,7 +165,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_arguments(std::move(start.arguments)) {
   InitShellResources();
   setObjectName(QStringLiteral("XOrlu"));
-  setWindowTitle(QLatin1String(kApplicationTitle));
+  SetCaption(QLatin1String(kApplicationTitle));
   // The program's icon where main has set it, so that its sizes are painted once.
   const QIcon programIcon = QGuiApplication::windowIcon();
   setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
@@ -190,8 +190,10 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   m_xtab->hide();
   SetStatus(QStringLiteral("No file loaded"));
 
-  connect(&Modified(), &ModifiedState::modifiedChanged, this,
-          [this](bool modified) { m_modif->setText(modified ? QLatin1String(kChangedText) : QString()); });
+  connect(&Modified(), &ModifiedState::modifiedChanged, this, [this](bool modified) {
+    m_modif->setText(modified ? QLatin1String(kChangedText) : QString());
+    ShowCaption();
+  });
 
   resize(kWindowWidth, kWindowHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -218,6 +220,8 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
 TXOrlu::~TXOrlu() {
   // The pages go before the document; nothing they do while going is an edit.
   m_document->disconnect(this);
+  Modified().disconnect(this);
+  m_document->History().disconnect(this);
   m_document->SetViewStore(nullptr);
   m_document->SetPlaceSource(nullptr);
 }
@@ -246,6 +250,16 @@ void TXOrlu::ConnectDocument() {
   // In a text field the keys undo and redo its typing, as they do in any text field.
   new groups::TextFieldKeys({m_actions.Undo1->shortcut(), m_actions.Redo1->shortcut()}, this);
   ShowStepCommands();
+}
+
+void TXOrlu::SetCaption(const QString& caption) {
+  m_caption = caption;
+  ShowCaption();
+}
+
+void TXOrlu::ShowCaption() {
+  // An unsaved mission is marked in the caption, as desktop editors do.
+  setWindowTitle(ModifiedFlag() ? m_caption + QLatin1Char('*') : m_caption);
 }
 
 void TXOrlu::ShowStepCommands() {
@@ -290,12 +304,13 @@ void TXOrlu::BuildToolbar() {
 
   ShellActions& a = m_actions;
   a.New1 = MakeAction(this, "New1", QStringLiteral("&New Mission"), QStringLiteral("New Mission"));
-  a.New1->setShortcut(ShortcutOf("New1"));
+  a.New1->setShortcuts(ShortcutsOf("New1"));
   a.Open1 = MakeAction(this, "Open1", QStringLiteral("&Open Mission"), QStringLiteral("Open Mission"));
-  a.Open1->setShortcut(ShortcutOf("Open1"));
+  a.Open1->setShortcuts(ShortcutsOf("Open1"));
   a.Save1 = MakeAction(this, "Save1", QStringLiteral("&Save Mission"), QStringLiteral("Save Mission"));
-  a.Save1->setShortcut(ShortcutOf("Save1"));
+  a.Save1->setShortcuts(ShortcutsOf("Save1"));
   a.SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save Mission &As"));
+  a.SaveAs1->setShortcuts(ShortcutsOf("SaveAs1"));
   a.Undo1 = MakeAction(this, "Undo1", tr("&Undo"));
   a.Undo1->setShortcut(ShortcutOf("Undo1"));
   a.Undo1->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowBack));
@@ -304,7 +319,7 @@ void TXOrlu::BuildToolbar() {
   a.Redo1->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowForward));
   a.Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit Orlu"));
   // Ctrl+X: a text field with the focus takes it as Cut before the shortcut sees it.
-  a.Exit1->setShortcut(ShortcutOf("Exit1"));
+  a.Exit1->setShortcuts(ShortcutsOf("Exit1"));
   a.AddGroup = MakeAction(this, "AddGroup", QStringLiteral("Add Group"), QStringLiteral("Add Group at the end"));
   a.InsertGroup = MakeAction(this, "InsertGroup", QStringLiteral("Insert Group"),
                              QStringLiteral("Insert Group at current position"));
@@ -670,10 +685,6 @@ void TXOrlu::XTabClick(int index) {
   m_xnote->setCurrentIndex(index);
   m_listPopup->ShowPage(static_cast<MainPage>(index));
   if (EditorPage* page = Page(static_cast<MainPage>(index)); page && left != index) page->PageShown();
-  const bool groupPage = index == static_cast<int>(MainPage::Group);
-  m_actions.AddGroup->setEnabled(groupPage);
-  m_actions.InsertGroup->setEnabled(groupPage);
-  m_actions.DeleteGroup->setEnabled(groupPage);
 }
 
 void TXOrlu::PageCommand(MainPage page, int subPage) {
@@ -777,7 +788,7 @@ bool TXOrlu::SaveChangesFirst() {
 
 void TXOrlu::New1Click() {
   if (!SaveChangesFirst()) return;
-  setWindowTitle(QLatin1String(kNewMissionCaption));
+  SetCaption(QLatin1String(kNewMissionCaption));
   (void)m_document->Replace([](store::MissionStore& store) -> Result<void> {
     store.NewMission();  // MissionFileName becomes "[untitled]"
     return {};
@@ -812,7 +823,7 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
     return loaded;
   }
   m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
-  setWindowTitle(QLatin1String(kMissionCaptionPrefix) + QFileInfo(fileName).fileName());
+  SetCaption(QLatin1String(kMissionCaptionPrefix) + QFileInfo(fileName).fileName());
   for (const auto& page : m_pages)
     if (page) page->ShowOpenedMission();
   SetStatus(QStringLiteral("Loaded %1.").arg(fileName));
@@ -885,7 +896,7 @@ SaveOutcome TXOrlu::SaveMissionAs() {
     m_store.SetMissionFileName(previous);
     return outcome;
   }
-  setWindowTitle(QLatin1String(kMissionCaptionPrefix) + name);
+  SetCaption(QLatin1String(kMissionCaptionPrefix) + name);
   RecordDefaultMission(name);
   m_settings.MissionDir = ToFileName(QFileInfo(name).absolutePath());
   return SaveOutcome::Saved;

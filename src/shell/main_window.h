@@ -212,6 +212,9 @@ class TXOrlu : public QMainWindow {
   void ApplyEditorFont();
   void ShowWaypointMode();  // SUseMap or SUseTable down, as UseMap says
   void SetStatus(const QString& text);
+  // The window caption: `caption`, with "*" while the mission has unsaved changes.
+  void SetCaption(const QString& caption);
+  void ShowCaption();
   void ShowError(const Error& error);
   // Writes the mission as Default with the recent files. The start-up mission's write waits for
   // the window's next paint (or the close), so that the window is on screen first.
@@ -237,6 +240,7 @@ class TXOrlu : public QMainWindow {
   bool m_settingsWritable = true;  // false once the file could not be read at creation
   bool m_settingsProblemShown = false;
   QStringList m_arguments;
+  QString m_caption;
   bool m_activated = false;
   bool m_activationQueued = false;
   bool m_startingUp = false;                // in the first activation

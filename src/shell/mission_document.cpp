@@ -75,7 +75,11 @@ MissionDocument::MissionDocument(store::MissionStore& store)
   });
 }
 
-MissionDocument::~MissionDocument() = default;
+MissionDocument::~MissionDocument() {
+  // The history tells of its clean state as it goes; nobody listens any more.
+  m_history.disconnect();
+  m_modified.disconnect();
+}
 
 const store::MissionTables& MissionDocument::Tables() const { return m_store.Tables(); }
 

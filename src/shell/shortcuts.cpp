@@ -10,9 +10,10 @@ namespace {
 constexpr auto kShortcuts = std::to_array<ShortcutDesign>({
     // File
     {"New1", Qt::CTRL | Qt::Key_N},
-    {"Open1", QKeyCombination(Qt::Key_F3)},
-    {"Save1", QKeyCombination(Qt::Key_F2)},
-    {"Exit1", Qt::CTRL | Qt::Key_X},
+    {"Open1", QKeyCombination(Qt::Key_F3), Qt::CTRL | Qt::Key_O},
+    {"Save1", QKeyCombination(Qt::Key_F2), Qt::CTRL | Qt::Key_S},
+    {"SaveAs1", Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+    {"Exit1", Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_Q},
     // Edit. Set explicitly: Qt's standard Redo also takes Ctrl+Y, which is Clear Clipboard here.
     {"Undo1", Qt::CTRL | Qt::Key_Z},
     {"Redo1", Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
@@ -56,6 +57,16 @@ constexpr auto kShortcuts = std::to_array<ShortcutDesign>({
 }  // namespace
 
 std::span<const ShortcutDesign> ShortcutTable() { return kShortcuts; }
+
+QList<QKeySequence> ShortcutsOf(const char* command) {
+  for (const ShortcutDesign& row : ShortcutTable()) {
+    if (std::strcmp(row.command, command) != 0) continue;
+    QList<QKeySequence> keys{QKeySequence(row.key)};
+    if (row.also.key() != Qt::Key_unknown) keys << QKeySequence(row.also);
+    return keys;
+  }
+  return {};
+}
 
 QKeySequence ShortcutOf(const char* command) {
   for (const ShortcutDesign& row : ShortcutTable())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <span>
 
@@ -13,10 +14,13 @@ namespace orlu::shell {
 struct ShortcutDesign {
   const char* command;  // the action's object name
   QKeyCombination key;
+  QKeyCombination also{};  // the desktop's standard key for the command, where it has one
 };
 
 [[nodiscard]] std::span<const ShortcutDesign> ShortcutTable();
 // The key of a command of the table; empty for a command without one.
 [[nodiscard]] QKeySequence ShortcutOf(const char* command);
+// Its keys: the key, then the standard one.
+[[nodiscard]] QList<QKeySequence> ShortcutsOf(const char* command);
 
 }  // namespace orlu::shell

@@ -27,16 +27,22 @@ class ShortcutsTest : public QObject {
   void theWindowsKeysAreTheTablesKeys() {
     orlu::test::EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    QMap<QString, QKeySequence> built;
+    QMap<QString, QList<QKeySequence>> built;
     for (const QAction* action : Commands(window))
-      if (!action->shortcut().isEmpty()) built.insert(action->objectName(), action->shortcut());
+      if (!action->shortcut().isEmpty()) built.insert(action->objectName(), action->shortcuts());
     for (const QShortcut* shortcut : window.findChildren<QShortcut*>())
-      built.insert(shortcut->objectName(), shortcut->key());
+      built.insert(shortcut->objectName(), {shortcut->key()});
     for (const orlu::shell::ShortcutDesign& row : orlu::shell::ShortcutTable()) {
       const QString name = QString::fromLatin1(row.command);
       QVERIFY2(built.contains(name), qPrintable(name + " is not a command of the window"));
-      QCOMPARE(built.value(name), QKeySequence(row.key));
+      QCOMPARE(built.value(name), orlu::shell::ShortcutsOf(row.command));
     }
+    // The desktop's standard keys beside the editor's own.
+    QCOMPARE(window.Actions().Save1->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::Key_F2), QKeySequence(QStringLiteral("Ctrl+S"))}));
+    QCOMPARE(window.Actions().SaveAs1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QCOMPARE(window.Actions().Open1->shortcuts().last(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(window.Actions().Exit1->shortcuts().last(), QKeySequence(QStringLiteral("Ctrl+Q")));
     for (auto it = built.cbegin(); it != built.cend(); ++it)
       QVERIFY2(!orlu::shell::ShortcutOf(qPrintable(it.key())).isEmpty(),
                qPrintable(it.key() + " has a key the table does not list"));
@@ -56,10 +62,11 @@ class ShortcutsTest : public QObject {
       QMap<QKeySequence, QString> owner;
       for (const QAction* action : Commands(window)) {
         if (action->shortcut().isEmpty() || !action->isEnabled()) continue;
-        const QString other = owner.value(action->shortcut());
-        QVERIFY2(other.isEmpty(),
-                 qPrintable(action->shortcut().toString() + ": " + other + " and " + action->objectName()));
-        owner.insert(action->shortcut(), action->objectName());
+        for (const QKeySequence& key : action->shortcuts()) {
+          const QString other = owner.value(key);
+          QVERIFY2(other.isEmpty(), qPrintable(key.toString() + ": " + other + " and " + action->objectName()));
+          owner.insert(key, action->objectName());
+        }
       }
     }
   }
