@@ -76,7 +76,11 @@ struct MissionEditor {
   void clickLine(int row) const {
     QTest::mouseClick(ml().viewport(), Qt::LeftButton, {}, ml().visualRect(ml().model()->index(row, 0)).center());
   }
-  void command(const char* name) const { find<QAction>(name).trigger(); }
+  // PopBrf's item, clicked on the list's own menu: a right click on ML gives the list the focus.
+  void command(const char* name) const {
+    ml().setFocus(Qt::MouseFocusReason);
+    find<QAction>(name).trigger();
+  }
   void type(const char* box, const QString& text) const {
     auto& edit = find<QLineEdit>(box);
     edit.setFocus();
@@ -289,20 +293,33 @@ class MissionPageTest : public QObject {
     edit.setSelection(0, 1);
     QTest::keyClicks(&edit, "z");
     QVERIFY(edit.TooLong());
+    QVERIFY(!m.changed());  // a text that does not fit is not stored
+    // It stays on screen to be mended: another message, another tab, another main page are refused.
     m.clickLine(1);
     QCOMPARE(m.page().CurrentMessage(), 0);
-    QCOMPARE(m.editor.Prompts().Errors().size(), 1);
-    QCOMPARE(m.window->SaveMission(), SaveOutcome::Failed);
-    QTest::keyClick(&edit, Qt::Key_Escape);
-    QCOMPARE(edit.text(), QString::fromStdString(full));
+    m.window->Notebook(MainPage::Mission).setCurrentIndex(kCompletion);
+    QCOMPARE(m.window->Notebook(MainPage::Mission).currentIndex(), int(kMessages));
+    m.window->PageCommand(MainPage::Group, 0);
+    QCOMPARE(m.window->CurrentMainPage(), MainPage::Mission);
+    QCOMPARE(m.editor.Prompts().Errors().size(), 3);
+    // Saving saves the mission, which holds the text as it was.
     QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
     QCOMPARE(m.saved().MessageTable[0].Text, full);
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    QCOMPARE(edit.text(), QString::fromStdString(full));
+    QVERIFY(!edit.TooLong());
+    m.clickLine(1);
+    QCOMPARE(m.page().CurrentMessage(), 1);
+    QCOMPARE(m.editor.Prompts().Errors().size(), 3);
+    QVERIFY(!m.changed());
     // Pasting takes what fits.
     QApplication::clipboard()->setText(QString(70, QLatin1Char('p')));
     auto& line = m.find<FieldEdit>("EMsg");
     line.selectAll();
     line.PasteFitting();
     QCOMPARE(line.text().size(), 63);
+    QCOMPARE(m.editor.Store().Tables().MessageTable[1].Text, std::string(63, 'p'));
+    QCOMPARE(m.lines().at(1), QString(63, QLatin1Char('p')));
   }
 
   void outcomeSwitchingKeepsEditsAndMarksOnlyTheTyping() {
