@@ -317,13 +317,17 @@ void MissionPage::XTabGenChange(int index) {
   const int left = m_shownTab;
   if (index != left) {
     if (const Result<void> fits = TabTextsFit(left); !fits) {
-      const QSignalBlocker quiet(&m_notebook);
-      m_notebook.setCurrentIndex(left);
+      {
+        const QSignalBlocker quiet(&m_notebook);
+        m_notebook.setCurrentIndex(left);
+      }
+      m_context.listPopup.Refresh();
       Report(fits.error());
       return;
     }
   }
   m_shownTab = index;
+  // The list keys follow the tab shown.
   m_context.listPopup.Refresh();
 }
 
