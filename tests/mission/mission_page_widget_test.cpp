@@ -46,6 +46,7 @@ using orlu::test::ImageBytes;
 namespace {
 
 enum Tab { kGoals = 0, kMessages = 1, kCompletion = 2 };
+constexpr int kTypedLimit = orlu::mission::kTypedMessageLimit;
 
 // The editor on a saved mission built by the core, shown on a tab of the Mission page.
 struct MissionEditor {
@@ -412,6 +413,19 @@ class MissionPageTest : public QObject {
     QVERIFY(!m.changed());
   }
 
+  // A text set by code (as accessibility tools set it) is an edit like a typed one, cut to fit.
+  void aTextSetByCodeIsStored() {
+    MissionEditor m([](MissionStore& core) { Messages(core, 2); });
+    m.show(kCompletion);
+    m.find<QLineEdit>("ECM2").setText(QStringLiteral("Set"));
+    QCOMPARE(m.window->Context().store.Tables().CompletionTexts[1], std::string("Set"));
+    QVERIFY(m.changed());
+    m.show(kMessages);
+    m.find<QLineEdit>("EMsg").setText(QString(80, QLatin1Char('s')));
+    QCOMPARE(m.window->Context().store.Tables().MessageTable[0].Text, std::string(kTypedLimit, 's'));
+    QCOMPARE(m.lines().first(), QString(kTypedLimit, QLatin1Char('s')));
+  }
+
   // A trigger edited on the page is in the mission at once: a group deleted on the group pages
   // renumbers its target there, and saving keeps both the edit and the renumbered target.
   void anEditThenAGroupDeletedSavesTheRenumberedTarget_data() {
@@ -611,8 +625,8 @@ class MissionPageTest : public QObject {
     QCOMPARE(m.find<QLineEdit>("EBlue").text(), QStringLiteral("A name far "));
   }
 
-  // The page's own trigger rows name IFFs too: leaving the tab shows them under the stored names,
-  // an amount chosen and not yet stored included, and changes no value.
+  // The page's own trigger rows name IFFs too: a faction name typed shows them under the new name,
+  // an amount chosen before included, and changes no value.
   void aStoredFactionNameReachesThePagesTriggers() {
     const TTrigger blue{.Condition = 2, .TargetType = 5, .Target = 2, .Amount = 0};
     const TTrigger odd{.Condition = 11, .TargetType = 2, .Target = 0, .Amount = 0};  // no row; "Ship Type"
