@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "widgets/latin1.h"
@@ -16,21 +17,28 @@ namespace orlu::mission {
 FieldEdit::FieldEdit(const QString& objectName, int typedLimit, QWidget* parent)
     : QLineEdit(parent), m_limit(typedLimit) {
   setObjectName(objectName);
-  connect(this, &QLineEdit::textEdited, this, &FieldEdit::TakeEdit);
+  // Every change, typed or set by code, is an edit; the box's own changes are not.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& changed) {
+    if (!m_ownChange) TakeEdit(changed);
+  });
 }
 
 void FieldEdit::ShowStored(const std::string& bytes) {
   m_stored = shell::Latin1(bytes);
   m_before = m_stored;
+  const QScopedValueRollback own(m_ownChange, true);
   setText(m_stored);
   ShowState();
 }
 
+Result<void> FieldEdit::CheckFits(const QString& what) const {
+  if (!TooLong()) return {};
+  return Error{shell::ToLatin1(QStringLiteral("%1 is too long: at most %2 characters").arg(what).arg(m_limit))};
+}
+
 Result<void> FieldEdit::StoreInto(std::string& field, const QString& what) {
   if (!Changed()) return {};
-  if (TooLong()) {
-    return Error{shell::ToLatin1(QStringLiteral("%1 is too long: at most %2 characters").arg(what).arg(m_limit))};
-  }
+  if (Result<void> fits = CheckFits(what); !fits) return fits;
   field = shell::ToLatin1(text());
   m_stored = text();
   ShowState();
@@ -40,7 +48,10 @@ Result<void> FieldEdit::StoreInto(std::string& field, const QString& what) {
 void FieldEdit::RestoreStored() {
   const bool changed = Changed();
   m_before = m_stored;
-  setText(m_stored);
+  {
+    const QScopedValueRollback own(m_ownChange, true);
+    setText(m_stored);
+  }
   ShowState();
   if (changed) emit Edited();
 }
@@ -51,7 +62,10 @@ void FieldEdit::PasteFitting() {
   // What a paste replaces makes no room beyond the limit: only what stays of a long text does.
   m_before = text();
   if (hasSelectedText()) m_before.remove(selectionStart(), selectedText().size());
-  insert(pasted);
+  {
+    const QScopedValueRollback own(m_ownChange, true);
+    insert(pasted);
+  }
   TakeEdit(text());  // cuts what does not fit
 }
 
@@ -75,6 +89,7 @@ void FieldEdit::TakeEdit(const QString& edited) {
     cursor = static_cast<int>(from);
   }
   if (text != edited) {
+    const QScopedValueRollback own(m_ownChange, true);
     setText(text);
     setCursorPosition(cursor);
   }

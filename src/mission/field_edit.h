@@ -4,8 +4,11 @@
 // characters that do not, as a full box drops a typed key. A loaded text may be longer than the
 // limit (it fills its field): it is shown and kept unchanged, and an edit of it that leaves it too
 // long marks the box "too long" until it is shortened or Escape brings the stored text back; the
-// page refuses to store such a text. Only Latin-1 characters are taken, since the mission stores
-// bytes.
+// page does not store such a text and refuses to leave it. Only Latin-1 characters are taken,
+// since the mission stores bytes.
+//
+// The page stores every change as it is made (Edited, then StoreInto), so the stored text is the
+// mission's own and the box differs from it only while its text is too long.
 #pragma once
 
 #include <QLineEdit>
@@ -28,9 +31,10 @@ class FieldEdit : public QLineEdit {
   [[nodiscard]] bool Changed() const { return text() != m_stored; }
   // A changed text longer than the typed limit, which the page must not store.
   [[nodiscard]] bool TooLong() const { return Changed() && text().size() > m_limit; }
-  // The store step: the field takes the text when it was changed and fits; an unchanged text
-  // leaves the field as it is. A changed text that does not fit is refused with a message naming
-  // `what`, and the field keeps its bytes.
+  // The changed text too long for the field refused with a message naming `what`.
+  [[nodiscard]] Result<void> CheckFits(const QString& what) const;
+  // The field takes the text when it was changed and fits; an unchanged text leaves the field as
+  // it is. A changed text that does not fit is refused (CheckFits), and the field keeps its bytes.
   [[nodiscard]] Result<void> StoreInto(std::string& field, const QString& what);
   // Escape: the stored text again.
   void RestoreStored();
@@ -38,7 +42,8 @@ class FieldEdit : public QLineEdit {
   void PasteFitting();
 
  signals:
-  // The user changed the text (typing, pasting, Escape).
+  // The text changed other than by ShowStored: typing, pasting, Escape, or set by code (as
+  // accessibility tools set it).
   void Edited();
 
  protected:
@@ -50,6 +55,7 @@ class FieldEdit : public QLineEdit {
   void ShowState();
 
   int m_limit;
+  bool m_ownChange = false;  // the box sets its text itself: not an edit to take
   QString m_stored;
   QString m_before;  // the text before the edit under way
 };

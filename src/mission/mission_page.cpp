@@ -1,4 +1,4 @@
-// MissionPage: the three tabs of the Mission page, their load and store steps and handlers.
+// MissionPage: the three tabs of the Mission page, how they show the mission and write into it.
 #include "mission/mission_page.h"
 
 #include <QButtonGroup>
@@ -13,11 +13,13 @@
 #include <algorithm>
 
 #include "mission/field_edit.h"
+#include "shell/mission_document.h"
 #include "shell/modified_state.h"
 #include "shell/user_prompts.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/choice_button.h"
 #include "widgets/latin1.h"
 #include "widgets/list_popup.h"
 #include "widgets/trigger_row.h"
@@ -38,6 +40,8 @@ constexpr shell::StepName kStepNames[] = {
     {"EBlue", "Faction Name"},    {"EPurple", "Faction Name"}, {"ERed", "Faction Name"},
 };
 
+using Kind = shell::DocumentChange::Kind;
+
 QToolButton* SpeedButton(const char* name, const QString& caption, QButtonGroup& group, int id, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -46,6 +50,14 @@ QToolButton* SpeedButton(const char* name, const QString& caption, QButtonGroup&
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   group.addButton(button, id);
   return button;
+}
+
+// Calls `chosen` whenever one of the row's buttons takes a code from its popup.
+template <class Chosen>
+void OnChoice(groups::TriggerRow& row, QObject& receiver, Chosen chosen) {
+  for (groups::ChoiceButton* button :
+       {row.AmountButton(), &row.TargetTypeButton(), &row.TargetButton(), row.ConditionButton()})
+    if (button) QObject::connect(button, &groups::ChoiceButton::CodeChosen, &receiver, chosen);
 }
 
 }  // namespace
@@ -58,12 +70,26 @@ MissionPage::MissionPage(shell::EditorContext& context, const MissionPageParts& 
       m_messages(store::layout::kMaxMessages) {
   InitMissionResources();  // the help topics, reachable before the page is built
   for (int i = 0; i < kMissionTabCount; ++i) m_tabs[static_cast<size_t>(i)] = parts.tabs[static_cast<size_t>(i)];
-  m_context.listPopup.SetCommands(shell::MainPage::Mission, {QStringLiteral("Message"), [this] { InsertMessage(); },
-                                                             [this] { AddMessage(); }, [this] { DeleteMessage(); },
-                                                             [this] { MoveMessage(-1); }, [this] { MoveMessage(+1); }});
+  SetListCommands();
 }
 
 MissionPage::~MissionPage() = default;
+
+void MissionPage::SetListCommands() {
+  shell::ListCommands commands;
+  commands.noun = QStringLiteral("Message");
+  commands.insert = [this] { InsertMessage(); };
+  commands.add = [this] { AddMessage(); };
+  commands.remove = [this] { DeleteMessage(); };
+  commands.moveUp = [this] { MoveMessage(-1); };
+  commands.moveDown = [this] { MoveMessage(+1); };
+  // The keys act on the messages only where the list is seen.
+  commands.shown = [this] {
+    return m_built && m_notebook.currentIndex() == static_cast<int>(MissionTab::InflightMessages);
+  };
+  commands.listField = m_emsg;
+  m_context.listPopup.SetCommands(shell::MainPage::Mission, std::move(commands));
+}
 
 // --- Building ---
 
@@ -76,6 +102,7 @@ void MissionPage::Build() {
   for (QWidget* tab : m_tabs) shell::NameSteps(*tab, kStepNames);
   m_shownTab = m_notebook.currentIndex();
   connect(&m_notebook, &QTabWidget::currentChanged, this, &MissionPage::XTabGenChange);
+  SetListCommands();
   LoadPage();
 }
 
@@ -85,15 +112,16 @@ void MissionPage::BuildGlobalGoals(QWidget& tab) {
                                    groups::ConditionTable::Goal, &tab);
   m_goal2 = new groups::TriggerRow(m_context.choices, {"PGoal2", "BGMod2", "BGDet2", "BGX2", "BGCon2"},
                                    groups::ConditionTable::Goal, &tab);
+  OnChoice(*m_goal1, *this, [this] { GoalTriggerChosen(0); });
+  OnChoice(*m_goal2, *this, [this] { GoalTriggerChosen(1); });
   m_combination = new QButtonGroup(&tab);
   auto* combination = new QHBoxLayout;
   combination->addWidget(SpeedButton("SGAnd", QStringLiteral("AND"), *m_combination, 1, &tab));
   combination->addWidget(SpeedButton("SGor", QStringLiteral("OR"), *m_combination, 0, &tab));
   m_combination->button(1)->setChecked(true);
-  connect(m_combination, &QButtonGroup::idClicked, this, [this](int id) {
-    // A click that changes the set's combination is an edit.
-    if ((id == 1) != m_shownAnd) m_context.modified.Edited(*m_combination->button(id));
-    m_shownAnd = id == 1;
+  // Toggled, not clicked: a button put down by code (as accessibility tools do) is an edit too.
+  connect(m_combination, &QButtonGroup::idToggled, this, [this](int id, bool down) {
+    if (down) GoalCombinationChosen(id);
   });
 
   m_goalSets = new QButtonGroup(&tab);
@@ -102,7 +130,9 @@ void MissionPage::BuildGlobalGoals(QWidget& tab) {
   sets->addWidget(SpeedButton("gsec", QStringLiteral("Secondary"), *m_goalSets, 1, &tab));
   sets->addWidget(SpeedButton("gbon", QStringLiteral("Bonus"), *m_goalSets, 2, &tab));
   m_goalSets->button(m_goalSet)->setChecked(true);
-  connect(m_goalSets, &QButtonGroup::idClicked, this, &MissionPage::gprimClick);
+  connect(m_goalSets, &QButtonGroup::idToggled, this, [this](int id, bool down) {
+    if (down) gprimClick(id);
+  });
 
   layout->addWidget(m_goal1);
   layout->addLayout(combination);
@@ -124,6 +154,8 @@ void MissionPage::BuildMessages(QWidget& tab) {
                                       groups::ConditionTable::Trigger, &tab);
   m_message2 = new groups::TriggerRow(m_context.choices, {"PMEC2", "BMMod2", "BMDet2", "BMX2", "BMCon2"},
                                       groups::ConditionTable::Trigger, &tab);
+  OnChoice(*m_message1, *this, [this] { MessageTriggerChosen(0); });
+  OnChoice(*m_message2, *this, [this] { MessageTriggerChosen(1); });
   layout->addWidget(m_ml, 1);
   layout->addWidget(m_emsg);
   layout->addWidget(m_message1);
@@ -131,7 +163,7 @@ void MissionPage::BuildMessages(QWidget& tab) {
   for (QWidget* control : std::initializer_list<QWidget*>{m_ml, m_emsg, m_message1, m_message2})
     m_context.listPopup.Attach(*control);
   connect(m_ml, &QListWidget::itemSelectionChanged, this, &MissionPage::MLClick);
-  connect(m_emsg, &FieldEdit::Edited, &m_context.modified, &shell::ModifiedState::chg);
+  connect(m_emsg, &FieldEdit::Edited, this, &MissionPage::EMsgChange);
   m_quiet.Add(*m_ml);
   m_quiet.Add(*m_emsg);
 }
@@ -146,7 +178,9 @@ void MissionPage::BuildCompletion(QWidget& tab) {
   outcomes->addWidget(SpeedButton("SCSec", QStringLiteral("Secondary"), *m_outcomes, 2, &tab));
   outcomes->addWidget(SpeedButton("SCBad", QStringLiteral("Failure"), *m_outcomes, 4, &tab));
   m_outcomes->button(0)->setChecked(true);
-  connect(m_outcomes, &QButtonGroup::idClicked, this, &MissionPage::SCPrimClick);
+  connect(m_outcomes, &QButtonGroup::idToggled, this, [this](int id, bool down) {
+    if (down) SCPrimClick(id);
+  });
 
   auto* factions = new QGroupBox(QStringLiteral("Faction Names"), &tab);
   factions->setObjectName(QStringLiteral("PFaction"));
@@ -158,170 +192,214 @@ void MissionPage::BuildCompletion(QWidget& tab) {
     grid->addWidget(new QLabel(QString::fromLatin1(names[static_cast<size_t>(i)].second), factions), i, 0);
     grid->addWidget(edit, i, 1);
     m_factions[static_cast<size_t>(i)] = edit;
+    connect(edit, &FieldEdit::Edited, this, [this, i] { FactionNameChange(i); });
   }
   layout->addWidget(m_ecm1);
   layout->addWidget(m_ecm2);
   layout->addLayout(outcomes);
   layout->addWidget(factions);
   layout->addStretch(1);
-  for (FieldEdit* edit : {m_ecm1, m_ecm2, m_factions[0], m_factions[1], m_factions[2]}) {
-    connect(edit, &FieldEdit::Edited, &m_context.modified, &shell::ModifiedState::chg);
-    m_quiet.Add(*edit);
-  }
+  connect(m_ecm1, &FieldEdit::Edited, this, [this] { CompletionTextChange(0); });
+  connect(m_ecm2, &FieldEdit::Edited, this, [this] { CompletionTextChange(1); });
+  for (FieldEdit* edit : {m_ecm1, m_ecm2, m_factions[0], m_factions[1], m_factions[2]}) m_quiet.Add(*edit);
   m_quiet.Add(*m_outcomes);
 }
 
-// --- The file commands' steps ---
+// --- The file commands' steps and the document ---
 
 void MissionPage::ShowNewMission() {
   if (!m_built) return;
-  const shell::KeepModifiedFlag keep(m_context.modified);
-  LoadGlobalGoals();
-  LoadMessageList();
-  LoadCompletionTexts();
-  LoadFactionNames();
+  ShowMission(0);
 }
 
 void MissionPage::LoadPage() {
   if (!m_built) return;
-  const shell::KeepModifiedFlag keep(m_context.modified);
   m_pair = 0;
-  m_outcomes->button(0)->setChecked(true);
-  ShowTables(false);
-}
-
-void MissionPage::ShowTables(bool keepMessage) {
-  const shell::KeepModifiedFlag keep(m_context.modified);
-  LoadGlobalGoals();
-  const int current = CurrentMessage();
-  LoadMessageList();
-  if (keepMessage && current >= 0 && current < m_messages.Count()) {
-    m_messages.Select(current);
-    SelectMessageLine(current);
-    ShowMessage(current);
-  }
-  LoadCompletionTexts();
-  LoadFactionNames();
+  ShowMission(0);
 }
 
 void MissionPage::ReloadPage() {
   if (!m_built) return;
-  // The goal set and the outcome stay; ShowPlace puts back the rest.
-  ShowTables(true);
+  ShowMission(CurrentMessage());
+}
+
+void MissionPage::ShowMission(int message) {
+  LoadGlobalGoals();
+  ShowMessageList(message);
+  LoadCompletionTexts();
+  LoadFactionNames();
+}
+
+bool MissionPage::IsOwnChange(const QObject* origin) const {
+  if (origin == nullptr) return false;
+  if (origin == this || origin == m_emsg || origin == m_ecm1 || origin == m_ecm2) return true;
+  return std::find(m_factions.begin(), m_factions.end(), origin) != m_factions.end();
+}
+
+void MissionPage::DocumentChanged(const shell::DocumentChange& change) {
+  // The page shows its own edits already; hidden, it shows the mission when it is shown again.
+  if (!m_built || !m_shown || IsOwnChange(change.origin)) return;
+  switch (change.kind) {
+    case Kind::Mission:
+    case Kind::Structure:
+      ShowMission(CurrentMessage());
+      break;
+    case Kind::GoalSets:
+      LoadGlobalGoals();
+      break;
+    case Kind::Message:
+      if (change.index < 0) {
+        ShowMessageList(CurrentMessage());
+      } else {
+        ShowMessageLine(change.index);
+        if (change.index == CurrentMessage()) ShowMessage(CurrentMessage());
+      }
+      break;
+    case Kind::CompletionTexts:
+      LoadCompletionTexts();
+      break;
+    case Kind::FactionNames:
+      LoadFactionNames();
+      ShowTriggerRows();  // the IFF names followed
+      break;
+    case Kind::Group:
+      ShowTriggerRows();  // a group's label may name a target
+      break;
+    case Kind::Briefing:
+      break;
+  }
 }
 
 shell::PagePlace MissionPage::Place() const { return {m_goalSet, CurrentMessage(), m_pair}; }
 
 void MissionPage::ShowPlace(const shell::PagePlace& place) {
   if (!m_built || place.size() != 3) return;
-  const shell::KeepModifiedFlag keep(m_context.modified);
-  const auto silenced = m_quiet.Silence();
-  // Only shown: the tables already hold what the controls showed before.
   m_goalSet = std::clamp(place[0], 0, store::layout::goalset::kSetCount - 1);
-  m_goalSets->button(m_goalSet)->setChecked(true);
-  LoadGlobalGoals();
-  const int message = std::min(place[1], m_messages.Count() - 1);
-  m_messages.Select(message);
-  SelectMessageLine(CurrentMessage());
-  ShowMessage(CurrentMessage());
   m_pair = place[2] == 2 || place[2] == 4 ? place[2] : 0;
-  LoadCompletionTexts();
+  // Shown or not, the page shows the mission at the place, so that it is there when shown.
+  ShowMission(place[1]);
 }
 
-Result<void> MissionPage::StorePage() {
-  if (!m_built || !m_shown) return {};
-  StoreGlobalGoals();
-  if (Result<void> stored = StoreMessageList(); !stored) return stored;
-  if (Result<void> stored = StoreCompletionTexts(); !stored) return stored;
-  return StoreFactionNames();
-}
+Result<void> MissionPage::StorePage() { return {}; }
 
 void MissionPage::PageShown() {
   m_shown = true;
   if (!m_built) {
     Build();
-  } else {
-    ShowTables(true);
+    return;
   }
+  // Shown again, the page shows the mission as it now stands, whatever changed it meanwhile.
+  ShowMission(CurrentMessage());
+}
+
+Result<void> MissionPage::TabTextsFit(int tab) const {
+  if (!m_built) return {};
+  if (tab == static_cast<int>(MissionTab::InflightMessages))
+    return m_emsg->CheckFits(QStringLiteral("The message text"));
+  if (tab != static_cast<int>(MissionTab::Completion)) return {};
+  if (Result<void> fits = m_ecm1->CheckFits(QStringLiteral("The first line")); !fits) return fits;
+  if (Result<void> fits = m_ecm2->CheckFits(QStringLiteral("The second line")); !fits) return fits;
+  for (const FieldEdit* name : m_factions)
+    if (Result<void> fits = name->CheckFits(QStringLiteral("The faction name")); !fits) return fits;
+  return {};
 }
 
 Result<void> MissionPage::PageLeft() {
-  Result<void> stored = StorePage();
-  if (stored) m_shown = false;
-  return stored;
+  if (!m_built || !m_shown) return {};
+  // A text that does not fit stays on screen to be mended; nothing else is held here.
+  for (int tab = 0; tab < kMissionTabCount; ++tab)
+    if (Result<void> fits = TabTextsFit(tab); !fits) return fits;
+  m_shown = false;
+  return {};
 }
 
 void MissionPage::XTabGenChange(int index) {
   const int left = m_shownTab;
-  m_shownTab = index;
-  if (left != static_cast<int>(MissionTab::Completion) || index == left) return;
-  Result<void> stored = StoreCompletionTexts();
-  if (stored) stored = StoreFactionNames();
-  if (!stored) {
-    const QSignalBlocker quiet(&m_notebook);
-    m_notebook.setCurrentIndex(left);
-    m_shownTab = left;
-    Report(stored.error());
+  if (index != left) {
+    if (const Result<void> fits = TabTextsFit(left); !fits) {
+      {
+        const QSignalBlocker quiet(&m_notebook);
+        m_notebook.setCurrentIndex(left);
+      }
+      m_context.listPopup.Refresh();
+      Report(fits.error());
+      return;
+    }
   }
+  m_shownTab = index;
+  // The list keys follow the tab shown.
+  m_context.listPopup.Refresh();
 }
 
 void MissionPage::Report(const Error& error) {
   m_context.prompts.ShowError(&m_context.window, shell::Latin1(error.message));
 }
 
+void MissionPage::EndTyping() {
+  if (IsOwnChange(m_context.document.TypingField())) m_context.document.EndTyping();
+}
+
 // --- Global goals ---
 
 void MissionPage::LoadGlobalGoals() {
   if (!m_built) return;
-  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = m_quiet.Silence();
-  const store::MissionTables& tables = m_context.store.Tables();
+  const store::MissionTables& tables = m_context.document.Tables();
   const auto& set = tables.GlobalGoalTriggers[static_cast<size_t>(m_goalSet)];
+  m_goalSets->button(m_goalSet)->setChecked(true);
   m_goal1->ShowTrigger(set[0]);
   m_goal2->ShowTrigger(set[1]);
-  m_shownAnd = tables.GlobalGoalAnd[static_cast<size_t>(m_goalSet)];
-  m_combination->button(m_shownAnd ? 1 : 0)->setChecked(true);
-}
-
-void MissionPage::StoreGlobalGoals() {
-  if (!m_built) return;
-  store::MissionTables& tables = m_context.store.Tables();
-  auto& set = tables.GlobalGoalTriggers[static_cast<size_t>(m_goalSet)];
-  set[0] = m_goal1->ReadTrigger();
-  set[1] = m_goal2->ReadTrigger();
-  tables.GlobalGoalAnd[static_cast<size_t>(m_goalSet)] = m_combination->checkedId() == 1;
+  m_combination->button(tables.GlobalGoalAnd[static_cast<size_t>(m_goalSet)] ? 1 : 0)->setChecked(true);
 }
 
 void MissionPage::gprimClick(int set) {
-  StoreGlobalGoals();
   m_goalSet = set;
   LoadGlobalGoals();
+}
+
+void MissionPage::GoalTriggerChosen(int row) {
+  const groups::TriggerRow* shown = row == 0 ? m_goal1 : m_goal2;
+  const store::TTrigger trigger = shown->ReadTrigger();
+  const auto set = static_cast<size_t>(m_goalSet);
+  m_context.document.Edit(
+      {Kind::GoalSets, -1, this}, shell::ModifiedState::StepNameOf(shown),
+      [&](store::MissionTables& t) { t.GlobalGoalTriggers[set][static_cast<size_t>(row)] = trigger; });
+}
+
+void MissionPage::GoalCombinationChosen(int id) {
+  const bool toAnd = id == 1;
+  const auto set = static_cast<size_t>(m_goalSet);
+  if (m_context.document.Tables().GlobalGoalAnd[set] == toAnd) return;
+  m_context.document.Edit({Kind::GoalSets, -1, this}, shell::ModifiedState::StepNameOf(m_combination->button(id)),
+                          [&](store::MissionTables& t) { t.GlobalGoalAnd[set] = toAnd; });
 }
 
 // --- In-flight messages ---
 
 void MissionPage::LoadMessageTriggers(int i) {
-  const store::TMessageRecord& message = i >= 0 && i < store::layout::kMaxMessages
-                                             ? m_context.store.Tables().MessageTable[static_cast<size_t>(i)]
-                                             : store::NewMessageRecord();
+  const store::MissionTables& tables = m_context.document.Tables();
+  const store::TMessageRecord& message =
+      i >= 0 && i < tables.MessageCount ? tables.MessageTable[static_cast<size_t>(i)] : store::NewMessageRecord();
   m_message1->ShowTrigger(message.Triggers[0]);
   m_message2->ShowTrigger(message.Triggers[1]);
-}
-
-void MissionPage::StoreMessageTriggers(int i) {
-  if (i < 0 || i >= m_context.store.Tables().MessageCount) return;
-  store::TMessageRecord& message = m_context.store.Tables().MessageTable[static_cast<size_t>(i)];
-  message.Triggers[0] = m_message1->ReadTrigger();
-  message.Triggers[1] = m_message2->ReadTrigger();
 }
 
 void MissionPage::RebuildMessageList() {
   const QSignalBlocker quiet(m_ml);
   m_ml->clear();
-  const store::MissionTables& tables = m_context.store.Tables();
+  const store::MissionTables& tables = m_context.document.Tables();
   for (int i = 0; i < tables.MessageCount; ++i) {
     auto* line = new QListWidgetItem(shell::Latin1(tables.MessageTable[static_cast<size_t>(i)].Text), m_ml);
     line->setSizeHint(QSize(0, kMessageLineHeight));
+  }
+}
+
+void MissionPage::ShowMessageLine(int i) {
+  const store::MissionTables& tables = m_context.document.Tables();
+  if (i < 0 || i >= tables.MessageCount) return;
+  if (QListWidgetItem* line = m_ml->item(i)) {
+    const QSignalBlocker quiet(m_ml);
+    line->setText(shell::Latin1(tables.MessageTable[static_cast<size_t>(i)].Text));
   }
 }
 
@@ -333,37 +411,26 @@ void MissionPage::SelectMessageLine(int line) {
 
 void MissionPage::ShowMessage(int i) {
   const auto silenced = m_quiet.Silence();
-  const store::MissionTables& tables = m_context.store.Tables();
-  m_emsg->ShowStored(i >= 0 && i < tables.MessageCount ? tables.MessageTable[static_cast<size_t>(i)].Text
-                                                       : std::string());
+  const store::MissionTables& tables = m_context.document.Tables();
+  const bool exists = i >= 0 && i < tables.MessageCount;
+  m_emsg->ShowStored(exists ? tables.MessageTable[static_cast<size_t>(i)].Text : std::string());
   LoadMessageTriggers(i);
+  // Without a message there is nothing to edit.
+  for (QWidget* control : std::initializer_list<QWidget*>{m_emsg, m_message1, m_message2}) control->setEnabled(exists);
 }
 
-void MissionPage::LoadMessageList() {
-  if (!m_built) return;
-  const shell::KeepModifiedFlag keep(m_context.modified);
-  m_messages.Reset(m_context.store.Tables().MessageCount);
+void MissionPage::ShowMessageList(int message) {
+  const int count = m_context.document.Tables().MessageCount;
+  m_messages.Reset(count);
+  if (count > 0) m_messages.Select(std::clamp(message, 0, count - 1));
   RebuildMessageList();
   SelectMessageLine(CurrentMessage());
   ShowMessage(CurrentMessage());
 }
 
-Result<void> MissionPage::StoreCurrentMessage() {
-  const int current = CurrentMessage();
-  if (current < 0 || current >= m_context.store.Tables().MessageCount) return {};
-  store::TMessageRecord& message = m_context.store.Tables().MessageTable[static_cast<size_t>(current)];
-  if (Result<void> stored = m_emsg->StoreInto(message.Text, QStringLiteral("The message text")); !stored) return stored;
-  StoreMessageTriggers(current);
-  if (QListWidgetItem* line = m_ml->item(current)) {
-    const QSignalBlocker quiet(m_ml);
-    line->setText(shell::Latin1(message.Text));
-  }
-  return {};
-}
-
-Result<void> MissionPage::StoreMessageList() {
-  if (!m_built) return {};
-  return StoreCurrentMessage();
+void MissionPage::LoadMessageList() {
+  if (!m_built) return;
+  ShowMessageList(0);
 }
 
 void MissionPage::MLClick() {
@@ -373,149 +440,167 @@ void MissionPage::MLClick() {
     SelectMessageLine(CurrentMessage());  // the current message stays selected
     return;
   }
-  if (const Result<void> stored = StoreCurrentMessage(); !stored) {
-    SelectMessageLine(CurrentMessage());  // the text to mend stays on screen
-    Report(stored.error());
-    return;
+  if (line != CurrentMessage()) {
+    if (const Result<void> fits = m_emsg->CheckFits(QStringLiteral("The message text")); !fits) {
+      SelectMessageLine(CurrentMessage());  // the text to mend stays on screen
+      Report(fits.error());
+      return;
+    }
+    EndTyping();  // the text typed is a step of its own message
+    m_messages.Select(line);
+    ShowMessage(line);
   }
-  m_messages.Select(line);
-  ShowMessage(line);
   m_emsg->setFocus(Qt::OtherFocusReason);
   m_emsg->selectAll();
   SelectMessageLine(line);
 }
 
+void MissionPage::MessageTriggerChosen(int row) {
+  const int j = CurrentMessage();
+  const groups::TriggerRow* shown = row == 0 ? m_message1 : m_message2;
+  const store::TTrigger trigger = shown->ReadTrigger();
+  m_context.document.EditMessage(
+      j, shell::ModifiedState::StepNameOf(shown),
+      [&](store::TMessageRecord& m) { m.Triggers[static_cast<size_t>(row)] = trigger; }, this);
+}
+
+void MissionPage::EMsgChange() {
+  const int j = CurrentMessage();
+  // A text too long for the field is not stored; it stays on screen, marked, to be mended.
+  if (j < 0 || j >= m_context.document.Tables().MessageCount || !m_emsg->Changed() || m_emsg->TooLong()) return;
+  m_context.document.Type(m_emsg, {Kind::Message, j}, shell::ModifiedState::StepNameOf(m_emsg),
+                          [&](store::MissionTables& t) {
+                            (void)m_emsg->StoreInto(t.MessageTable[static_cast<size_t>(j)].Text, QString());
+                          });
+  ShowMessageLine(j);
+}
+
+bool MissionPage::RunListCommand(const QString& step,
+                                 const std::function<Result<void>(store::MissionStore&)>& command) {
+  if (const Result<void> done = m_context.document.Command({Kind::Structure, -1, this}, step, command); !done) {
+    Report(done.error());
+    return false;
+  }
+  return true;
+}
+
 void MissionPage::InsertMessage() {
   if (!m_built) return;
-  const shell::CommandStep step(m_context.modified, tr("Insert Message"));
-  if (!m_messages.HasCurrent()) {
-    AddMessage();
-    return;
-  }
-  if (const Result<void> stored = StoreCurrentMessage(); !stored) {
-    Report(stored.error());
-    return;
-  }
-  NewMessageAt(CurrentMessage());
+  // Without a current message the new one goes at the end.
+  NewMessageAt(m_messages.HasCurrent() ? CurrentMessage() : m_messages.Count(), tr("Insert Message"));
 }
 
 void MissionPage::AddMessage() {
   if (!m_built) return;
-  const shell::CommandStep step(m_context.modified, tr("Add Message"));
-  if (const Result<void> stored = StoreCurrentMessage(); !stored) {
-    Report(stored.error());
-    return;
-  }
-  NewMessageAt(m_context.store.Tables().MessageCount);
+  NewMessageAt(m_messages.Count(), tr("Add Message"));
 }
 
-void MissionPage::NewMessageAt(int at) {
-  if (const Result<void> inserted = m_context.store.InsertMessageRecord(at); !inserted) {
-    Report(inserted.error());
+void MissionPage::NewMessageAt(int at, const QString& step) {
+  if (const Result<void> fits = m_emsg->CheckFits(QStringLiteral("The message text")); !fits) {
+    Report(fits.error());
     return;
   }
+  if (!RunListCommand(step, [at](store::MissionStore& s) { return s.InsertMessageRecord(at); })) return;
   m_messages.Inserted(at);
   RebuildMessageList();
   SelectMessageLine(at);
   ShowMessage(at);
-  m_context.modified.SetModified(true);
 }
 
 void MissionPage::DeleteMessage() {
   if (!m_built) return;
-  const shell::CommandStep step(m_context.modified, tr("Delete Message"));
   const std::optional<int> at = m_messages.DeleteAt();
   if (!at) return;
   // The text and triggers on screen belong to the deleted message and go with it.
-  m_context.store.DeleteMessageRecord(*at);
-  m_messages.Deleted(*at);
+  const int p = *at;
+  if (!RunListCommand(tr("Delete Message"), [p](store::MissionStore& s) -> Result<void> {
+        s.DeleteMessageRecord(p);
+        return {};
+      }))
+    return;
+  m_messages.Deleted(p);
   RebuildMessageList();
   SelectMessageLine(CurrentMessage());
   ShowMessage(CurrentMessage());
-  m_context.modified.SetModified(true);
 }
 
 void MissionPage::MoveMessage(int step) {
   if (!m_built) return;
-  const shell::CommandStep command(m_context.modified, step < 0 ? tr("Move Message Up") : tr("Move Message Down"));
   const std::optional<int> to = m_messages.MoveTo(step);
   if (!to) return;
-  if (const Result<void> stored = StoreCurrentMessage(); !stored) {
-    Report(stored.error());
+  if (const Result<void> fits = m_emsg->CheckFits(QStringLiteral("The message text")); !fits) {
+    Report(fits.error());
     return;
   }
   const int from = CurrentMessage();
-  if (const Result<void> moved = m_context.store.MoveMessageRecord(from, *to); !moved) {
-    Report(moved.error());
+  const int target = *to;
+  if (!RunListCommand(step < 0 ? tr("Move Message Up") : tr("Move Message Down"),
+                      [from, target](store::MissionStore& s) { return s.MoveMessageRecord(from, target); }))
     return;
-  }
-  m_messages.Moved(*to);
+  m_messages.Moved(target);
   RebuildMessageList();
-  SelectMessageLine(*to);
-  ShowMessage(*to);
-  m_context.modified.SetModified(true);
+  SelectMessageLine(target);
+  ShowMessage(target);
 }
 
 // --- Completion texts and faction names ---
 
 void MissionPage::LoadCompletionTexts() {
   if (!m_built) return;
-  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = m_quiet.Silence();
-  const auto& texts = m_context.store.Tables().CompletionTexts;
+  const auto& texts = m_context.document.Tables().CompletionTexts;
   m_ecm1->ShowStored(texts[static_cast<size_t>(m_pair)]);
   m_ecm2->ShowStored(texts[static_cast<size_t>(m_pair + 1)]);
   m_outcomes->button(m_pair)->setChecked(true);
 }
 
-Result<void> MissionPage::StoreCompletionTexts() {
-  if (!m_built) return {};
-  auto& texts = m_context.store.Tables().CompletionTexts;
-  if (Result<void> stored = m_ecm1->StoreInto(texts[static_cast<size_t>(m_pair)], QStringLiteral("The first line"));
-      !stored)
-    return stored;
-  return m_ecm2->StoreInto(texts[static_cast<size_t>(m_pair + 1)], QStringLiteral("The second line"));
-}
-
 void MissionPage::LoadFactionNames() {
   if (!m_built) return;
-  const shell::KeepModifiedFlag keep(m_context.modified);
   const auto silenced = m_quiet.Silence();
-  const auto& names = m_context.store.Tables().FactionNames;
+  const auto& names = m_context.document.Tables().FactionNames;
   for (size_t i = 0; i < m_factions.size(); ++i) m_factions[i]->ShowStored(names[i]);
 }
 
-Result<void> MissionPage::StoreFactionNames() {
-  if (!m_built) return {};
-  auto& names = m_context.store.Tables().FactionNames;
-  const auto before = names;
-  for (size_t i = 0; i < m_factions.size(); ++i) {
-    if (Result<void> stored = m_factions[i]->StoreInto(names[i], QStringLiteral("The faction name")); !stored)
-      return stored;
-  }
-  if (names != before) {
-    m_context.vocabulary.ApplyFactionNames(names);
-    ShowIffCaptions();
-    if (m_factionNamesStored) m_factionNamesStored();
-  }
-  return {};
+void MissionPage::CompletionTextChange(int line) {
+  FieldEdit* edit = line == 0 ? m_ecm1 : m_ecm2;
+  if (!edit->Changed() || edit->TooLong()) return;
+  const auto entry = static_cast<size_t>(m_pair + line);
+  m_context.document.Type(edit, {Kind::CompletionTexts}, shell::ModifiedState::StepNameOf(edit),
+                          [&](store::MissionTables& t) { (void)edit->StoreInto(t.CompletionTexts[entry], QString()); });
 }
 
-void MissionPage::ShowIffCaptions() {
-  // The rows are shown again as they stand, values not yet stored included: only captions change.
-  const shell::KeepModifiedFlag keep(m_context.modified);
-  const auto silenced = m_quiet.Silence();
-  for (groups::TriggerRow* row : {m_goal1, m_goal2, m_message1, m_message2}) row->ShowTrigger(row->ReadTrigger());
+void MissionPage::FactionNameChange(int i) {
+  FieldEdit* edit = m_factions[static_cast<size_t>(i)];
+  if (!edit->Changed() || edit->TooLong()) return;
+  m_context.document.Type(
+      edit, {Kind::FactionNames}, shell::ModifiedState::StepNameOf(edit),
+      [&](store::MissionTables& t) { (void)edit->StoreInto(t.FactionNames[static_cast<size_t>(i)], QString()); });
+  // The IFF names follow the mission's names at once, here and on the group pages.
+  m_context.vocabulary.ApplyFactionNames(m_context.document.Tables().FactionNames);
+  ShowTriggerRows();
+  if (m_factionNamesStored) m_factionNamesStored();
+}
+
+void MissionPage::ShowTriggerRows() {
+  if (!m_built) return;
+  const store::MissionTables& tables = m_context.document.Tables();
+  const auto& set = tables.GlobalGoalTriggers[static_cast<size_t>(m_goalSet)];
+  m_goal1->ShowTrigger(set[0]);
+  m_goal2->ShowTrigger(set[1]);
+  LoadMessageTriggers(CurrentMessage());
 }
 
 void MissionPage::SCPrimClick(int pair) {
-  const shell::KeepModifiedFlag keep(m_context.modified);
-  if (const Result<void> stored = StoreCompletionTexts(); !stored) {
+  if (pair == m_pair) return;
+  Result<void> fits = m_ecm1->CheckFits(QStringLiteral("The first line"));
+  if (fits) fits = m_ecm2->CheckFits(QStringLiteral("The second line"));
+  if (!fits) {
     const QSignalBlocker quiet(m_outcomes);
     m_outcomes->button(m_pair)->setChecked(true);
-    Report(stored.error());
+    Report(fits.error());
     return;
   }
+  EndTyping();  // the lines typed are a step of their own outcome
   m_pair = pair;
   LoadCompletionTexts();
 }

@@ -3,12 +3,12 @@
 // Messages" (up to 20 messages with two triggers each, edited through PopBrf) and "Completion and
 // Faction" (the completion lines of the three outcomes and the three faction names).
 //
-// The page builds its controls the first time the window shows it; until then its load and store
-// steps have nothing to do, since the decoded tables are all there is. While the page is shown its
-// controls hold the user's values; they reach the tables on a change of goal set, message or
-// outcome, on leaving the page or its "Completion and Faction" tab, and on saving. Once the page
-// is left the tables hold everything and the store step does nothing: a group command on the
-// group pages renumbers the triggers there, under controls that still show the old targets.
+// The page is a view of the mission document: it builds its controls the first time the window
+// shows it, every value the user chooses or types goes into the document at once, and the page
+// shows what the document says changed (DocumentChanged) while it is shown, and the mission as it
+// stands whenever it is shown again. A text too long for its field is the one thing held on
+// screen only: it is not stored, and the page refuses to leave it (another message, outcome, tab
+// or main page) until it is mended or Escape brings the stored text back.
 #pragma once
 
 #include <QObject>
@@ -29,6 +29,9 @@ class QToolButton;
 
 namespace orlu::groups {
 class TriggerRow;
+}
+namespace orlu::store {
+class MissionStore;
 }
 
 namespace orlu::mission {
@@ -54,19 +57,20 @@ class MissionPage : public QObject, public shell::EditorPage {
   Q_OBJECT
 
  public:
-  // `factionNamesStored` runs when stored faction names changed the IFF names, so that the group
-  // pages, the group list and the popups show the new names.
+  // `factionNamesStored` runs when faction names typed here changed the IFF names, so that the
+  // group pages, the group list and the popups show the new names.
   MissionPage(shell::EditorContext& context, const MissionPageParts& parts, std::function<void()> factionNamesStored);
   ~MissionPage() override;
 
   // The file commands' steps.
   void ShowNewMission() override;                   // the goal set shown, no message, the texts of a new mission
   void LoadPage() override;                         // LoadMissionPage
-  [[nodiscard]] Result<void> StorePage() override;  // StoreMissionPage
-  void PageShown() override;                        // built the first time; shown again as the tables hold it
-  [[nodiscard]] Result<void> PageLeft() override;   // StoreMissionPage
-  // Undo and redo: the tables shown again at the goal set, message and outcome of the step.
+  [[nodiscard]] Result<void> StorePage() override;  // nothing: the document holds every value
+  void PageShown() override;                        // built the first time; shown again as the mission stands
+  [[nodiscard]] Result<void> PageLeft() override;   // refused while a changed text is too long
+  // The mission shown again at the goal set, message and outcome shown.
   void ReloadPage() override;
+  void DocumentChanged(const shell::DocumentChange& change) override;
   [[nodiscard]] shell::PagePlace Place() const override;  // goal set, message, outcome
   void ShowPlace(const shell::PagePlace& place) override;
 
@@ -75,15 +79,12 @@ class MissionPage : public QObject, public shell::EditorPage {
 
   // Global goals.
   void LoadGlobalGoals();
-  void StoreGlobalGoals();
   void gprimClick(int set);
   [[nodiscard]] int CurrentGoalSet() const { return m_goalSet; }
 
   // In-flight messages.
   void LoadMessageList();
-  [[nodiscard]] Result<void> StoreMessageList();
   void LoadMessageTriggers(int i);
-  void StoreMessageTriggers(int i);
   void MLClick();
   void InsertMessage();
   void AddMessage();
@@ -93,40 +94,55 @@ class MissionPage : public QObject, public shell::EditorPage {
 
   // Completion texts and faction names.
   void LoadCompletionTexts();
-  [[nodiscard]] Result<void> StoreCompletionTexts();
   void LoadFactionNames();
-  [[nodiscard]] Result<void> StoreFactionNames();
   void SCPrimClick(int pair);
   [[nodiscard]] int CompletionPair() const { return m_pair; }
 
  private:
   // Insert and Add: a new message at `at`, or the store's refusal shown.
-  void NewMessageAt(int at);
+  void NewMessageAt(int at, const QString& step);
+  // A list command runs on the document; the store's refusal is shown.
+  [[nodiscard]] bool RunListCommand(const QString& step,
+                                    const std::function<Result<void>(store::MissionStore&)>& command);
   void BuildGlobalGoals(QWidget& tab);
   void BuildMessages(QWidget& tab);
-  // The trigger rows' target captions again, after the IFF names changed.
-  void ShowIffCaptions();
+  // The trigger rows again from the mission, after the IFF names or the groups changed.
+  void ShowTriggerRows();
   void BuildCompletion(QWidget& tab);
-  // LoadMissionPage's steps without resetting the outcome shown, and with the current message kept.
-  void ShowTables(bool keepMessage);
-  // The current message's text and triggers into the tables; a too long text is refused.
-  [[nodiscard]] Result<void> StoreCurrentMessage();
+  void SetListCommands();
+  // The whole page from the mission, keeping the goal set, outcome and, where it still is, the
+  // message `message`.
+  void ShowMission(int message);
+  // The list rows again, and message `message` (clamped to the list) made current.
+  void ShowMessageList(int message);
   void RebuildMessageList();
+  void ShowMessageLine(int i);
   void SelectMessageLine(int line);
   void ShowMessage(int i);
   void XTabGenChange(int index);
   void Report(const Error& error);
+  // The value each control commits, written into the document.
+  void GoalTriggerChosen(int row);
+  void GoalCombinationChosen(int id);
+  void MessageTriggerChosen(int row);
+  void EMsgChange();
+  void CompletionTextChange(int line);
+  void FactionNameChange(int i);
+  // The text being typed into one of the page's fields, if any, is one step of its own.
+  void EndTyping();
+  // A changed text too long for its field on the tab `tab`: the refusal to leave it, else nothing.
+  [[nodiscard]] Result<void> TabTextsFit(int tab) const;
+  [[nodiscard]] bool IsOwnChange(const QObject* origin) const;
 
   shell::EditorContext& m_context;
   QTabWidget& m_notebook;
   std::array<QPointer<QWidget>, kMissionTabCount> m_tabs;
   std::function<void()> m_factionNamesStored;
   bool m_built = false;
-  bool m_shown = false;  // the window shows the page: its controls hold the user's values
+  bool m_shown = false;  // the window shows the page
   shell::QuietControls m_quiet;
 
   int m_goalSet = 0;  // CurrentGoalSet, kept across loads
-  bool m_shownAnd = true;
   groups::TriggerRow* m_goal1 = nullptr;
   groups::TriggerRow* m_goal2 = nullptr;
   QButtonGroup* m_combination = nullptr;  // SGAnd (1), SGor (0)

@@ -148,8 +148,10 @@ struct Session : orlu::test::EditorSession {
   // A message picked at random and clicked, or -1 when there is none.
   int ClickAnyMessage() { return Messages() == 0 ? -1 : ClickLine(Pick(Messages())); }
 
-  // Opens PopBrf from ML as its menu key does and clicks the item.
+  // Opens PopBrf from ML as its menu key does (the key goes to the list with the focus) and clicks
+  // the item.
   bool PopBrf(const char* item) {
+    Ml().setFocus(Qt::OtherFocusReason);
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4), Ml().mapToGlobal(QPoint(4, 4)));
     QCoreApplication::sendEvent(&Ml(), &request);
     QMenu* menu = OpenMenu(*window);

@@ -83,8 +83,13 @@ struct Session : orlu::test::EditorSession {
     return true;
   }
   [[nodiscard]] const orlu::store::MissionTables& Tables() const { return window->Context().store.Tables(); }
-  // A list command of PopBrf, for the page shown.
-  void ListCommand(const char* name) const { Control<QAction>(name).trigger(); }
+  // A list command of PopBrf, for the page shown. On the Mission page it is run from the list's
+  // own menu, whose right click gives the list the focus (in the message text Ctrl+A and Ctrl+D
+  // are the text's).
+  void ListCommand(const char* name) const {
+    if (window->CurrentMainPage() == MainPage::Mission) Control<QListWidget>("ML").setFocus(Qt::MouseFocusReason);
+    Control<QAction>(name).trigger();
+  }
   // Clicks a choice button and picks one of its popup's items at random.
   void ChooseAny(const char* button) {
     Control<ChoiceButton>(button).click();
@@ -425,7 +430,7 @@ class UndoRedoTest : public QObject {
     QCOMPARE(s.window->CurrentMainPage(), MainPage::Mission);
     QCOMPARE(s.window->Notebook(MainPage::Mission).currentIndex(), int(Messages));
     QCOMPARE(s.Tables().MessageCount, messages + 1);
-    QCOMPARE(s.Control<QListWidget>("ML").currentRow(), 4);  // the message before the deleted one
+    QCOMPARE(s.Control<QListWidget>("ML").currentRow(), 5);  // the deleted message, back in its place
     s.Undo().trigger();                                      // the message typed
     QCOMPARE(s.Control<QListWidget>("ML").currentRow(), 3);
     QVERIFY(s.Control<QLineEdit>("EMsg").text() != QStringLiteral("Typed"));

@@ -1,5 +1,7 @@
-// The Mission page in the editor window: goal sets, in-flight messages with their list commands,
-// completion outcomes and faction names, their text limits, and the changed mark; on every real
+// The Mission page in the editor window: goal sets, in-flight messages with their list commands
+// and keys (which act only on the messages tab), completion outcomes and faction names, their text
+// limits, and the changed mark; every edit is in the mission at once, so a group command on the
+// group pages and an undo find it there, and the page shows changes it did not make. On every real
 // mission, looking at every set, message and outcome and saving gives the core's own bytes.
 #include <QAction>
 #include <QApplication>
@@ -12,10 +14,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
+#include <functional>
+#include <map>
 
 #include "mission/field_edit.h"
 #include "mission/mission_page.h"
 #include "shell/main_window.h"
+#include "shell/mission_document.h"
 #include "store/group_references.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
@@ -40,6 +46,7 @@ using orlu::test::ImageBytes;
 namespace {
 
 enum Tab { kGoals = 0, kMessages = 1, kCompletion = 2 };
+constexpr int kTypedLimit = orlu::mission::kTypedMessageLimit;
 
 // The editor on a saved mission built by the core, shown on a tab of the Mission page.
 struct MissionEditor {
@@ -76,7 +83,11 @@ struct MissionEditor {
   void clickLine(int row) const {
     QTest::mouseClick(ml().viewport(), Qt::LeftButton, {}, ml().visualRect(ml().model()->index(row, 0)).center());
   }
-  void command(const char* name) const { find<QAction>(name).trigger(); }
+  // PopBrf's item, clicked on the list's own menu: a right click on ML gives the list the focus.
+  void command(const char* name) const {
+    ml().setFocus(Qt::MouseFocusReason);
+    find<QAction>(name).trigger();
+  }
   void type(const char* box, const QString& text) const {
     auto& edit = find<QLineEdit>(box);
     edit.setFocus();
@@ -113,7 +124,32 @@ void Choose(MissionEditor& m, const char* button, const QString& caption) {
   QFAIL(qPrintable("no item " + caption));
 }
 
+// Picks, in the popup a choice button opens, the first item whose code the button does not show;
+// that code, or -1.
+int ChooseOther(MissionEditor& m, const char* button) {
+  auto& shown = m.find<ChoiceButton>(button);
+  shown.click();
+  QMenu* menu = orlu::test::OpenMenu(*m.window);
+  if (!menu) return -1;
+  QAction* other = nullptr;
+  for (QAction* item : orlu::test::PickableItems(*menu))
+    if (!other && item->data().toInt() != shown.Code()) other = item;
+  menu->hide();
+  if (!other) return -1;
+  other->trigger();
+  return other->data().toInt();
+}
+
+// What a list key pressed in a control does.
+enum class KeyEffect {
+  None,        // nothing at all: the mission stays as opened
+  OnTheList,   // the message command
+  OnTheField,  // the text field's own meaning
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(KeyEffect)
 
 class MissionPageTest : public QObject {
   Q_OBJECT
@@ -264,6 +300,246 @@ class MissionPageTest : public QObject {
     QCOMPARE(m.find<QAction>("XDelete").text(), QStringLiteral("Delete Message"));
   }
 
+  // The list keys act on the messages only on their tab; elsewhere they reach the control with the
+  // focus, and in a text field they keep the field's meaning (in EMsg that is Ctrl+A's and Ctrl+D's).
+  void theListKeysActOnlyWhereTheListIsShown_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<KeyEffect>("effect");
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_I, "Ctrl+I"},
+                                                    {Qt::Key_A, "Ctrl+A"},
+                                                    {Qt::Key_D, "Ctrl+D"},
+                                                    {Qt::Key_Up, "Ctrl+Up"},
+                                                    {Qt::Key_Down, "Ctrl+Down"}};
+    for (const auto& [key, name] : keys) {
+      const bool textKey = key == Qt::Key_A || key == Qt::Key_D;
+      const auto row = [&](const char* where, int tab, const char* focus, KeyEffect effect) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(where))))
+            << int(key) << tab << QString::fromLatin1(focus) << effect;
+      };
+      row("on a goal button", kGoals, "BGMod1", KeyEffect::None);
+      row("on an outcome button", kCompletion, "SCPrim", KeyEffect::None);
+      row("in a completion line", kCompletion, "ECM1", textKey ? KeyEffect::OnTheField : KeyEffect::None);
+      row("in a faction name", kCompletion, "EBlue", textKey ? KeyEffect::OnTheField : KeyEffect::None);
+      row("in the message list", kMessages, "ML", KeyEffect::OnTheList);
+      row("on a message trigger", kMessages, "BMCon1", KeyEffect::OnTheList);
+      row("in the message text", kMessages, "EMsg", textKey ? KeyEffect::OnTheField : KeyEffect::OnTheList);
+    }
+  }
+
+  void theListKeysActOnlyWhereTheListIsShown() {
+    QFETCH(int, key);
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    QFETCH(KeyEffect, effect);
+    MissionEditor m([](MissionStore& core) {
+      Messages(core, 3);
+      core.Tables().CompletionTexts[0] = "Won";
+      core.Tables().FactionNames[0] = "Azure";
+    });
+    const QByteArray opened = orlu::test::CoreResave(m.file);
+    m.show(kMessages);
+    m.clickLine(1);
+    m.show(tab);
+    auto* target = m.editor.Find<QWidget>(focus);
+    QVERIFY(target);
+    target->setFocus(Qt::OtherFocusReason);
+    auto* field = qobject_cast<QLineEdit*>(target);
+    if (field) field->setCursorPosition(0);
+    QApplication::setActiveWindow(m.window);
+    const QString text = field ? field->text() : QString();
+    QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+
+    const QStringList lines = m.lines();
+    switch (effect) {
+      case KeyEffect::None:
+        QCOMPARE(lines, (QStringList{"M0", "M1", "M2"}));
+        QVERIFY(!m.changed());
+        QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+        QCOMPARE(FileBytes(m.file), opened);
+        break;
+      case KeyEffect::OnTheField: {
+        QCOMPARE(lines, (QStringList{"M0", "M1", "M2"}));
+        // What the key does in any line edit (Ctrl+A selects all; Ctrl+D is the platform's).
+        QLineEdit plain(text);
+        plain.setCursorPosition(0);
+        QTest::keyClick(&plain, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(field->text(), plain.text());
+        QCOMPARE(field->selectedText(), plain.selectedText());
+        break;
+      }
+      case KeyEffect::OnTheList: {
+        const std::map<int, QStringList> expected = {
+            {Qt::Key_I, {"M0", "", "M1", "M2"}}, {Qt::Key_A, {"M0", "M1", "M2", ""}}, {Qt::Key_D, {"M0", "M2"}},
+            {Qt::Key_Up, {"M1", "M0", "M2"}},    {Qt::Key_Down, {"M0", "M2", "M1"}},
+        };
+        QCOMPARE(lines, expected.at(key));
+        QVERIFY(m.changed());
+        break;
+      }
+    }
+    QVERIFY(m.editor.Prompts().Errors().isEmpty());
+  }
+
+  // A speed button put down by code (as accessibility tools do) is an edit like a click: two
+  // toggles are two steps, undone one at a time.
+  void twoTogglesMadeByCodeAreTwoSteps_data() {
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("setChecked") << false;
+    QTest::newRow("click") << true;
+  }
+
+  void twoTogglesMadeByCodeAreTwoSteps() {
+    QFETCH(bool, byClick);
+    MissionEditor m([](MissionStore&) {});
+    m.show(kGoals);
+    auto& orButton = m.find<QToolButton>("SGor");
+    auto& andButton = m.find<QToolButton>("SGAnd");
+    QVERIFY(orButton.isChecked());
+    const auto press = [byClick](QToolButton& button) { byClick ? button.click() : button.setChecked(true); };
+    press(andButton);
+    QCOMPARE(m.window->Context().store.Tables().GlobalGoalAnd[0], true);
+    press(orButton);
+    QCOMPARE(m.window->Context().store.Tables().GlobalGoalAnd[0], false);
+    QUndoStack& history = m.window->Document().History();
+    QCOMPARE(history.count(), 2);
+    QCOMPARE(history.undoText(), QStringLiteral("AND/OR"));
+    m.window->Document().Undo();
+    QVERIFY(andButton.isChecked());
+    QCOMPARE(m.window->Context().store.Tables().GlobalGoalAnd[0], true);
+    m.window->Document().Undo();
+    QVERIFY(orButton.isChecked());
+    QVERIFY(!m.changed());
+  }
+
+  // A text set by code (as accessibility tools set it) is an edit like a typed one, cut to fit.
+  void aTextSetByCodeIsStored() {
+    MissionEditor m([](MissionStore& core) { Messages(core, 2); });
+    m.show(kCompletion);
+    m.find<QLineEdit>("ECM2").setText(QStringLiteral("Set"));
+    QCOMPARE(m.window->Context().store.Tables().CompletionTexts[1], std::string("Set"));
+    QVERIFY(m.changed());
+    m.show(kMessages);
+    m.find<QLineEdit>("EMsg").setText(QString(80, QLatin1Char('s')));
+    QCOMPARE(m.window->Context().store.Tables().MessageTable[0].Text, std::string(kTypedLimit, 's'));
+    QCOMPARE(m.lines().first(), QString(kTypedLimit, QLatin1Char('s')));
+  }
+
+  // A trigger edited on the page is in the mission at once: a group deleted on the group pages
+  // renumbers its target there, and saving keeps both the edit and the renumbered target.
+  void anEditThenAGroupDeletedSavesTheRenumberedTarget_data() {
+    QTest::addColumn<int>("tab");
+    QTest::newRow("goal trigger") << int(kGoals);
+    QTest::newRow("message trigger") << int(kMessages);
+  }
+
+  void anEditThenAGroupDeletedSavesTheRenumberedTarget() {
+    QFETCH(int, tab);
+    const TTrigger namesGroup2{.Condition = 2, .TargetType = 1, .Target = 2, .Amount = 0};
+    MissionEditor m([&](MissionStore& core) {
+      for (int k = 0; k < 3; ++k) (void)core.InsertGroupRecord();
+      Messages(core, 1);
+      core.Tables().MessageTable[0].Triggers[0] = namesGroup2;
+      core.Tables().GlobalGoalTriggers[1][1] = namesGroup2;
+    });
+    m.show(tab);
+    if (tab == kGoals) m.find<QToolButton>("gsec").click();
+    const char* condition = tab == kGoals ? "BGCon2" : "BMCon1";
+    const int chosen = ChooseOther(m, condition);
+    QVERIFY(chosen >= 0);
+    m.window->PageCommand(MainPage::Group, 0);
+    m.window->GroupList().setCurrentRow(0);
+    QCoreApplication::processEvents();
+    m.window->Actions().DeleteGroup->trigger();
+    QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
+    const TTrigger saved = tab == kGoals ? m.saved().GlobalGoalTriggers[1][1] : m.saved().MessageTable[0].Triggers[0];
+    QCOMPARE(int(saved.Condition), chosen);
+    QCOMPARE(saved.Target, uint8_t(1));
+    m.show(tab);
+    QCOMPARE(m.find<ChoiceButton>(tab == kGoals ? "BGX2" : "BMX1").Code(), 1);
+    QCOMPARE(m.find<ChoiceButton>(condition).Code(), chosen);
+  }
+
+  // An undo made while the page is shown puts the mission's value back into the page's controls:
+  // the page follows the document's changes it did not make itself.
+  void anUndoOnThePageShowsTheValueAgain() {
+    const TTrigger blue{.Condition = 2, .TargetType = 5, .Target = 2, .Amount = 0};
+    struct Case {
+      const char* name;
+      int tab;
+      std::function<void(MissionEditor&)> edit;
+      std::function<void(MissionEditor&)> check;  // the controls as before the edit
+    };
+    const Case cases[] = {
+        {"message text", kMessages, [](MissionEditor& m) { m.type("EMsg", "Typed"); },
+         [](MissionEditor& m) {
+           QCOMPARE(m.find<QLineEdit>("EMsg").text(), QStringLiteral("M1"));
+           QCOMPARE(m.lines(), (QStringList{"M0", "M1", "M2"}));
+         }},
+        {"message trigger", kMessages, [](MissionEditor& m) { QVERIFY(ChooseOther(m, "BMCon1") >= 0); },
+         [](MissionEditor& m) { QCOMPARE(m.find<ChoiceButton>("BMCon1").Code(), 0); }},
+        {"goal trigger", kGoals, [](MissionEditor& m) { QVERIFY(ChooseOther(m, "BGCon1") >= 0); },
+         [blue](MissionEditor& m) { QCOMPARE(m.find<ChoiceButton>("BGCon1").Code(), int(blue.Condition)); }},
+        {"completion line", kCompletion, [](MissionEditor& m) { m.type("ECM2", "Typed"); },
+         [](MissionEditor& m) { QCOMPARE(m.find<QLineEdit>("ECM2").text(), QStringLiteral("p2")); }},
+        {"faction name", kCompletion, [](MissionEditor& m) { m.type("EBlue", "Azure"); },
+         [](MissionEditor& m) {
+           QCOMPARE(m.find<QLineEdit>("EBlue").text(), QString());
+           m.show(kGoals);
+           QCOMPARE(m.find<ChoiceButton>("BGX1").text(), QStringLiteral("Blue"));
+         }},
+    };
+    for (const Case& c : cases) {
+      MissionEditor m([&](MissionStore& core) {
+        Messages(core, 3);
+        core.Tables().GlobalGoalTriggers[0][0] = blue;
+        core.Tables().CompletionTexts[1] = "p2";
+      });
+      m.show(kMessages);
+      m.clickLine(1);
+      m.show(c.tab);
+      c.edit(m);
+      QVERIFY2(m.changed(), c.name);
+      m.window->Document().Undo();
+      c.check(m);
+      if (QTest::currentTestFailed()) QFAIL(c.name);
+      QVERIFY2(!m.changed(), c.name);
+    }
+  }
+
+  // A change the page did not make (a correction of Check Mission, another view) is shown at once
+  // while the page is shown, the message shown kept.
+  void aChangeMadeElsewhereIsShownAtOnce() {
+    using Kind = orlu::shell::DocumentChange::Kind;
+    MissionEditor m([](MissionStore& core) { Messages(core, 3); });
+    m.show(kMessages);
+    m.clickLine(1);
+    orlu::shell::MissionDocument& document = m.window->Document();
+    document.Edit({Kind::Message, 1}, QStringLiteral("Correction"), [](orlu::store::MissionTables& t) {
+      t.MessageTable[1].Text = "Fixed";
+      t.MessageTable[1].Triggers[1].Condition = 2;
+    });
+    QCOMPARE(m.find<QLineEdit>("EMsg").text(), QStringLiteral("Fixed"));
+    QCOMPARE(m.lines(), (QStringList{"M0", "Fixed", "M2"}));
+    QCOMPARE(m.find<ChoiceButton>("BMCon2").Code(), 2);
+    QVERIFY(document.Command({Kind::Structure}, QStringLiteral("Insert"),
+                             [](MissionStore& s) { return s.InsertMessageRecord(0); }));
+    QCOMPARE(m.lines(), (QStringList{"", "M0", "Fixed", "M2"}));
+    QCOMPARE(m.page().CurrentMessage(), 1);
+    document.Edit({Kind::GoalSets}, QStringLiteral("Correction"),
+                  [](orlu::store::MissionTables& t) { t.GlobalGoalAnd[0] = true; });
+    document.Edit({Kind::CompletionTexts}, QStringLiteral("Correction"),
+                  [](orlu::store::MissionTables& t) { t.CompletionTexts[0] = "Won"; });
+    document.Edit({Kind::FactionNames}, QStringLiteral("Correction"),
+                  [](orlu::store::MissionTables& t) { t.FactionNames[2] = "Red"; });
+    m.show(kGoals);
+    QVERIFY(m.find<QToolButton>("SGAnd").isChecked());
+    m.show(kCompletion);
+    QCOMPARE(m.find<QLineEdit>("ECM1").text(), QStringLiteral("Won"));
+    QCOMPARE(m.find<QLineEdit>("ERed").text(), QStringLiteral("Red"));
+  }
+
   void aTextFillingItsFieldIsKeptButAChangeMustFit() {
     const std::string full(64, 'x');
     MissionEditor m([&](MissionStore& core) { Messages(core, 2); });
@@ -289,20 +565,33 @@ class MissionPageTest : public QObject {
     edit.setSelection(0, 1);
     QTest::keyClicks(&edit, "z");
     QVERIFY(edit.TooLong());
+    QVERIFY(!m.changed());  // a text that does not fit is not stored
+    // It stays on screen to be mended: another message, another tab, another main page are refused.
     m.clickLine(1);
     QCOMPARE(m.page().CurrentMessage(), 0);
-    QCOMPARE(m.editor.Prompts().Errors().size(), 1);
-    QCOMPARE(m.window->SaveMission(), SaveOutcome::Failed);
-    QTest::keyClick(&edit, Qt::Key_Escape);
-    QCOMPARE(edit.text(), QString::fromStdString(full));
+    m.window->Notebook(MainPage::Mission).setCurrentIndex(kCompletion);
+    QCOMPARE(m.window->Notebook(MainPage::Mission).currentIndex(), int(kMessages));
+    m.window->PageCommand(MainPage::Group, 0);
+    QCOMPARE(m.window->CurrentMainPage(), MainPage::Mission);
+    QCOMPARE(m.editor.Prompts().Errors().size(), 3);
+    // Saving saves the mission, which holds the text as it was.
     QCOMPARE(m.window->SaveMission(), SaveOutcome::Saved);
     QCOMPARE(m.saved().MessageTable[0].Text, full);
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    QCOMPARE(edit.text(), QString::fromStdString(full));
+    QVERIFY(!edit.TooLong());
+    m.clickLine(1);
+    QCOMPARE(m.page().CurrentMessage(), 1);
+    QCOMPARE(m.editor.Prompts().Errors().size(), 3);
+    QVERIFY(!m.changed());
     // Pasting takes what fits.
     QApplication::clipboard()->setText(QString(70, QLatin1Char('p')));
     auto& line = m.find<FieldEdit>("EMsg");
     line.selectAll();
     line.PasteFitting();
     QCOMPARE(line.text().size(), 63);
+    QCOMPARE(m.editor.Store().Tables().MessageTable[1].Text, std::string(63, 'p'));
+    QCOMPARE(m.lines().at(1), QString(63, QLatin1Char('p')));
   }
 
   void outcomeSwitchingKeepsEditsAndMarksOnlyTheTyping() {
@@ -336,8 +625,8 @@ class MissionPageTest : public QObject {
     QCOMPARE(m.find<QLineEdit>("EBlue").text(), QStringLiteral("A name far "));
   }
 
-  // The page's own trigger rows name IFFs too: leaving the tab shows them under the stored names,
-  // an amount chosen and not yet stored included, and changes no value.
+  // The page's own trigger rows name IFFs too: a faction name typed shows them under the new name,
+  // an amount chosen before included, and changes no value.
   void aStoredFactionNameReachesThePagesTriggers() {
     const TTrigger blue{.Condition = 2, .TargetType = 5, .Target = 2, .Amount = 0};
     const TTrigger odd{.Condition = 11, .TargetType = 2, .Target = 0, .Amount = 0};  // no row; "Ship Type"
@@ -433,8 +722,8 @@ class MissionPageTest : public QObject {
     QVERIFY2(FileBytes(file) == original, FirstDifference(FileBytes(file), original).constData());
   }
 
-  // Once the page is left its controls are no longer the user's: a group inserted on the group
-  // pages renumbers the goal and message triggers in the tables, and saving keeps that.
+  // A group inserted on the group pages renumbers the goal and message triggers in the mission,
+  // saving keeps that, and the page shows it when it is shown again.
   void aGroupInsertedAfterThePageWasLeftRenumbersItsTriggers() {
     const TTrigger namesGroup1{.Condition = 2, .TargetType = 1, .Target = 1, .Amount = 0};
     MissionEditor m([&](MissionStore& core) {
