@@ -6,20 +6,17 @@
 // the source changed (SourceChanged) and when it is shown. The source must only read: the preview
 // never writes into the mission and never marks it changed.
 //
-// How the Briefing page drives it, through the main window (install_pages.cpp):
-//  - the source is BriefingPage::PreviewScript: the tables with the shown event's fields and the
-//    rows' texts taken into a copy, so edits still held in the controls show;
-//  - the page's button BPreview calls TXOrlu::Preview1Click, which builds the window on first use
-//    and shows it;
-//  - every edit on the page calls TXOrlu::PreviewSourceChanged(), which shows it at once;
-//  - a click on a line of LCom calls TXOrlu::PreviewSeekToEvent(index), which moves the preview to
-//    the time at which that event takes effect (SeekToEvent).
+// How the Briefing page drives it, through its BriefingPreviewOwner (briefing_preview_owner.h):
+//  - the source is BriefingPage::PreviewScript: the briefing as the mission document holds it;
+//  - the page's button BPreview and the window's Preview1 command build the window on first use
+//    and show it;
+//  - every change of the document calls SourceChanged(), which shows it at once;
+//  - a click on a line of LCom calls SeekToEvent(index), which moves the preview to the time at
+//    which that event takes effect.
 // Both do nothing while the preview has not been opened.
 //
-// The group pages send no notice: they keep a group's edits in their controls and write them into
-// the tables later (another group chosen, the page left, a save), and their change mark comes at
-// the edit, before the tables hold it. So while the window is on screen it also asks its source
-// every kSourcePollMs, which shows a moved or renamed group soon after the tables take it.
+// While the window is on screen it also asks its source every kSourcePollMs, which shows a change
+// made by a view that still writes into the tables later soon after the tables take it.
 // Controls carry object names: PreviewMap, PreviewPlay, PreviewStart, PreviewPrevious,
 // PreviewNext, PreviewSlider, PreviewTime, PreviewSpeed, PreviewHelp.
 #pragma once

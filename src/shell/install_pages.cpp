@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "briefing/briefing_page.h"
-#include "briefing/briefing_preview_window.h"
 #include "checker/errors_dialog.h"
 #include "groups/group_editor.h"
 #include "mission/mission_page.h"
@@ -43,48 +42,13 @@ void TXOrlu::InstallPages() {
                                      m_context, missionParts, [&groupEditor] { groupEditor.FactionNamesChanged(); }));
   auto briefingPage = std::make_unique<briefing::BriefingPage>(
       m_context, Notebook(MainPage::Briefing),
-      briefing::PreviewLink{[this] { Preview1Click(); }, [this] { PreviewSourceChanged(); },
-                            [this](int index) { PreviewSeekToEvent(index); }});
-  // The preview reads the briefing as the page holds it, edits still in its controls included.
-  SetPreviewSource([&page = *briefingPage] { return page.PreviewScript(); });
+      briefing::PreviewParts{Actions().Preview1, [this] { Help().ShowTopic(QStringLiteral("XPreview")); }});
   InstallPage(MainPage::Briefing, std::move(briefingPage));
 
   // Check Mission (menu, F10, SBCheck); the window owns the command, which builds its dialog at
   // the first check.
   auto* check = new checker::CheckMission(*this);
   connect(Actions().CheckMission1, &QAction::triggered, check, &checker::CheckMission::CheckMission1Click);
-
-  briefing::RegisterPreviewResources();  // its help page is part of the help from the start
-  connect(Actions().Preview1, &QAction::triggered, this, &TXOrlu::Preview1Click);
-}
-
-briefing::BriefingPreviewWindow& TXOrlu::BriefingPreview() {
-  if (!m_preview) {
-    m_preview = new briefing::BriefingPreviewWindow(
-        m_previewSource, m_settings, [this] { Help().ShowTopic(QStringLiteral("XPreview")); }, this);
-    m_preview->setWindowIcon(windowIcon());
-  }
-  return *m_preview;
-}
-
-void TXOrlu::SetPreviewSource(std::function<briefing::BriefingScript()> source) {
-  m_previewSource = std::move(source);
-  if (m_preview) m_preview->SetSource(m_previewSource);
-}
-
-void TXOrlu::PreviewSourceChanged() {
-  if (m_preview) m_preview->SourceChanged();
-}
-
-void TXOrlu::PreviewSeekToEvent(int index) {
-  if (m_preview) m_preview->SeekToEvent(index);
-}
-
-void TXOrlu::Preview1Click() {
-  briefing::BriefingPreviewWindow& preview = BriefingPreview();
-  preview.show();
-  preview.raise();
-  preview.activateWindow();
 }
 
 }  // namespace orlu::shell

@@ -29,7 +29,6 @@
 #include <utility>
 #include <vector>
 
-#include "briefing/briefing_preview_window.h"
 #include "shell/about_box.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
@@ -662,7 +661,6 @@ void TXOrlu::FormClose() {
     WritePreviewSpeed(file, m_settings);
   });
   if (m_help) m_help->close();
-  if (m_preview) m_preview->close();
 }
 
 void TXOrlu::Exit1Click() { close(); }

@@ -44,10 +44,6 @@ class QToolBar;
 namespace orlu::groups {
 class ChoicePopup;
 }
-namespace orlu::briefing {
-class BriefingPreviewWindow;
-struct BriefingScript;
-}  // namespace orlu::briefing
 
 namespace orlu::shell {
 
@@ -140,14 +136,6 @@ class TXOrlu : public QMainWindow {
   // The Options and About dialogs, built when first used.
   [[nodiscard]] TOptions& Options();
   [[nodiscard]] TAboutBox& AboutBox();
-  // The briefing preview, built on first use (install_pages.cpp), and what it reads: the briefing
-  // as the Briefing page holds it (BriefingPage::PreviewScript).
-  [[nodiscard]] briefing::BriefingPreviewWindow& BriefingPreview();
-  void SetPreviewSource(std::function<briefing::BriefingScript()> source);
-  // The preview follows an edit at once, or moves to the time of event `index`; both do nothing
-  // until the preview has been opened.
-  void PreviewSourceChanged();
-  void PreviewSeekToEvent(int index);
 
   // OpenMission: loads F and shows it on every page; the load's error when it failed (the error has
   // been shown and nothing else changed).
@@ -173,7 +161,6 @@ class TXOrlu : public QMainWindow {
   void About1Click();
   void Contents1Click();
   void Tutorial1Click();
-  void Preview1Click();  // shows the briefing preview
   // The tab set changed: XNote follows; Add, Insert and Delete Group work on the Group page only.
   void XTabClick(int index);
   // A Page menu command: the main page, then its notebook's sub-page.
@@ -264,8 +251,6 @@ class TXOrlu : public QMainWindow {
   // Created at the first help request. A window of its own rather than the main window's child,
   // so that a dialog modal to the main window (Options) does not block the help it opens.
   std::unique_ptr<HelpWindow> m_help;
-  briefing::BriefingPreviewWindow* m_preview = nullptr;  // a window of its own, owned as a child
-  std::function<briefing::BriefingScript()> m_previewSource;
 };
 
 }  // namespace orlu::shell

@@ -20,10 +20,14 @@
 #include <functional>
 
 #include "briefing/briefing_page.h"
+#include "briefing/briefing_preview_owner.h"
 #include "briefing/briefing_preview_window.h"
+#include "briefing/event_editing.h"
 #include "briefing/question_text.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/mission_document.h"
+#include "store/group_references.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
@@ -151,7 +155,7 @@ class Page {
   }
   BriefingPreviewWindow& OpenPreview() {
     Find<QPushButton>(QStringLiteral("BPreview")).click();
-    return m_window->BriefingPreview();
+    return Briefing().Preview().Window();
   }
   // Replaces the text of an edit box by typing `text` into it.
   static void Retype(QLineEdit& edit, const QString& text) {
@@ -344,8 +348,12 @@ class BriefingPageTest : public QObject {
     QCOMPARE(p.Editor().Prompts().Errors().last(), QStringLiteral("'abc' is not a valid floating point value"));
     QCOMPARE(p.Briefing().CurrentEvent(), 1);  // the event stays selected
     p.Find<QLineEdit>(QStringLiteral("STX")).setText(QStringLiteral("300"));
-    QCOMPARE(p.Window().SaveMission(), SaveOutcome::Failed);
+    // What no field could take was never written: a save writes the mission as it was.
+    QVERIFY(!p.Changed());
     QCOMPARE(p.Editor().Store().Tables().BriefingEvents[1].Params[1], 239);
+    const QByteArray expected = CoreBytesAfter(p.File(), [](MissionTables&) {});
+    p.Save();
+    COMPARE_BYTES(p.Saved(), expected);
   }
 
   void rowsKeepTheirSlotsAndRefreshTheList() {
@@ -427,7 +435,11 @@ class BriefingPageTest : public QObject {
     QCOMPARE(p.Editor().Prompts().Errors().size(), 1);
     QVERIFY(p.Find<QToolButton>(QStringLiteral("Soff")).isChecked());
     QCOMPARE(p.Briefing().CurrentQuestion(), 0);
-    QCOMPARE(p.Window().SaveMission(), SaveOutcome::Failed);
+    // The text that does not fit was never written.
+    QVERIFY(!p.Changed());
+    const QByteArray expected = CoreBytesAfter(p.File(), [](MissionTables&) {});
+    p.Save();
+    COMPARE_BYTES(p.Saved(), expected);
   }
 
   void everyTabHasItsOwnHelpTopic() {
@@ -477,7 +489,7 @@ class BriefingPageTest : public QObject {
     QVERIFY(!p.Changed());
   }
 
-  void editsHeldInTheControlsShowInThePreviewAtOnceAndStayOutOfTheTables() {
+  void eachEditIsWrittenAndShownInThePreviewAtOnce() {
     using orlu::briefing::BriefingTab;
     struct Case {
       const char* name;
@@ -512,7 +524,11 @@ class BriefingPageTest : public QObject {
         {"Y of a tag", 1, [](Page& p) { Page::Retype(p.Find<QLineEdit>(QStringLiteral("STY")), "1"); },
          [](const BriefingPreviewWindow& v) { return v.State().Tags[0] && v.State().Tags[0]->Y == 159; }},
         {"time typed in ST", 3,
-         [](Page& p) { Page::Retype(*p.Find<QSpinBox>(QStringLiteral("ST")).findChild<QLineEdit*>(), "260"); },
+         [](Page& p) {
+           auto& typed = *p.Find<QSpinBox>(QStringLiteral("ST")).findChild<QLineEdit*>();
+           Page::Retype(typed, "260");
+           QTest::keyClick(&typed, Qt::Key_Return);
+         },
          [](const BriefingPreviewWindow& v) { return v.Script().Events[3].Time == 260; }},
         {"group of a highlight", 0, [](Page& p) { p.Choose(p.Find<ChoiceButton>(QStringLiteral("BPGrp")), 1); },
          [](const BriefingPreviewWindow& v) { return v.State().Highlights[0] == 1; },
@@ -531,16 +547,18 @@ class BriefingPageTest : public QObject {
       const MissionTables before = p.Editor().Store().Tables();
       c.edit(p);
       QVERIFY2(c.shows(preview), c.name);
-      const MissionTables& now = p.Editor().Store().Tables();
-      QVERIFY2(now.BriefingEvents == before.BriefingEvents && now.BriefingTags == before.BriefingTags &&
-                   now.BriefingStrings == before.BriefingStrings && now.EventCount == before.EventCount,
+      // The mission holds the edit: the preview shows the document.
+      const MissionTables edited = p.Editor().Store().Tables();
+      QVERIFY2(edited.BriefingEvents != before.BriefingEvents || edited.BriefingTags != before.BriefingTags ||
+                   edited.BriefingStrings != before.BriefingStrings,
                c.name);
-      // The mark is the edit's own; following it marks nothing.
+      // The mark is the edit's own; following it changes nothing and makes no step.
       QVERIFY2(p.Changed(), c.name);
-      p.Window().SetModified(false);
+      const int steps = p.Window().Document().History().count();
       preview.SourceChanged();
       preview.NextEvent();
-      QVERIFY2(!p.Changed(), c.name);
+      QVERIFY2(p.Editor().Store().Tables() == edited, c.name);
+      QVERIFY2(p.Window().Document().History().count() == steps, c.name);
     }
   }
 
@@ -602,16 +620,26 @@ class BriefingPageTest : public QObject {
     row.end(false);
     QTest::keyClick(&row, Qt::Key_Backspace);
     QCOMPARE(row.text().size(), 39);
-    QVERIFY(p.Changed());
-    // Leaving the changed row (focus needs the window active).
+    // A changed text longer than can be typed is not written.
+    QVERIFY(!p.Changed());
+    QCOMPARE(p.Editor().Store().WholeBriefingTag(1), longTag);
+    // Leaving the changed row (focus needs the window active): one message, the row keeps the focus.
     p.Window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&p.Window()));
     row.setFocus();
     p.Find<QLineEdit>(QStringLiteral("MTag2")).setFocus();
     QCOMPARE(p.Editor().Prompts().Errors().size(), 1);
+    QVERIFY(row.hasFocus());
+    // Leaving its tab: one message again, and the tab stays.
     p.Tab(orlu::briefing::BriefingTab::Commands);
+    QCOMPARE(p.Editor().Prompts().Errors().size(), 2);
     QCOMPARE(p.Find<QTabWidget>(QStringLiteral("XTabBrf")).currentIndex(), 1);
-    QCOMPARE(p.Window().SaveMission(), SaveOutcome::Failed);
+    // Leaving the page is refused too.
+    p.Find<QTabBar>(QStringLiteral("XTab")).setCurrentIndex(static_cast<int>(MainPage::Group));
+    QCOMPARE(p.Editor().Prompts().Errors().size(), 3);
+    QCOMPARE(p.Window().CurrentMainPage(), MainPage::Briefing);
+    p.Save();
+    COMPARE_BYTES(p.Saved(), before);
     QTest::keyClick(&row, Qt::Key_Escape);
     QCOMPARE(row.text(), QString::fromStdString(longTag));
     p.Tab(orlu::briefing::BriefingTab::Commands);
@@ -760,6 +788,175 @@ class BriefingPageTest : public QObject {
     auto& row = p.Find<QLineEdit>(QStringLiteral("MTag2"));
     Page::Retype(row, QStringLiteral("Z"));
     QCOMPARE(preview.Script().Tags[2], std::string("Z"));
+  }
+
+  void aSteppedTextNumberShowsInItsLineAtOnce() {
+    struct Case {
+      const char* name;
+      int line;
+      const char* stepper;
+      QString shown;  // the line after one step, before another line is chosen
+    };
+    const Case cases[] = {
+        {"title", 2, "SmsgDown", QStringLiteral(" 200 Title:\"After a gap\"")},
+        {"message", 0, "SmsgDown", QStringLiteral("   0 Msg:\"Index out of range\"")},
+        {"tag", 1, "StagDown", QStringLiteral(" 120 Tag 1 \"Index out of range\" at X: 1.50 Y:-0.50 (Imperial)")},
+    };
+    for (const Case& c : cases) {
+      Page p;
+      p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(c.line);
+      p.Find<QToolButton>(QLatin1String(c.stepper)).click();
+      QVERIFY2(p.Line(c.line) == c.shown, qPrintable(QStringLiteral("%1: %2").arg(c.name, p.Line(c.line))));
+      QCOMPARE(p.Briefing().CurrentEvent(), c.line);
+    }
+  }
+
+  void theLengthShowsWhatASaveWorkedOut() {
+    Page p;
+    auto& length = p.Find<QSpinBox>(QStringLiteral("SLength"));
+    const int opened = length.value();
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(2);
+    p.Find<QSpinBox>(QStringLiteral("ST")).setValue(900);
+    QCOMPARE(length.value(), opened);  // worked out by the save, not before
+    p.Save();
+    const MissionStore& store = p.Editor().Store();
+    QCOMPARE(orlu::briefing::StoredRunningTime(store.Image(), store.Tables()), 1000);
+    QCOMPARE(length.value(), 1000);
+    QVERIFY(!p.Changed());
+  }
+
+  void aTimePast32767IsRefusedAndChangesNothing() {
+    for (const char* typed : {"40000", "32768", "9999"}) {
+      Page p;
+      const QByteArray expected = CoreBytesAfter(p.File(), [](MissionTables&) {});
+      auto& field = *p.Find<QSpinBox>(QStringLiteral("ST")).findChild<QLineEdit*>();
+      Page::Retype(field, QLatin1String(typed));
+      QCOMPARE(field.text(), QLatin1String(typed));  // every digit is taken as typed
+      QTest::keyClick(&field, Qt::Key_Return);
+      QCOMPARE(p.Editor().Prompts().Errors().size(), 1);
+      if (QByteArray(typed) != "9999")
+        QCOMPARE(p.Editor().Prompts().Errors().last(), QStringLiteral("Range check error"));
+      QCOMPARE(p.Find<QSpinBox>(QStringLiteral("ST")).value(), 0);
+      QCOMPARE(p.Editor().Store().Tables().BriefingEvents[0].Time, uint16_t{0});
+      QCOMPARE(p.Line(0), QStringLiteral("   0 Msg:\"After a gap\""));
+      QVERIFY2(!p.Changed(), typed);
+      p.Save();
+      COMPARE_BYTES(p.Saved(), expected);
+    }
+  }
+
+  void theListKeysActOnlyOnTheCommandsTab_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focus");  // the control with the focus; empty: the tab's notebook
+    const std::pair<const char*, Qt::Key> keys[] = {{"Ctrl+I", Qt::Key_I},
+                                                    {"Ctrl+A", Qt::Key_A},
+                                                    {"Ctrl+D", Qt::Key_D},
+                                                    {"Ctrl+Up", Qt::Key_Up},
+                                                    {"Ctrl+Down", Qt::Key_Down}};
+    const std::tuple<const char*, orlu::briefing::BriefingTab, const char*> places[] = {
+        {"tags, row", orlu::briefing::BriefingTab::Tags, "MTag0"},
+        {"tags, notebook", orlu::briefing::BriefingTab::Tags, ""},
+        {"messages, row", orlu::briefing::BriefingTab::Messages, "MMess3"},
+        {"questions, memo", orlu::briefing::BriefingTab::Questions, "EA"},
+        {"questions, number", orlu::briefing::BriefingTab::Questions, "SQ"},
+        {"questions, notebook", orlu::briefing::BriefingTab::Questions, ""},
+    };
+    for (const auto& [keyName, key] : keys)
+      for (const auto& [placeName, tab, focus] : places)
+        QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(keyName), QLatin1String(placeName))))
+            << int(key) << int(tab) << QString::fromLatin1(focus);
+  }
+  void theListKeysActOnlyOnTheCommandsTab() {
+    QFETCH(int, key);
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    Page p;
+    const QByteArray opened = CoreBytesAfter(p.File(), [](MissionTables&) {});
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(1);
+    p.Tab(static_cast<orlu::briefing::BriefingTab>(tab));
+    QWidget* target = focus.isEmpty() ? static_cast<QWidget*>(&p.Find<QTabWidget>(QStringLiteral("XTabBrf")))
+                                      : &p.Find<QWidget>(focus);
+    auto* line = qobject_cast<QLineEdit*>(target);
+    if (line) line->setCursorPosition(0);
+    target->setFocus(Qt::OtherFocusReason);
+    QApplication::setActiveWindow(&p.Window());
+    QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::ControlModifier);
+    QCOMPARE(p.Editor().Store().Tables().EventCount, 3);
+    QCOMPARE(p.Briefing().CurrentEvent(), 1);
+    // In a row the key keeps the row's meaning: Ctrl+A selects its text.
+    if (line && key == Qt::Key_A) QCOMPARE(line->selectedText(), line->text());
+    QVERIFY(!p.Changed());
+    p.Save();
+    COMPARE_BYTES(p.Saved(), opened);
+  }
+
+  void theListKeysActOnTheCommandsTab() {
+    Page p;
+    auto& list = p.Find<QListWidget>(QStringLiteral("LCom"));
+    list.setFocus(Qt::OtherFocusReason);
+    QApplication::setActiveWindow(&p.Window());
+    QTest::keyClick(&list, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(p.Editor().Store().Tables().EventCount, 2);
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(p.Editor().Store().Tables().EventCount, 3);
+    QCOMPARE(p.Briefing().CurrentEvent(), 2);
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(p.Briefing().CurrentEvent(), 1);
+    QTest::keyClick(&list, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(p.Editor().Store().Tables().EventCount, 4);
+  }
+
+  void anEditHereThenAGroupDeletedSavesBoth() {
+    Page p([](MissionTables& t) {
+      Fixture(t);
+      t.GroupCount = 3;
+      t.GroupTable[2].Name = "Gamma";
+      t.BriefingEvents[0] = {.Time = 0, .Code = 9, .Params = {0, 0, 0, 0}};  // Highlight 1 Group Alpha
+    });
+    p.Choose(p.Find<ChoiceButton>(QStringLiteral("BPGrp")), 2);
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(1);
+    p.Tab(orlu::briefing::BriefingTab::Tags);
+    Page::Retype(p.Find<QLineEdit>(QStringLiteral("MTag0")), QStringLiteral("East"));
+    // The group page deletes group 0; briefing events keep their group indexes.
+    p.Window().PageCommand(MainPage::Group, 0);
+    p.Window().GroupList().setCurrentRow(0);
+    p.Window().Actions().DeleteGroup->trigger();
+    QCOMPARE(p.Editor().Store().Tables().GroupCount, 2);
+    p.Show();
+    p.Tab(orlu::briefing::BriefingTab::Commands);
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(0);
+    QCOMPARE(p.Line(0), QStringLiteral("   0 Highlight 1 Group Index out of range"));
+    QCOMPARE(p.Find<ChoiceButton>(QStringLiteral("BPGrp")).text(), QStringLiteral("Index out of range"));
+    MissionStore core;
+    QVERIFY(core.LoadMissionFile(p.File().toStdString()).ok());
+    core.Tables().BriefingEvents[0].Params[0] = 2;
+    core.Tables().BriefingTags[0] = "East";
+    core.SetCurrentGroup(0);
+    core.DeleteGroupRecord();
+    orlu::store::RenumberGroupReferences(core.Tables(), 0, orlu::store::RenumberDirection::Down);
+    QVERIFY(core.BuildImage().ok());
+    p.Save();
+    COMPARE_BYTES(p.Saved(), ImageBytes(core));
+  }
+
+  void twoStepsMadeByCodeAreTwoUndoSteps() {
+    Page p;
+    p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(2);  // a title at text 7
+    const int steps = p.Window().Document().History().count();
+    auto& down = p.Find<QToolButton>(QStringLiteral("SmsgDown"));
+    down.click();
+    down.click();
+    QCOMPARE(p.Editor().Store().Tables().BriefingEvents[2].Params[0], int16_t{2});
+    QCOMPARE(p.Window().Document().History().count(), steps + 2);
+    p.Window().Document().Undo();
+    QCOMPARE(p.Editor().Store().Tables().BriefingEvents[2].Params[0], int16_t{3});
+    QCOMPARE(p.Find<QLabel>(QStringLiteral("PText")).text(), QStringLiteral("After a gap"));
+    QCOMPARE(p.Line(2), QStringLiteral(" 200 Title:\"After a gap\""));
+    p.Window().Document().Undo();
+    QCOMPARE(p.Editor().Store().Tables().BriefingEvents[2].Params[0], int16_t{7});
+    QCOMPARE(p.Briefing().CurrentEvent(), 2);
+    QVERIFY(!p.Changed());
   }
 
   void closingAfterAnEditAsks() {

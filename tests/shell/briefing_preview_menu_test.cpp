@@ -8,12 +8,25 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "briefing/briefing_page.h"
+#include "briefing/briefing_preview_owner.h"
 #include "briefing/briefing_preview_window.h"
 #include "shell/help_window.h"
+#include "shell/mission_document.h"
 #include "support/editor_harness.h"
 
+using orlu::briefing::BriefingPreviewOwner;
 using orlu::briefing::BriefingPreviewWindow;
 using orlu::test::EditorHarness;
+
+namespace {
+
+// The preview as the Briefing page owns it.
+BriefingPreviewOwner& Preview(orlu::shell::TXOrlu& window) {
+  return static_cast<orlu::briefing::BriefingPage*>(window.Page(orlu::shell::MainPage::Briefing))->Preview();
+}
+
+}  // namespace
 
 class BriefingPreviewMenuTest : public QObject {
   Q_OBJECT
@@ -39,8 +52,8 @@ class BriefingPreviewMenuTest : public QObject {
   void ThePreviewIsOneWindowBuiltOnFirstUse() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    window.PreviewSourceChanged();
-    window.PreviewSeekToEvent(0);
+    Preview(window).SourceChanged();
+    Preview(window).SeekToEvent(0);
     QVERIFY(window.findChild<BriefingPreviewWindow*>() == nullptr);
     window.Actions().Preview1->trigger();
     auto* preview = window.findChild<BriefingPreviewWindow*>();
@@ -63,7 +76,7 @@ class BriefingPreviewMenuTest : public QObject {
     orlu::shell::TXOrlu& window = editor.Started({editor.Copy(source, "B13M8AW.TIE")});
     const auto before = editor.Store().Tables().BriefingEvents;
     window.Actions().Preview1->trigger();
-    BriefingPreviewWindow& preview = window.BriefingPreview();
+    BriefingPreviewWindow& preview = Preview(window).Window();
     QCOMPARE(preview.Script().Events.size(), size_t{97});
     QVERIFY(preview.Length() > 0);
     QCOMPARE(preview.Script().RunningTime, preview.Length());
@@ -82,19 +95,20 @@ class BriefingPreviewMenuTest : public QObject {
     QVERIFY(editor.Store().Tables().BriefingEvents == before);
   }
 
-  void ThePreviewFollowsTheTablesAndANewMission() {
+  void ThePreviewFollowsTheDocumentAndANewMission() {
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started({editor.Copy(source, "B1M1FM.TIE")});
-    BriefingPreviewWindow& preview = window.BriefingPreview();
+    BriefingPreviewWindow& preview = Preview(window).Window();
     QVERIFY(!preview.Script().Events.empty());
-    editor.Store().Tables().BriefingTags[0] = "Edited tag";
-    window.PreviewSourceChanged();
+    // A change of the document shows at once, wherever it was made.
+    window.Document().Edit({orlu::shell::DocumentChange::Kind::Briefing}, QStringLiteral("Tag Text"),
+                           [](orlu::store::MissionTables& t) { t.BriefingTags[0] = "Edited tag"; });
     QCOMPARE(preview.Script().Tags[0], std::string("Edited tag"));
-    window.PreviewSeekToEvent(static_cast<int>(preview.Script().Events.size()) - 1);
+    Preview(window).SeekToEvent(static_cast<int>(preview.Script().Events.size()) - 1);
     QCOMPARE(preview.State().EventsApplied, static_cast<int>(preview.Script().Events.size()));
+    editor.Prompts().AnswerYesNoCancel(orlu::shell::Answer::No);  // the edit is not saved
     window.New1Click();
-    preview.SourceChanged();
     QVERIFY(preview.Script().Events.empty());
     QCOMPARE(preview.Length(), 0);
   }
@@ -102,12 +116,12 @@ class BriefingPreviewMenuTest : public QObject {
   void APageCanGiveThePreviewASourceOfItsOwn() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    BriefingPreviewWindow& preview = window.BriefingPreview();
+    BriefingPreviewWindow& preview = Preview(window).Window();
     orlu::briefing::BriefingScript held;
     held.Events = {{.Time = 0, .Code = 4, .Params = {0, 0, 0, 0}}};
     held.Strings[0] = "Held in the controls";
     held.RunningTime = 100;
-    window.SetPreviewSource([&held] { return held; });
+    Preview(window).SetSource([&held] { return held; });
     QCOMPARE(preview.Script().Strings[0], std::string("Held in the controls"));
     QCOMPARE(preview.State().TitleIndex, 0);
     QCOMPARE(preview.Length(), 100);
@@ -118,7 +132,7 @@ class BriefingPreviewMenuTest : public QObject {
     editor.WriteSettings("[Options]\nPreviewSpeed=25\n");
     orlu::shell::TXOrlu& window = editor.Started();
     QCOMPARE(window.Settings().PreviewSpeed, 25);
-    auto* speed = window.BriefingPreview().findChild<QSpinBox*>("PreviewSpeed");
+    auto* speed = Preview(window).Window().findChild<QSpinBox*>("PreviewSpeed");
     QCOMPARE(speed->value(), 25);
     speed->setValue(40);
     QVERIFY(window.close());
@@ -136,7 +150,7 @@ class BriefingPreviewMenuTest : public QObject {
   void TheHelpButtonOpensThePreviewTopic() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    window.BriefingPreview().findChild<QPushButton*>("PreviewHelp")->click();
+    Preview(window).Window().findChild<QPushButton*>("PreviewHelp")->click();
     QCOMPARE(window.Help().Source().fileName(), QString("XPreview.html"));
   }
 };
