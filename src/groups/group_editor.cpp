@@ -255,16 +255,9 @@ Result<void> GroupEditor::StoreGroup(int k) {
   m_general->Store(k);
   m_arrival->Store(k);
   m_assignments->Store(k);
-  // Each waypoint view stores only what the user edited in it, so both are stored and no edit made
-  // in the view UseMap does not choose is dropped. The views show each other's edits as they are
-  // made, so where both changed one waypoint they hold the last edit and the order is immaterial.
-  const bool useMap = m_shell.settings.UseMap;
-  const auto& other = useMap ? m_waypoints.storeTable : m_waypoints.storeMap;
-  const auto& chosen = useMap ? m_waypoints.storeMap : m_waypoints.storeTable;
+  // The waypoint views write into the document as the user edits them.
   Result<void> waypoints;
-  if (other) waypoints = other(k);
-  if (waypoints.ok() && chosen) waypoints = chosen(k);
-  if (waypoints.ok()) m_goals->Store(k);  // a failed waypoint store stops before the goals
+  if (waypoints.ok()) m_goals->Store(k);
   if (m_groups->ListRefreshPending || record.Iff != iffBefore || vocabulary::GroupLabel(tables, k) != labelBefore) {
     const int selected = SelectedRow();
     RelabelRow(k);
