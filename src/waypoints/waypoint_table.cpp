@@ -40,6 +40,16 @@ constexpr int kButtonsGap = 2;  // PButt stands 2 pixels right of grid1
   return column == 0 ? waypoint.X : column == 1 ? waypoint.Y : waypoint.Z;
 }
 
+// What an open cell editor edits: the group, the cell, and the value the cell showed; and whether
+// the view has closed it (a closed editor lingers until it is deleted, and writes nothing).
+constexpr const char* kEditGroup = "waypointGroup";
+constexpr const char* kEditSlot = "waypointSlot";
+constexpr const char* kEditColumn = "waypointColumn";
+constexpr const char* kEditBefore = "waypointBefore";
+constexpr const char* kEditClosed = "waypointClosed";
+
+[[nodiscard]] bool Closed(const QWidget& editor) { return editor.property(kEditClosed).toBool(); }
+
 }  // namespace
 
 // The in-place editor of a cell: every keystroke goes to the table, which writes what it reads as
@@ -86,16 +96,6 @@ class CellEditDelegate : public QStyledItemDelegate {
   WaypointTable& m_table;
   QTableWidget& m_grid;
 };
-
-namespace {
-
-// What an open cell editor edits: the group, the cell, and the value the cell showed.
-constexpr const char* kEditGroup = "waypointGroup";
-constexpr const char* kEditSlot = "waypointSlot";
-constexpr const char* kEditColumn = "waypointColumn";
-constexpr const char* kEditBefore = "waypointBefore";
-
-}  // namespace
 
 WaypointTable::WaypointTable(shell::MissionDocument& document, std::function<void(const QString&)> showError,
                              QWidget* parent)
@@ -348,6 +348,7 @@ void WaypointTable::WriteCoordinate(int k, int slot, int column, int16_t value, 
 }
 
 void WaypointTable::CellTyped(QWidget& editor) {
+  if (Closed(editor)) return;
   const int k = editor.property(kEditGroup).toInt();
   const int slot = editor.property(kEditSlot).toInt();
   // An editor left open on a group no longer shown writes nothing more.
@@ -361,6 +362,7 @@ void WaypointTable::CellTyped(QWidget& editor) {
 }
 
 void WaypointTable::CellEscaped(QWidget& editor) {
+  if (Closed(editor)) return;
   const int k = editor.property(kEditGroup).toInt();
   const int slot = editor.property(kEditSlot).toInt();
   if (k != m_group || slot < 0 || k < 0 || k >= m_document.Tables().GroupCount) return;
@@ -370,6 +372,7 @@ void WaypointTable::CellEscaped(QWidget& editor) {
 }
 
 void WaypointTable::CellCommitted(QWidget* editor, const QTableWidget& grid, int row, int column, const QString& text) {
+  if (editor != nullptr && Closed(*editor)) return;
   const int k = editor != nullptr ? editor->property(kEditGroup).toInt() : m_group;
   const auto [slot, col] = SlotOf(grid, row, column);
   if (k != m_group || slot < 0 || k < 0 || k >= m_document.Tables().GroupCount) return;
