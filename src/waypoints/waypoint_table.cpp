@@ -40,15 +40,11 @@ constexpr int kButtonsGap = 2;  // PButt stands 2 pixels right of grid1
   return column == 0 ? waypoint.X : column == 1 ? waypoint.Y : waypoint.Z;
 }
 
-// What an open cell editor edits: the group, the cell, and the value the cell showed; and whether
-// the view has closed it (a closed editor lingers until it is deleted, and writes nothing).
+// What an open cell editor edits: the group, the cell, and the value the cell showed.
 constexpr const char* kEditGroup = "waypointGroup";
 constexpr const char* kEditSlot = "waypointSlot";
 constexpr const char* kEditColumn = "waypointColumn";
 constexpr const char* kEditBefore = "waypointBefore";
-constexpr const char* kEditClosed = "waypointClosed";
-
-[[nodiscard]] bool Closed(const QWidget& editor) { return editor.property(kEditClosed).toBool(); }
 
 }  // namespace
 
@@ -316,6 +312,16 @@ void WaypointTable::DocumentChanged(const shell::DocumentChange& change) {
 void WaypointTable::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (m_stale) LoadWaypointTable(m_group);
+}
+
+bool WaypointTable::Closed(const QWidget& editor) const {
+  // A closed editor lingers until it is deleted; it is no longer its cell's editor.
+  const int slot = editor.property(kEditSlot).toInt();
+  if (slot < 0 || slot >= kSlotCount) return true;
+  QTableWidget& grid = GridOf(slot);
+  const QModelIndex index =
+      grid.model()->index(WaypointSlot[static_cast<size_t>(slot)].Row - 1, editor.property(kEditColumn).toInt());
+  return grid.indexWidget(index) != &editor;
 }
 
 void WaypointTable::EditorOpened(QWidget& editor, const QTableWidget& grid, int row, int column) {

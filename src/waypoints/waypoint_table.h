@@ -92,6 +92,8 @@ class WaypointTable : public QWidget {
   void CellTyped(QWidget& editor);
   void CellCommitted(QWidget* editor, const QTableWidget& grid, int row, int column, const QString& text);
   void CellEscaped(QWidget& editor);
+  // Whether the view has closed the editor (it writes nothing more).
+  [[nodiscard]] bool Closed(const QWidget& editor) const;
   // What a text stands for in a cell that showed `before`: that value for its own shown text, else
   // the text read as a coordinate.
   [[nodiscard]] static Result<int16_t> CellValue(const QString& text, int16_t before);
