@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/modified_state.h"
+#include "shell/mission_document.h"
 #include "store/layout.h"
+#include "store/mission_store.h"
 #include "store/mission_types.h"
 #include "waypoints/coordinates.h"
 #include "waypoints/waypoint_map.h"
@@ -44,21 +45,19 @@ std::unique_ptr<orlu::store::MissionTables> FullMission() {
 }
 
 void BM_RepaintMapOfAllGroups(benchmark::State& state) {
-  const auto tables = FullMission();
-  orlu::shell::ModifiedState modified;
-  orlu::waypoints::WaypointMap map(modified, {
+  orlu::store::MissionStore store;
+  store.Tables() = *FullMission();
+  orlu::shell::MissionDocument document(store);
+  orlu::waypoints::WaypointMap map(document, {
                                                  [](const QString&) {},
                                                  [](const QString&) {},
-                                                 [&tables] { return &tables->GroupTable[0]; },
-                                                 [&tables] {
-                                                   return orlu::waypoints::MissionGroups{tables.get(), 0};
-                                                 },
+                                                 [] { return 0; },
                                                  [](int) {},
                                              });
   map.PMap().setFixedSize(kMapWidth, kMapHeight);
   map.show();
   QApplication::processEvents();
-  map.LoadWaypointMap(tables->GroupTable[0]);
+  map.LoadWaypointMap(0);
   QImage image(kMapWidth, kMapHeight, QImage::Format_RGB32);
   const auto others = map.PMap().OtherStartMarkers().size();
   for (auto _ : state) {

@@ -59,8 +59,6 @@ void NameGroupSteps(QWidget& root);
 struct WaypointSteps {
   std::function<void(int)> loadTable;
   std::function<void(int)> loadMap;
-  std::function<Result<void>(int)> storeTable;
-  std::function<Result<void>(int)> storeMap;
   std::function<void()> windowResized;  // FormResize: the map's markers into the current group
 };
 

@@ -26,9 +26,7 @@ void TXOrlu::InstallPages() {
   groups->SetWaypointSteps({
       [waypointTabs](int k) { waypointTabs->LoadTable(k); },
       [waypointTabs](int k) { waypointTabs->LoadMap(k); },
-      [waypointTabs](int k) { return waypointTabs->StoreTable(k); },
-      [waypointTabs](int k) { return waypointTabs->StoreMap(k); },
-      [waypointTabs] { waypointTabs->WindowResized(); },
+      {},  // a resize changes only the map's view
   });
   waypointTabs->SetGroupChooser([editor = groups.get()](int k) { editor->ChooseGroup(k); });
   groups::GroupEditor& groupEditor = *groups;

@@ -15,6 +15,15 @@ std::string NotAFloatMessage(std::string_view text) {
   return message;
 }
 
+std::string WaypointRangeMessage(char decimalSeparator) {
+  const auto bound = [decimalSeparator](double stored) {
+    std::string text = FormatDisplayValue(stored / CoordinateScale, decimalSeparator);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+  };
+  return "Range check error: a waypoint lies between " + bound(-32768) + " and " + bound(32767);
+}
+
 std::string FormatDisplayValue(double value, char decimalSeparator) {
   // std::to_chars ignores the C locale, so the separator is exactly the one asked for.
   // The longest double in fixed notation with two decimals (-1.8e308) takes 313 characters.

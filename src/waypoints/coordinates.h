@@ -21,6 +21,10 @@ inline constexpr double CoordinateScale = 159.16;
 // "'%s' is not a valid floating point value" with the text in place of %s.
 [[nodiscard]] std::string NotAFloatMessage(std::string_view text);
 
+// Why a position outside the stored range is refused, with the range in display units:
+// "Range check error: a waypoint lies between -205.88 and 205.87".
+[[nodiscard]] std::string WaypointRangeMessage(char decimalSeparator);
+
 // A display value as "%5.2f": two decimals, right-aligned in at least five characters.
 [[nodiscard]] std::string FormatDisplayValue(double value, char decimalSeparator);
 

@@ -1,6 +1,7 @@
 // The waypoint map's view and transforms; see map_view.h.
 #include "waypoints/map_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -96,12 +97,48 @@ Result<void> PanByPixels(MapView& view, int dx, int dy) {
   return {};
 }
 
-void CentreView(MapView& view) {
-  view.OriginX = -11;
-  view.OriginY = -8;
+void CentreView(MapView& view, int width, int height) {
   view.ZoomNumerator = 1;
   view.ZoomDenominator = 1;
   view.PixelsPerUnit = kBasePixelsPerUnit;
+  view.OriginX = -(width / 2.0) / kBasePixelsPerUnit;
+  view.OriginY = -(height / 2.0) / kBasePixelsPerUnit;
+}
+
+bool FitView(MapView& view, const std::vector<PlanePoint>& points, int width, int height, FitMargins margins) {
+  if (points.empty()) return false;
+  double minX = points.front().X;
+  double maxX = minX;
+  double minV = points.front().V;
+  double maxV = minV;
+  for (const PlanePoint& point : points) {
+    minX = std::min<double>(minX, point.X);
+    maxX = std::max<double>(maxX, point.X);
+    minV = std::min<double>(minV, point.V);
+    maxV = std::max<double>(maxV, point.V);
+  }
+  const double spanX = (maxX - minX) / CoordinateScale;
+  const double spanV = (maxV - minV) / CoordinateScale;
+  const int availableWidth = std::max(1, width - margins.Left - margins.Right);
+  const int availableHeight = std::max(1, height - margins.Top - margins.Bottom);
+  // The zoom steps from the closest allowed outward; the farthest one when none fits.
+  MapView zoomed = view;
+  zoomed.ZoomNumerator = 1;
+  zoomed.ZoomDenominator = 1;
+  zoomed.PixelsPerUnit = kBasePixelsPerUnit;
+  while (zoomed.PixelsPerUnit < kMaxFitPixelsPerUnit && ZoomIn(zoomed)) {
+  }
+  while ((spanX * zoomed.PixelsPerUnit > availableWidth || spanV * zoomed.PixelsPerUnit > availableHeight) &&
+         ZoomOut(zoomed)) {
+  }
+  const double s = zoomed.PixelsPerUnit;
+  const double centreX = (minX + maxX) / 2 / CoordinateScale;
+  const double centreV = (minV + maxV) / 2 / CoordinateScale;
+  zoomed.OriginX = centreX - (margins.Left + availableWidth / 2.0) / s;
+  zoomed.OriginY = centreV - (height - margins.Top - availableHeight / 2.0) / s;
+  if (!Fits16(zoomed.OriginX) || !Fits16(zoomed.OriginY)) return false;
+  view = zoomed;
+  return true;
 }
 
 bool ZoomIn(MapView& view) {

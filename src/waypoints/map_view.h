@@ -73,8 +73,24 @@ void SetVerticalCoordinate(const MapView& view, store::TWaypoint& waypoint, int1
 // The view commands. A pan moves by one display unit whatever the zoom; it fails with "Range check
 // error" and changes nothing when the origin would leave the 16-bit range.
 [[nodiscard]] Result<void> PanView(MapView& view, int unitsRight, int unitsUp);
-// Origin (-11, -8) and 20 pixels per unit again; the plane shown stays.
-void CentreView(MapView& view);
+// The normal zoom (20 pixels per unit) with display point (0, 0) in the middle of a map `width` ×
+// `height` pixels, whatever its size; the plane shown stays.
+void CentreView(MapView& view, int width, int height);
+
+// Fitting never zooms in further than this: a lone position is shown with its surroundings.
+inline constexpr int16_t kMaxFitPixelsPerUnit = 160;
+// The pixels a fitted position keeps from each edge of the map: its marker hangs right of and below
+// it, and the grid numbers run along the top and the right edge.
+struct FitMargins {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+// The largest zoom step (at most kMaxFitPixelsPerUnit) at which every point lies inside the map
+// less the margins, the points' bounds centred there. Without points the view stays and the result
+// is false.
+bool FitView(MapView& view, const std::vector<PlanePoint>& points, int width, int height, FitMargins margins);
 // Zooming keeps the origin, so it zooms about the bottom-left corner. Both return false and change
 // nothing at the zoom limits.
 bool ZoomIn(MapView& view);

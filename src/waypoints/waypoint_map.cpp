@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include <limits>
 #include <numeric>
 
+#include "shell/mission_document.h"
+#include "shell/modified_state.h"
 #include "vocabulary/group_rules.h"
 #include "vocabulary/naming.h"
 #include "waypoints/coordinates.h"
@@ -82,6 +86,7 @@ MapCanvas::MapCanvas(const MapView& view, QWidget* parent) : QWidget(parent), m_
   setObjectName("PMap");
   setProperty(shell::kStepNameProperty, QStringLiteral("Move Waypoint"));
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);  // the key F fits the view
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(64, 64);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -115,21 +120,23 @@ MapCanvas::MapCanvas(const MapView& view, QWidget* parent) : QWidget(parent), m_
   LayOutLabels();
 }
 
-void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
+void MapCanvas::PlaceMarkers(const store::TGroupRecord& group, bool remember) {
   m_placedHeight = height();
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
-    const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
+    const PlanePoint position{waypoint.X, VerticalCoordinate(m_view, waypoint)};
+    const MarkerPlace place = GroupToMarker(m_view, position, m_placedHeight);
     MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    marker.PendingX.reset();
-    marker.PendingV.reset();
+    marker.Position = position;
     MoveMarker(slot, place.Left, place.Top);
     marker.PlacedLeft = marker.Left;
     marker.PlacedTop = marker.Top;
-    marker.LoadedLeft = marker.Left;
-    marker.LoadedTop = marker.Top;
-    marker.LoadedX = waypoint.X;
-    marker.LoadedV = VerticalCoordinate(m_view, waypoint);
+    if (remember) {
+      marker.LoadedLeft = marker.Left;
+      marker.LoadedTop = marker.Top;
+      marker.LoadedX = position.X;
+      marker.LoadedV = position.V;
+    }
     marker.Widget->setVisible(waypoint.Enabled);
   }
   m_grabbed = -1;
@@ -137,41 +144,12 @@ void MapCanvas::PlaceMarkers(const store::TGroupRecord& group) {
   update();  // the other groups are drawn around the group shown now
 }
 
-void MapCanvas::ReadMarkers(store::TGroupRecord& group) {
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    if (!marker.PendingX && !marker.PendingV) continue;
-    store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
-    if (marker.PendingX) waypoint.X = *marker.PendingX;
-    if (marker.PendingV) SetVerticalCoordinate(m_view, waypoint, *marker.PendingV);
-    marker.PendingX.reset();
-    marker.PendingV.reset();
-    // Where the stored position now puts the marker (its pixel may have been clamped).
-    const MarkerPlace place = GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
-    marker.PlacedLeft = place.Left;
-    marker.PlacedTop = place.Top;
-  }
+void MapCanvas::HideMarkers() {
+  for (MarkerState& marker : m_markers) marker.Widget->hide();
+  m_grabbed = -1;
+  m_dragging = false;
+  update();
 }
-
-void MapCanvas::SetPendingCoordinate(int slot, bool vertical, std::optional<int16_t> value,
-                                     const store::TGroupRecord& group) {
-  MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-  (vertical ? marker.PendingV : marker.PendingX) = value;
-  PlaceAtCoordinates(slot, MarkerCoordinates(slot, group));
-}
-
-PlanePoint MapCanvas::MarkerCoordinates(int slot, const store::TGroupRecord& group) const {
-  const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-  const store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
-  return {marker.PendingX.value_or(waypoint.X), marker.PendingV.value_or(VerticalCoordinate(m_view, waypoint))};
-}
-
-void MapCanvas::PlaceAtCoordinates(int slot, PlanePoint point) {
-  const MarkerPlace place = GroupToMarker(m_view, point, m_placedHeight);
-  MoveMarker(slot, place.Left, place.Top);
-}
-
-void MapCanvas::ShowMarker(int slot, bool shown) { m_markers[static_cast<size_t>(slot)].Widget->setVisible(shown); }
 
 QPoint MapCanvas::MarkerPosition(int slot) const {
   const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
@@ -213,11 +191,10 @@ void MapCanvas::ShowAllGroups(bool shown) {
   update();
 }
 
-std::vector<OtherMarker> MapCanvas::OtherStartMarkers() const {
-  std::vector<OtherMarker> markers;
-  if (!m_showAll || !m_groups) return markers;
+void MapCanvas::ForEachOtherStart(const std::function<void(int, int, QPoint)>& visit) const {
+  if (!m_showAll || !m_groups) return;
   const MissionGroups groups = m_groups();
-  if (groups.Tables == nullptr) return markers;
+  if (groups.Tables == nullptr) return;
   const int count = std::min<int>(groups.Tables->GroupCount, static_cast<int>(groups.Tables->GroupTable.size()));
   const QRect map = rect();
   for (int g = 0; g < count; ++g) {
@@ -229,10 +206,62 @@ std::vector<OtherMarker> MapCanvas::OtherStartMarkers() const {
       const MarkerPlace place =
           GroupToMarker(m_view, {waypoint.X, VerticalCoordinate(m_view, waypoint)}, m_placedHeight);
       const QRect box(place.Left, place.Top, kOtherStartSize, kOtherStartSize);
-      if (!place.Clamped && map.intersects(box)) markers.push_back({g, slot, box});
+      if (!place.Clamped && map.intersects(box)) visit(g, slot, QPoint(place.Left, place.Top));
     }
   }
+}
+
+std::vector<OtherMarker> MapCanvas::OtherStartMarkers() const {
+  std::vector<OtherMarker> markers;
+  ForEachOtherStart([&markers](int g, int slot, QPoint corner) {
+    markers.push_back({g, slot, QRect(corner, QSize(kOtherStartSize, kOtherStartSize))});
+  });
   return markers;
+}
+
+std::vector<MapCanvas::OtherLabel> MapCanvas::OtherGroupLabels() const {
+  std::vector<OtherLabel> labels;
+  if (!m_showAll || !m_groups) return labels;
+  const MissionGroups groups = m_groups();
+  if (groups.Tables == nullptr) return labels;
+  const QFontMetrics metrics(GridLabelFont());
+  int labelled = -1;
+  QString text;
+  ForEachOtherStart([&](int g, int /*slot*/, QPoint corner) {
+    if (g != labelled) {
+      text = TrimmedGroupLabel(*groups.Tables, g);
+      labelled = g;
+    }
+    const QRect box(corner.x() + kOtherStartSize + 2, corner.y() - 1, metrics.horizontalAdvance(text),
+                    metrics.height());
+    OtherLabel label{g, QRect(corner, QSize(kOtherStartSize, kOtherStartSize)), box, text, true};
+    for (const OtherLabel& placed : labels) {
+      if (placed.Shown && placed.Box.intersects(box)) {
+        label.Shown = false;
+        break;
+      }
+    }
+    labels.push_back(std::move(label));
+  });
+  return labels;
+}
+
+std::vector<PlanePoint> MapCanvas::FitPoints() const {
+  std::vector<PlanePoint> points;
+  for (const MarkerState& marker : m_markers) {
+    if (marker.Widget->isVisibleTo(this)) points.push_back(marker.Position);
+  }
+  if (!m_showAll || !m_groups) return points;
+  const MissionGroups groups = m_groups();
+  if (groups.Tables == nullptr) return points;
+  const int count = std::min<int>(groups.Tables->GroupCount, static_cast<int>(groups.Tables->GroupTable.size()));
+  for (int g = 0; g < count; ++g) {
+    if (g == groups.Current) continue;
+    for (const store::TWaypoint& waypoint : groups.Tables->GroupTable[static_cast<size_t>(g)].Waypoints) {
+      if (waypoint.Enabled) points.push_back({waypoint.X, VerticalCoordinate(m_view, waypoint)});
+    }
+  }
+  return points;
 }
 
 void MapCanvas::PaintOtherGroups(QPainter& painter) const {
@@ -275,7 +304,6 @@ void MapCanvas::PaintOtherGroups(QPainter& painter) const {
       painter.setPen(DimIffColour(group.Iff, 0.35));
       painter.drawPolyline(path);
     }
-    QString label;
     for (int slot = 0; slot < kSlotCount; ++slot) {
       const QPoint at = points[static_cast<size_t>(slot)];
       if (!shown[static_cast<size_t>(slot)] || !near.contains(at)) continue;
@@ -285,9 +313,13 @@ void MapCanvas::PaintOtherGroups(QPainter& painter) const {
       }
       painter.setPen(colour);
       painter.drawRect(at.x(), at.y(), kOtherStartSize - 1, kOtherStartSize - 1);
-      if (label.isEmpty()) label = TrimmedGroupLabel(tables, g);
-      painter.drawText(at.x() + kOtherStartSize + 2, at.y() + metrics.ascent() - 1, label);
     }
+  }
+  // The names last, each clear of the others: one that would cover another is left out.
+  for (const OtherLabel& label : OtherGroupLabels()) {
+    if (!label.Shown) continue;
+    painter.setPen(DimIffColour(tables.GroupTable[static_cast<size_t>(label.Group)].Iff, 0.6));
+    painter.drawText(label.Box.left(), label.Box.top() + metrics.ascent(), label.Text);
   }
 }
 
@@ -500,18 +532,13 @@ void MapCanvas::PMapDragDrop(QPoint pixel) {
   MarkerState& marker = m_markers[static_cast<size_t>(m_grabbed)];
   if (QPoint(marker.Left, marker.Top) == QPoint(m_beforeDrag.Left, m_beforeDrag.Top)) return;  // not moved
   if (marker.Left == marker.PlacedLeft && marker.Top == marker.PlacedTop) {
-    // Back where the stored position puts it: it keeps its stored coordinates exactly.
-    marker.PendingX.reset();
-    marker.PendingV.reset();
-    emit markerDropped(m_grabbed);
+    // Back where its position puts it: it keeps that position exactly.
     return;
   }
   if (marker.Left == marker.LoadedLeft && marker.Top == marker.LoadedTop) {
-    // Back where the load put it, stores (each an undo step) in between: it gets back the
-    // position it had then rather than that of its pixel.
-    marker.PendingX = marker.LoadedX;
-    marker.PendingV = marker.LoadedV;
-    emit markerDropped(m_grabbed);
+    // Back where the load put it: it gets back the position it had then rather than that of its
+    // pixel.
+    emit markerDropped(m_grabbed, PlanePoint{marker.LoadedX, marker.LoadedV});
     return;
   }
   const Result<PlanePoint> point = MarkerToGroup(m_view, marker.Left, marker.Top, m_placedHeight);
@@ -520,23 +547,48 @@ void MapCanvas::PMapDragDrop(QPoint pixel) {
     emit dropRefused(m_grabbed);
     return;
   }
-  marker.PendingX = point->X;
-  marker.PendingV = point->V;
-  emit markerDropped(m_grabbed);
+  emit markerDropped(m_grabbed, *point);
+}
+
+void MapCanvas::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    emit fitRequested();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool MapCanvas::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const QPoint pixel = static_cast<QHelpEvent*>(event)->pos();
+    for (const OtherLabel& label : OtherGroupLabels()) {
+      if (!label.Shown && (label.Marker.contains(pixel) || label.Box.contains(pixel))) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label.Text, this, label.Marker);
+        return true;
+      }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 // ---------------------------------------------------------------------------------------------
 // WaypointMap
 
-WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks, QWidget* parent)
-    : QWidget(parent), m_modified(modified), m_hooks(std::move(hooks)) {
+WaypointMap::WaypointMap(shell::MissionDocument& document, WaypointMapHooks hooks, QWidget* parent)
+    : QWidget(parent), m_document(document), m_hooks(std::move(hooks)) {
   m_canvas = new MapCanvas(m_view, this);
   m_popway = new QMenu(this);
   m_popway->setObjectName("popway");
   for (int slot = 0; slot < kSlotCount; ++slot) {
     QAction* item = m_popway->addAction(QString::fromLatin1(WaypointSlot[static_cast<size_t>(slot)].MenuText));
     item->setCheckable(true);
-    connect(item, &QAction::triggered, this, [this, slot] { Briefing2Click(slot); });
+    // toggled, not triggered: an item checked by a tool other than the menu is an edit as well; the
+    // load silences the items.
+    connect(item, &QAction::toggled, this, [this, slot](bool checked) { Briefing2Click(slot, checked); });
     m_items[static_cast<size_t>(slot)] = item;
   }
 
@@ -547,23 +599,17 @@ WaypointMap::WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks,
   BuildControlBar();
 
   connect(m_canvas, &MapCanvas::pointerAt, this, &WaypointMap::ShowPointerAt);
-  connect(m_canvas, &MapCanvas::markerDropped, this, [this](int slot) {
-    m_modified.Edited(*m_canvas);
-    emit markerMoved(slot);
-  });
+  connect(m_canvas, &MapCanvas::markerDropped, this, &WaypointMap::MarkerDropped);
   connect(m_canvas, &MapCanvas::dropRefused, this, [this] {
-    const char separator = LocaleDecimalSeparator();
-    const auto bound = [separator](int16_t stored) {
-      return shell::Latin1(FormatDisplayValue(stored / CoordinateScale, separator)).trimmed();
-    };
-    m_hooks.ShowPointer(
-        tr("Range check error: a waypoint lies between %1 and %2")
-            .arg(bound(std::numeric_limits<int16_t>::min()), bound(std::numeric_limits<int16_t>::max())));
+    if (m_hooks.ShowPointer) m_hooks.ShowPointer(shell::Latin1(WaypointRangeMessage(LocaleDecimalSeparator())));
   });
   connect(m_canvas, &MapCanvas::menuRequested, this, [this](QPoint at) { m_popway->popup(at); });
-  m_canvas->SetGroupSource(m_hooks.Groups);
+  m_canvas->SetGroupSource([this] {
+    return MissionGroups{&m_document.Tables(), ShownGroup() != nullptr ? m_group : -1};
+  });
   connect(m_canvas, &MapCanvas::panned, this, &WaypointMap::PanBy);
   connect(m_canvas, &MapCanvas::wheelTurned, this, &WaypointMap::ZoomAt);
+  connect(m_canvas, &MapCanvas::fitRequested, this, &WaypointMap::BFitClick);
   connect(m_canvas, &MapCanvas::groupChosen, this, [this](int group) {
     if (m_hooks.ChooseGroup) m_hooks.ChooseGroup(group);
   });
@@ -610,6 +656,7 @@ void WaypointMap::BuildControlBar() {
       {"BLf", tr("Pan Left"), &WaypointMap::BLfClick},
       {"BUp", tr("Pan Up"), &WaypointMap::BUpClick},
       {"BCn", QStringLiteral("Center map on origin and reset zoom to normal"), &WaypointMap::BCnClick},
+      {"BFit", tr("Fit every position into view (F)"), &WaypointMap::BFitClick},
       {"Bdn", tr("Pan Down"), &WaypointMap::BdnClick},
       {"Brt", tr("Pan Right"), &WaypointMap::BrtClick},
       {"Bzi", QStringLiteral("Zoom In"), &WaypointMap::BziClick},
@@ -626,6 +673,7 @@ void WaypointMap::BuildControlBar() {
   bar->findChild<QToolButton*>("BCn")->setIcon(BarIcon(BarPicture::Centre));
   bar->findChild<QToolButton*>("Bzi")->setIcon(BarIcon(BarPicture::ZoomIn));
   bar->findChild<QToolButton*>("Bzo")->setIcon(BarIcon(BarPicture::ZoomOut));
+  bar->findChild<QToolButton*>("BFit")->setText(tr("Fit"));
   barLayout->addSpacing(8);
   m_allGroups = AddButton(bar, "SBAllGroups", tr("Show the positions of every other group"));
   m_allGroups->setText(tr("All Groups"));
@@ -635,52 +683,96 @@ void WaypointMap::BuildControlBar() {
   barLayout->addStretch(1);
 }
 
-void WaypointMap::LoadWaypointMap(const store::TGroupRecord& group) {
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    m_items[static_cast<size_t>(slot)]->setChecked(group.Waypoints[static_cast<size_t>(slot)].Enabled);
-  }
+const store::TGroupRecord* WaypointMap::ShownGroup() const {
+  const store::MissionTables& tables = m_document.Tables();
+  if (m_group < 0 || m_group >= tables.GroupCount) return nullptr;
+  return &tables.GroupTable[static_cast<size_t>(m_group)];
+}
+
+void WaypointMap::LoadWaypointMap(int k) {
+  m_group = k;
+  ShowGroup(true);
+}
+
+void WaypointMap::ShowGroup(bool remember) {
+  m_stale = false;
   m_canvas->SetVerticalAxisLabel(m_view.ShowsXY ? QStringLiteral("Y") : QStringLiteral("Z"));
-  m_canvas->PlaceMarkers(group);
-  emit markersPlaced();
-}
-
-Result<void> WaypointMap::StoreWaypointMap(store::TGroupRecord& group) {
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const bool checked = m_items[static_cast<size_t>(slot)]->isChecked();
-    group.Waypoints[static_cast<size_t>(slot)].Enabled = checked;
+  const store::TGroupRecord* group = ShownGroup();
+  if (group == nullptr) {
+    m_canvas->HideMarkers();
+    return;
   }
-  m_canvas->ReadMarkers(group);
-  return {};
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    QAction* item = m_items[static_cast<size_t>(slot)];
+    const QSignalBlocker quiet(item);
+    item->setChecked(group->Waypoints[static_cast<size_t>(slot)].Enabled);
+  }
+  m_canvas->PlaceMarkers(*group, remember);
 }
 
-void WaypointMap::MirrorCoordinate(int slot, int column, std::optional<int16_t> value) {
-  const store::TGroupRecord* group = m_hooks.CurrentGroup();
-  if (group == nullptr) return;
-  if (column != 0 && column != VerticalColumn()) return;
-  m_canvas->SetPendingCoordinate(slot, column != 0, value, *group);
+void WaypointMap::DocumentChanged(const shell::DocumentChange& change) {
+  using Kind = shell::DocumentChange::Kind;
+  if (change.origin == this) return;  // the map shows its own edits already
+  const bool structure = change.kind == Kind::Structure || change.kind == Kind::Mission;
+  const bool shown = change.Touches(Kind::Group, m_group);
+  // Only the map of all groups shows another group's change.
+  const bool other = change.kind == Kind::Group && !shown && m_canvas->ShowsAllGroups();
+  if (!structure && !shown && !other) return;
+  if (!isVisible()) {
+    m_stale = true;
+    return;
+  }
+  if (structure && m_hooks.CurrentGroup) m_group = m_hooks.CurrentGroup();
+  if (structure || shown) {
+    ShowGroup(structure);
+  } else {
+    m_canvas->update();
+  }
 }
 
-void WaypointMap::MirrorEnabled(int slot, bool enabled) {
-  m_items[static_cast<size_t>(slot)]->setChecked(enabled);
-  m_canvas->ShowMarker(slot, enabled);
+void WaypointMap::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!m_stale) return;
+  if (m_hooks.CurrentGroup) m_group = m_hooks.CurrentGroup();
+  ShowGroup(false);
+}
+
+void WaypointMap::MarkerDropped(int slot, PlanePoint position) {
+  const int k = m_group;
+  if (ShownGroup() != nullptr) {
+    const bool showsXY = m_view.ShowsXY;
+    m_document.EditGroup(
+        k, shell::ModifiedState::StepNameOf(m_canvas),
+        [&](store::TGroupRecord& group) {
+          store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
+          waypoint.X = position.X;
+          (showsXY ? waypoint.Y : waypoint.Z) = position.V;
+        },
+        this);
+  }
+  // The marker stands where the document now puts it (a refused edit leaves it where it was).
+  ShowGroup(false);
+}
+
+void WaypointMap::Briefing2Click(int slot, bool checked) {
+  if (ShownGroup() != nullptr) {
+    m_document.EditGroup(
+        m_group, m_items[static_cast<size_t>(slot)]->text(),
+        [&](store::TGroupRecord& group) { group.Waypoints[static_cast<size_t>(slot)].Enabled = checked; }, this);
+  }
+  // The marker keeps its position; only whether it is shown follows.
+  ShowGroup(false);
 }
 
 void WaypointMap::DrawMapGrid() { m_canvas->update(); }
 
 bool WaypointMap::RunMapCommand(const std::function<Result<void>(MapView&)>& change, bool redraw) {
-  store::TGroupRecord* group = m_hooks.CurrentGroup();
-  if (group != nullptr) {
-    if (const Result<void> stored = StoreWaypointMap(*group); !stored.ok()) {
-      m_hooks.ShowError(shell::Latin1(stored.error().message));
-      return false;
-    }
-  }
   if (const Result<void> changed = change(m_view); !changed.ok()) {
-    m_hooks.ShowError(shell::Latin1(changed.error().message));
+    if (m_hooks.ShowError) m_hooks.ShowError(shell::Latin1(changed.error().message));
     return false;
   }
   if (redraw) DrawMapGrid();
-  if (group != nullptr) LoadWaypointMap(*group);
+  ShowGroup(true);
   return true;
 }
 
@@ -697,9 +789,25 @@ void WaypointMap::BdnClick() {
   RunMapCommand([](MapView& view) { return PanView(view, 0, -1); }, true);
 }
 void WaypointMap::BCnClick() {
+  const int width = m_canvas->width();
+  const int height = m_canvas->PlacedHeight();
   RunMapCommand(
-      [](MapView& view) {
-        CentreView(view);
+      [width, height](MapView& view) {
+        CentreView(view, width, height);
+        return Result<void>{};
+      },
+      true);
+}
+void WaypointMap::BFitClick() {
+  const std::vector<PlanePoint> points = m_canvas->FitPoints();
+  const int width = m_canvas->width();
+  const int height = m_canvas->PlacedHeight();
+  // Room for the widest marker right of its corner and one row below, clear of the grid numbers.
+  const QFontMetrics numbers(MapCanvas::GridLabelFont());
+  const FitMargins margins{4, numbers.height() + 2, 32 + numbers.horizontalAdvance(QStringLiteral("-000")) + 4, 12 + 4};
+  RunMapCommand(
+      [&](MapView& view) {
+        (void)FitView(view, points, width, height, margins);
         return Result<void>{};
       },
       true);
@@ -741,20 +849,6 @@ void WaypointMap::XYClick() {
       },
       false);
   if (!done) (m_view.ShowsXY ? m_xy : m_xz)->setChecked(true);
-}
-
-void WaypointMap::Briefing2Click(int slot) {
-  QAction* item = m_items[static_cast<size_t>(slot)];
-  store::TGroupRecord* group = m_hooks.CurrentGroup();
-  if (group != nullptr) (void)StoreWaypointMap(*group);  // cannot fail: see StoreWaypointMap
-  DrawMapGrid();
-  if (group != nullptr) {
-    LoadWaypointMap(*group);
-  } else {
-    m_canvas->ShowMarker(slot, item->isChecked());
-  }
-  m_modified.SetModified(true);
-  emit enabledEdited(slot);
 }
 
 void WaypointMap::ShowPointerAt(QPoint pixel) {

@@ -5,11 +5,11 @@
 // other groups (SBAllGroups). The wheel zooms about the pointer and dragging the bare map pans it;
 // both are map commands like the buttons.
 //
-// A marker keeps its stored coordinates when the map is stored (its pixel is only the rounded form
-// of the position) unless it holds a pending position: one it was dropped at, converted from its
-// pixel when it is dropped, or one typed into the table and mirrored here. A popway item that agrees
-// with the stored flag keeps the stored byte. Clamping at the edge of the 16-bit pixel range
-// therefore never reaches the group.
+// The map shows the mission document: a drop writes the position the marker now stands for into
+// the group at once, a popway item its flag; everything else the map does (pan, zoom, the plane,
+// a resize) changes only the view. A marker's pixel is only the rounded form of its position, so
+// nothing is ever converted back from a pixel but a drop, and clamping at the edge of the 16-bit
+// pixel range never reaches the mission.
 #pragma once
 
 #include <QColor>
@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/modified_state.h"
+#include "shell/document_change.h"
 #include "store/mission_types.h"
 #include "store/result.h"
 #include "waypoints/map_view.h"
@@ -34,6 +34,10 @@ class QLabel;
 class QMenu;
 class QPainter;
 class QToolButton;
+
+namespace orlu::shell {
+class MissionDocument;
+}
 
 namespace orlu::waypoints {
 
@@ -47,11 +51,10 @@ struct MissionGroups {
 
 // What the map needs from the editor.
 struct WaypointMapHooks {
-  std::function<void(const QString&)> ShowPointer;     // the readout, in the status panel PClip
-  std::function<void(const QString&)> ShowError;       // the general error box
-  std::function<store::TGroupRecord*()> CurrentGroup;  // the group on the pages, or nullptr
-  std::function<MissionGroups()> Groups;               // every group, for the map of all groups
-  std::function<void(int)> ChooseGroup;                // makes a group current as a click in GL does
+  std::function<void(const QString&)> ShowPointer;  // the readout, in the status panel PClip
+  std::function<void(const QString&)> ShowError;    // the general error box
+  std::function<int()> CurrentGroup;                // the group on the pages, or -1
+  std::function<void(int)> ChooseGroup;             // makes a group current as a click in GL does
 };
 
 // A start position of another group on the map: the group, the slot (0-3) and where it is drawn,
@@ -71,27 +74,17 @@ class MapCanvas : public QWidget {
   MapCanvas(const MapView& view, QWidget* parent);
 
   // Places every marker for the group by the group -> marker transform (V is Y or Z as the view
-  // says) and shows exactly those whose slot is enabled. Forgets every pending position.
-  void PlaceMarkers(const store::TGroupRecord& group);
-  // Writes the pending positions into the group and forgets them. A drop is checked against the
-  // stored range when it happens, so nothing here can fail.
-  void ReadMarkers(store::TGroupRecord& group);
-  void ShowMarker(int slot, bool shown);
-  // Sets or (nullopt) forgets one pending coordinate of a slot, X or the vertical one, and moves
-  // the marker to the position it now stands for; `group` gives the coordinates not pending.
-  void SetPendingCoordinate(int slot, bool vertical, std::optional<int16_t> value, const store::TGroupRecord& group);
-  // The position a slot's marker stands for: its pending coordinates, else the group's.
-  [[nodiscard]] PlanePoint MarkerCoordinates(int slot, const store::TGroupRecord& group) const;
+  // says) and shows exactly those whose slot is enabled. `remember`: a load or a new view, whose
+  // places and positions a marker dropped back there gets again; otherwise the group changed and
+  // the markers follow it.
+  void PlaceMarkers(const store::TGroupRecord& group, bool remember);
+  void HideMarkers();
 
   // The map height the markers are placed against. It follows the map's size: on a resize every
   // marker keeps its distance from the bottom edge, so it still stands for the same position.
   [[nodiscard]] int PlacedHeight() const { return m_placedHeight; }
   [[nodiscard]] QPoint MarkerPosition(int slot) const;
   [[nodiscard]] bool MarkerShown(int slot) const;
-  [[nodiscard]] bool MarkerPending(int slot) const {
-    const MarkerState& marker = m_markers[static_cast<size_t>(slot)];
-    return marker.PendingX.has_value() || marker.PendingV.has_value();
-  }
   [[nodiscard]] MapMarker& Marker(int slot) const { return *m_markers[static_cast<size_t>(slot)].Widget; }
   void SetVerticalAxisLabel(const QString& text);
 
@@ -111,6 +104,19 @@ class MapCanvas : public QWidget {
   [[nodiscard]] bool ShowsAllGroups() const { return m_showAll; }
   // The start markers of the other groups that lie on the map, drawn last on top.
   [[nodiscard]] std::vector<OtherMarker> OtherStartMarkers() const;
+  // The other groups' names beside their start markers, in drawing order. A label that would cover
+  // one placed before it is left out (Shown false): its marker shows it as a tooltip.
+  struct OtherLabel {
+    int Group = -1;
+    QRect Marker;
+    QRect Box;
+    QString Text;
+    bool Shown = true;
+  };
+  [[nodiscard]] std::vector<OtherLabel> OtherGroupLabels() const;
+  // The positions fitting shows: the enabled ones of the group shown, and of every other group
+  // while they are shown.
+  [[nodiscard]] std::vector<PlanePoint> FitPoints() const;
   // The menu that offers the markers lying under a click, when there are several (popstack).
   [[nodiscard]] QMenu& StackMenu() const { return *m_stackMenu; }
   // Puts a marker of the current group on top of the others, so a press there drags it.
@@ -119,8 +125,8 @@ class MapCanvas : public QWidget {
  signals:
   // The pointer is over map pixel `pixel` (the bare map, a marker, or dragging).
   void pointerAt(QPoint pixel);
-  // A drag ended with a drop on the map and the marker stands for its new position.
-  void markerDropped(int slot);
+  // A drag ended with a drop on the map: the position the slot is to take.
+  void markerDropped(int slot, orlu::waypoints::PlanePoint position);
   // A drop where the position cannot be stored: the marker went back where it was.
   void dropRefused(int slot);
   // The right button went down on the map background.
@@ -131,6 +137,8 @@ class MapCanvas : public QWidget {
   void wheelTurned(QPoint pixel, int steps);
   // A click chose another group's start marker.
   void groupChosen(int group);
+  // The key F: every position into view.
+  void fitRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -139,6 +147,8 @@ class MapCanvas : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;  // tooltips of the labels left out
 
  private:
   struct MarkerState {
@@ -149,14 +159,13 @@ class MapCanvas : public QWidget {
     int16_t PlacedLeft = 0;
     int16_t PlacedTop = 0;
     // Where the load put the marker and the position it had then: a marker dropped back there
-    // gets that position again, however often the group was stored since.
+    // gets that position again, however it was moved since.
     int16_t LoadedLeft = 0;
     int16_t LoadedTop = 0;
     int16_t LoadedX = 0;
     int16_t LoadedV = 0;
-    // The coordinates the next store writes (X and the vertical one); unset ones keep the group's.
-    std::optional<int16_t> PendingX;
-    std::optional<int16_t> PendingV;
+    // The position the marker stands for now.
+    PlanePoint Position;
   };
 
   // The topmost shown marker under a map pixel, or -1.
@@ -170,12 +179,12 @@ class MapCanvas : public QWidget {
   void s1MouseDown(int slot, QPoint pixel);
   // PMapDragOver: the dragged marker's corner follows the pointer less GrabOffset.
   void PMapDragOver(QPoint pixel);
-  // PMapDragDrop: the last move; the position the marker now stands for becomes pending, or the
-  // drop is refused when that position lies outside the stored range.
+  // PMapDragDrop: the last move; the position the marker now stands for is reported, or the drop
+  // is refused when that position lies outside the stored range.
   void PMapDragDrop(QPoint pixel);
-  // The marker's corner for the position it stands for, in the current view and height.
-  void PlaceAtCoordinates(int slot, PlanePoint point);
   void LayOutLabels();
+  // The places of the other groups' start markers and labels, before overlaps are left out.
+  void ForEachOtherStart(const std::function<void(int group, int slot, QPoint corner)>& visit) const;
 
   const MapView& m_view;
   std::array<MarkerState, kSlotCount> m_markers{};
@@ -201,19 +210,15 @@ class WaypointMap : public QWidget {
   Q_OBJECT
 
  public:
-  WaypointMap(shell::ModifiedState& modified, WaypointMapHooks hooks, QWidget* parent = nullptr);
+  WaypointMap(shell::MissionDocument& document, WaypointMapHooks hooks, QWidget* parent = nullptr);
 
-  // The popway check marks, the axis labels and the markers for the group. Counts as no edit.
-  void LoadWaypointMap(const store::TGroupRecord& group);
-  // The popway flags that differ from the group's, then the pending positions, into the group (the
-  // other of Y and Z is not touched). Never fails: drops are checked when they happen; the result
-  // keeps this step's shape alike with the table's.
-  [[nodiscard]] Result<void> StoreWaypointMap(store::TGroupRecord& group);
-  // The table's edits shown here (the map and the table show the same positions at every moment):
-  // a coordinate typed into column `column` (0 X, 1 Y, 2 Z; the column the view does not show is
-  // ignored), nullopt when the table keeps the stored value; a flag ticked in the table.
-  void MirrorCoordinate(int slot, int column, std::optional<int16_t> value);
-  void MirrorEnabled(int slot, bool enabled);
+  // Shows group k of the document (no marker when k names no group): the popway check marks, the
+  // axis labels and the markers. Writes nothing.
+  void LoadWaypointMap(int k);
+  [[nodiscard]] int Group() const { return m_group; }
+  // The document changed: the markers follow a change of the group shown, the map of all groups
+  // any group's; a map not shown does so when it is shown next.
+  void DocumentChanged(const shell::DocumentChange& change);
   // The table column of the map's vertical axis: 1 (Y) in the X-Y view, 2 (Z) in the X-Z view.
   [[nodiscard]] int VerticalColumn() const { return m_view.ShowsXY ? 1 : 2; }
   // Repaints the background and the grid for the current view.
@@ -224,23 +229,18 @@ class WaypointMap : public QWidget {
   [[nodiscard]] QMenu& popway() const { return *m_popway; }
   [[nodiscard]] QAction& PopwayItem(int slot) const { return *m_items[static_cast<size_t>(slot)]; }
 
- signals:
-  // The user moved a marker (the position it stands for: PMap().MarkerCoordinates) or switched a
-  // position on or off in popway; the table follows.
-  void markerMoved(int slot);
-  void enabledEdited(int slot);
-  // The markers were placed for the group again (a load or a map command): pending table edits
-  // are to be shown on them again.
-  void markersPlaced();
-
  public slots:
-  // The map commands: each stores the map into the current group in the old view, changes the
-  // view, repaints the grid and places the markers again.
+  // The map commands: each changes the view, repaints the grid and places the markers again. None
+  // changes the mission.
   void BLfClick();
   void BrtClick();
   void BUpClick();
   void BdnClick();
+  // Display point (0, 0) in the middle of the map at the normal zoom.
   void BCnClick();
+  // Every enabled position of the group shown (and of the other groups while they are shown) in
+  // view.
+  void BFitClick();
   void BziClick();
   void BzoClick();
   // XY or XZ pressed: the same without repainting the grid.
@@ -248,20 +248,29 @@ class WaypointMap : public QWidget {
   // The zoom buttons zoom about the map's centre; the wheel about the pointer.
   void ZoomAt(QPoint pixel, int steps);
   void PanBy(QPoint delta);
-  // A popway item, whose check mark the menu has just toggled.
-  void Briefing2Click(int slot);
+  // A popway item switched: its slot's flag into the group.
+  void Briefing2Click(int slot, bool checked);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
-  // Stores the map, applies the change (which may refuse), repaints and reloads. False when it
-  // stopped at an error, which has been shown.
+  // Applies the change to the view (which may refuse, shown), repaints and places the markers.
   bool RunMapCommand(const std::function<Result<void>(MapView&)>& change, bool redraw);
   void ShowPointerAt(QPoint pixel);
   void BuildControlBar();
   QToolButton* AddButton(QWidget* bar, const char* name, const QString& hint);
+  // The group shown, when it is still one of the document's.
+  [[nodiscard]] const store::TGroupRecord* ShownGroup() const;
+  // The markers and check marks for the group as the document holds it now.
+  void ShowGroup(bool remember);
+  void MarkerDropped(int slot, PlanePoint position);
 
-  shell::ModifiedState& m_modified;
+  shell::MissionDocument& m_document;
   WaypointMapHooks m_hooks;
   MapView m_view;
+  int m_group = -1;
+  bool m_stale = false;  // the document changed while the map was not shown
   MapCanvas* m_canvas = nullptr;
   QMenu* m_popway = nullptr;
   std::array<QAction*, kSlotCount> m_items{};

@@ -42,9 +42,6 @@ inline constexpr std::array<WaypointSlotInfo, kSlotCount> WaypointSlot{{
     {WaypointGrid::Grid1, 7, "Brief2", "Briefing", "br", "Briefing"},
 }};
 
-// The order in which the table is stored: grid1 from top to bottom, then grid2.
-inline constexpr std::array<int, kSlotCount> kTableStoreOrder{0, 1, 2, 3, 12, 13, 14, 4, 5, 6, 7, 8, 9, 10, 11};
-
 inline constexpr int kGrid1DataRows = 7;
 inline constexpr int kGrid2DataRows = 8;
 

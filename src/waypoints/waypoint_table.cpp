@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/mission_document.h"
+#include "shell/modified_state.h"
 #include "waypoints/coordinates.h"
 #include "widgets/latin1.h"
 #include "widgets/waypoint_text.h"
@@ -38,20 +40,28 @@ constexpr int kButtonsGap = 2;  // PButt stands 2 pixels right of grid1
   return column == 0 ? waypoint.X : column == 1 ? waypoint.Y : waypoint.Z;
 }
 
-// The in-place editor writes every keystroke into its cell, so the cell always holds what the user
-// typed: a save or a group change stores text still being typed, and typing marks the mission
-// changed at once (an editor left open would otherwise be saved without it, and closing the window
-// would not ask). Escape puts back the text the cell had when editing began or the program last
-// wrote into it.
+// What an open cell editor edits: the group, the cell, and the value the cell showed.
+constexpr const char* kEditGroup = "waypointGroup";
+constexpr const char* kEditSlot = "waypointSlot";
+constexpr const char* kEditColumn = "waypointColumn";
+constexpr const char* kEditBefore = "waypointBefore";
+
+}  // namespace
+
+// The in-place editor of a cell: every keystroke goes to the table, which writes what it reads as
+// into the group at once, so a save or a group change while the editor is open finds the typed
+// value. The cell itself is never written from the editor: the table shows the document in it when
+// the edit ends. Escape gives the group back the value the cell showed when editing began.
 class CellEditDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  CellEditDelegate(WaypointTable& table, QTableWidget& grid)
+      : QStyledItemDelegate(&grid), m_table(table), m_grid(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-      auto* self = const_cast<CellEditDelegate*>(this);
-      connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+      m_table.EditorOpened(*line, m_grid, index.row(), index.column());
+      connect(line, &QLineEdit::textEdited, line, [this, line] { m_table.CellTyped(*line); });
     }
     return editor;
   }
@@ -59,33 +69,33 @@ class CellEditDelegate : public QStyledItemDelegate {
   // Runs when editing begins and whenever the program rewrites the cell (a reload) while it is open.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     auto* line = qobject_cast<QLineEdit*>(editor);
-    // The cell took its text from this editor: setting it again would move the cursor to the end.
     if (line != nullptr && line->text() == index.data(Qt::EditRole).toString()) return;
     QStyledItemDelegate::setEditorData(editor, index);
-    if (line != nullptr) line->setProperty(kTextBeforeEdit, line->text());
+    // Shown anew: Escape and refusals come back to what the cell shows now.
+    if (line != nullptr) m_table.EditorOpened(*line, m_grid, index.row(), index.column());
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* /*model*/, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      m_table.CellCommitted(line, m_grid, index.row(), index.column(), line->text());
   }
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* line = qobject_cast<QLineEdit*>(object);
-    if (line != nullptr && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      const QString before = line->property(kTextBeforeEdit).toString();
-      if (line->text() != before) {
-        line->setText(before);
-        emit commitData(line);
-      }
-    }
+    if (line != nullptr && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      m_table.CellEscaped(*line);
     return QStyledItemDelegate::eventFilter(object, event);
   }
 
  private:
-  static constexpr const char* kTextBeforeEdit = "textBeforeEdit";
+  WaypointTable& m_table;
+  QTableWidget& m_grid;
 };
 
-}  // namespace
-
-WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : QWidget(parent), m_modified(modified) {
+WaypointTable::WaypointTable(shell::MissionDocument& document, std::function<void(const QString&)> showError,
+                             QWidget* parent)
+    : QWidget(parent), m_document(document), m_showError(std::move(showError)) {
   InitWaypointResources();
   m_grid1 = new QTableWidget(this);
   m_grid1->setObjectName("grid1");
@@ -104,9 +114,9 @@ WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : 
     box->setObjectName(QString::fromLatin1(info.CheckBoxName));
     // The waypoint boxes face grid2: caption on the left, box on the right.
     if (info.Grid == WaypointGrid::Grid2) box->setLayoutDirection(Qt::RightToLeft);
-    // clicked, not toggled: a box set by the load step is no edit.
-    connect(box, &QCheckBox::clicked, this, &WaypointTable::Start1Click);
-    connect(box, &QCheckBox::clicked, this, [this, slot] { emit enabledEdited(slot); });
+    // toggled, not clicked: a box switched by a tool other than the mouse or keys is an edit as
+    // well; the load silences the boxes.
+    connect(box, &QCheckBox::toggled, this, [this, slot](bool checked) { Start1Click(slot, checked); });
     m_boxes[static_cast<size_t>(slot)] = box;
   }
 
@@ -132,15 +142,10 @@ WaypointTable::WaypointTable(shell::ModifiedState& modified, QWidget* parent) : 
       m_movedByPress = false;
     });
   }
+  // A text put into a cell by a program (an accessibility tool) is an edit that ends at once.
   for (QTableWidget* grid : {m_grid1, m_grid2}) {
     connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem* item) {
-      if (!m_filling) m_modified.SetModified(true);
-      if (m_quiet) return;
-      const WaypointGrid which = grid == m_grid1 ? WaypointGrid::Grid1 : WaypointGrid::Grid2;
-      for (int slot = 0; slot < kSlotCount; ++slot) {
-        const WaypointSlotInfo& info = WaypointSlot[static_cast<size_t>(slot)];
-        if (info.Grid == which && info.Row - 1 == item->row()) emit coordinateEdited(slot, item->column());
-      }
+      if (!m_filling) CellCommitted(nullptr, *grid, item->row(), item->column(), item->text());
     });
   }
   LayOutTable();
@@ -164,7 +169,7 @@ void WaypointTable::BuildGrid(QTableWidget& grid, int dataRows) {
   grid.setWordWrap(false);
   grid.setTextElideMode(Qt::ElideNone);
   grid.setSelectionMode(QAbstractItemView::SingleSelection);
-  grid.setItemDelegate(new CellEditDelegate(&grid));
+  grid.setItemDelegate(new CellEditDelegate(*this, grid));
   grid.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   QPalette palette = grid.palette();
@@ -244,74 +249,152 @@ QTableWidgetItem& WaypointTable::Cell(int slot, int column) const {
   return *GridOf(slot).item(WaypointSlot[static_cast<size_t>(slot)].Row - 1, column);
 }
 
-void WaypointTable::LoadWaypointTable(const store::TGroupRecord& group) {
+std::pair<int, int> WaypointTable::SlotOf(const QTableWidget& grid, int row, int column) const {
+  const WaypointGrid which = &grid == m_grid1 ? WaypointGrid::Grid1 : WaypointGrid::Grid2;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const WaypointSlotInfo& info = WaypointSlot[static_cast<size_t>(slot)];
+    if (info.Grid == which && info.Row - 1 == row) return {slot, column};
+  }
+  return {-1, column};
+}
+
+int16_t WaypointTable::StoredCoordinate(int k, int slot, int column) const {
+  store::TWaypoint waypoint =
+      m_document.Tables().GroupTable[static_cast<size_t>(k)].Waypoints[static_cast<size_t>(slot)];
+  return Coordinate(waypoint, column);
+}
+
+void WaypointTable::LoadWaypointTable(int k) {
+  m_group = k;
+  m_stale = false;
+  const store::MissionTables& tables = m_document.Tables();
+  const bool exists = k >= 0 && k < tables.GroupCount;
+  m_filling = true;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int column = 0; column < kColumns; ++column) {
+      if (exists) {
+        ShowCell(slot, column);
+      } else {
+        Cell(slot, column).setText(QString());
+      }
+    }
+    QCheckBox* box = m_boxes[static_cast<size_t>(slot)];
+    const QSignalBlocker quiet(box);
+    box->setChecked(exists && tables.GroupTable[static_cast<size_t>(k)].Waypoints[static_cast<size_t>(slot)].Enabled);
+  }
+  m_filling = false;
+}
+
+void WaypointTable::ShowCell(int slot, int column) {
+  const bool filling = m_filling;
+  m_filling = true;
+  Cell(slot, column)
+      .setText(shell::Latin1(FormatCoordinate(StoredCoordinate(m_group, slot, column), LocaleDecimalSeparator())));
+  m_filling = filling;
+}
+
+void WaypointTable::DocumentChanged(const shell::DocumentChange& change) {
+  using Kind = shell::DocumentChange::Kind;
+  // Its own edits (and what its cell editors typed) the table shows already.
+  const auto* origin = qobject_cast<const QWidget*>(change.origin);
+  if (change.origin == this || (origin != nullptr && isAncestorOf(origin))) return;
+  const bool structure = change.kind == Kind::Structure || change.kind == Kind::Mission;
+  if (!structure && !change.Touches(Kind::Group, m_group)) return;
+  if (!isVisible()) {
+    m_stale = true;
+    return;
+  }
+  // After a structural change the group pages show the current group again; until then the table
+  // shows what its index now holds.
+  LoadWaypointTable(m_group);
+}
+
+void WaypointTable::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_stale) LoadWaypointTable(m_group);
+}
+
+bool WaypointTable::Closed(const QWidget& editor) const {
+  // A closed editor lingers until it is deleted; it is no longer its cell's editor.
+  const int slot = editor.property(kEditSlot).toInt();
+  if (slot < 0 || slot >= kSlotCount) return true;
+  QTableWidget& grid = GridOf(slot);
+  const QModelIndex index =
+      grid.model()->index(WaypointSlot[static_cast<size_t>(slot)].Row - 1, editor.property(kEditColumn).toInt());
+  return grid.indexWidget(index) != &editor;
+}
+
+void WaypointTable::EditorOpened(QWidget& editor, const QTableWidget& grid, int row, int column) {
+  const auto [slot, col] = SlotOf(grid, row, column);
+  editor.setProperty(kEditGroup, m_group);
+  editor.setProperty(kEditSlot, slot);
+  editor.setProperty(kEditColumn, col);
+  const bool exists = slot >= 0 && m_group >= 0 && m_group < m_document.Tables().GroupCount;
+  editor.setProperty(kEditBefore, exists ? StoredCoordinate(m_group, slot, col) : 0);
+}
+
+Result<int16_t> WaypointTable::CellValue(const QString& text, int16_t before) {
   const char separator = LocaleDecimalSeparator();
-  m_filling = true;
-  m_quiet = true;
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    store::TWaypoint waypoint = group.Waypoints[static_cast<size_t>(slot)];
-    for (int column = 0; column < kColumns; ++column) {
-      const QString text = shell::Latin1(FormatCoordinate(Coordinate(waypoint, column), separator));
-      Cell(slot, column).setText(text);
-      m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
-      m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
-      m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Coordinate(waypoint, column);
-      m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)].reset();
-    }
-    m_boxes[static_cast<size_t>(slot)]->setChecked(waypoint.Enabled);
-    m_baseEnabled[static_cast<size_t>(slot)] = waypoint.Enabled;
+  if (text.trimmed() == shell::Latin1(FormatCoordinate(before, separator)).trimmed()) return before;
+  return ParseCoordinate(shell::ToLatin1(text), separator);
+}
+
+void WaypointTable::WriteCoordinate(int k, int slot, int column, int16_t value, QWidget* editor) {
+  if (StoredCoordinate(k, slot, column) == value) return;
+  const QString step = shell::ModifiedState::StepNameOf(&GridOf(slot));
+  const auto write = [slot, column, value](store::TGroupRecord& group) {
+    Coordinate(group.Waypoints[static_cast<size_t>(slot)], column) = value;
+  };
+  if (editor != nullptr) {
+    m_document.Type(editor, {shell::DocumentChange::Kind::Group, k}, step,
+                    [&](store::MissionTables& tables) { write(tables.GroupTable[static_cast<size_t>(k)]); });
+  } else {
+    m_document.EditGroup(k, step, write, this);
   }
-  m_quiet = false;
-  m_filling = false;
 }
 
-Result<std::optional<int16_t>> WaypointTable::CellCoordinate(int slot, int column) const {
-  const QString text = Cell(slot, column).text();
-  const std::optional<Mirrored>& mirrored = m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)];
-  if (mirrored && mirrored->Text == text) return std::optional<int16_t>(mirrored->Value);
-  if (text == m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)]) return std::optional<int16_t>();
-  if (text == m_loadedText[static_cast<size_t>(slot)][static_cast<size_t>(column)])
-    return std::optional<int16_t>(m_loadedValue[static_cast<size_t>(slot)][static_cast<size_t>(column)]);
-  const Result<int16_t> parsed = ParseCoordinate(shell::ToLatin1(text), LocaleDecimalSeparator());
-  if (!parsed.ok()) return parsed.error();
-  return std::optional<int16_t>(*parsed);
+void WaypointTable::CellTyped(QWidget& editor) {
+  if (Closed(editor)) return;
+  const int k = editor.property(kEditGroup).toInt();
+  const int slot = editor.property(kEditSlot).toInt();
+  // An editor left open on a group no longer shown writes nothing more.
+  if (k != m_group || slot < 0 || k < 0 || k >= m_document.Tables().GroupCount) return;
+  const int column = editor.property(kEditColumn).toInt();
+  const auto before = static_cast<int16_t>(editor.property(kEditBefore).toInt());
+  auto* line = qobject_cast<QLineEdit*>(&editor);
+  const Result<int16_t> value = CellValue(line != nullptr ? line->text() : QString(), before);
+  // A text that is no position yet (being typed, or out of range) leaves the group as it was.
+  WriteCoordinate(k, slot, column, value.ok() ? *value : before, &editor);
 }
 
-Result<void> WaypointTable::StoreWaypointTable(store::TGroupRecord& group) {
-  for (const int slot : kTableStoreOrder) {
-    store::TWaypoint& waypoint = group.Waypoints[static_cast<size_t>(slot)];
-    for (int column = 0; column < kColumns; ++column) {
-      const Result<std::optional<int16_t>> pending = CellCoordinate(slot, column);
-      if (!pending.ok()) return pending.error();
-      if (*pending) Coordinate(waypoint, column) = **pending;
-      m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Cell(slot, column).text();
-      m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)].reset();
-    }
+void WaypointTable::CellEscaped(QWidget& editor) {
+  if (Closed(editor)) return;
+  const int k = editor.property(kEditGroup).toInt();
+  const int slot = editor.property(kEditSlot).toInt();
+  if (k != m_group || slot < 0 || k < 0 || k >= m_document.Tables().GroupCount) return;
+  const int column = editor.property(kEditColumn).toInt();
+  WriteCoordinate(k, slot, column, static_cast<int16_t>(editor.property(kEditBefore).toInt()), &editor);
+  m_document.EndTyping();
+}
+
+void WaypointTable::CellCommitted(QWidget* editor, const QTableWidget& grid, int row, int column, const QString& text) {
+  if (editor != nullptr && Closed(*editor)) return;
+  const int k = editor != nullptr ? editor->property(kEditGroup).toInt() : m_group;
+  const auto [slot, col] = SlotOf(grid, row, column);
+  if (k != m_group || slot < 0 || k < 0 || k >= m_document.Tables().GroupCount) return;
+  const auto before =
+      editor != nullptr ? static_cast<int16_t>(editor->property(kEditBefore).toInt()) : StoredCoordinate(k, slot, col);
+  const Result<int16_t> value = CellValue(text, before);
+  const bool typing = editor != nullptr && m_document.TypingField() == editor;
+  WriteCoordinate(k, slot, col, value.ok() ? *value : before, typing ? editor : nullptr);
+  if (typing) m_document.EndTyping();
+  if (editor != nullptr) editor->setProperty(kEditBefore, StoredCoordinate(k, slot, col));
+  ShowCell(slot, col);
+  if (!value.ok() && m_showError) {
+    // The reason, with the range the file holds when the number is out of it.
+    const std::string& reason = value.error().message;
+    m_showError(shell::Latin1(reason == kRangeCheckError ? WaypointRangeMessage(LocaleDecimalSeparator()) : reason));
   }
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const bool checked = m_boxes[static_cast<size_t>(slot)]->isChecked();
-    if (checked == m_baseEnabled[static_cast<size_t>(slot)]) continue;
-    group.Waypoints[static_cast<size_t>(slot)].Enabled = checked;
-    m_baseEnabled[static_cast<size_t>(slot)] = checked;
-  }
-  return {};
-}
-
-void WaypointTable::MirrorCoordinate(int slot, int column, int16_t value) {
-  const QString text = shell::Latin1(FormatCoordinate(value, LocaleDecimalSeparator()));
-  m_mirrored[static_cast<size_t>(slot)][static_cast<size_t>(column)] = Mirrored{text, value};
-  m_baseText[static_cast<size_t>(slot)][static_cast<size_t>(column)] = text;
-  m_filling = true;
-  m_quiet = true;
-  Cell(slot, column).setText(text);
-  m_quiet = false;
-  m_filling = false;
-}
-
-void WaypointTable::MirrorEnabled(int slot, bool enabled) {
-  // The map stores a switched flag into the group at once.
-  m_boxes[static_cast<size_t>(slot)]->setChecked(enabled);
-  m_baseEnabled[static_cast<size_t>(slot)] = enabled;
 }
 
 void WaypointTable::TidyWaypointGrid(QTableWidget& grid) {
@@ -328,6 +411,19 @@ void WaypointTable::TidyWaypointGrid(QTableWidget& grid) {
 
 void WaypointTable::grid1Click() { TidyWaypointGrid(*m_grid1); }
 void WaypointTable::grid2Click() { TidyWaypointGrid(*m_grid2); }
-void WaypointTable::Start1Click() { m_modified.SetModified(true); }
+
+void WaypointTable::Start1Click(int slot, bool checked) {
+  if (m_group >= 0 && m_group < m_document.Tables().GroupCount) {
+    m_document.EditGroup(
+        m_group, shell::ModifiedState::StepNameOf(m_boxes[static_cast<size_t>(slot)]),
+        [&](store::TGroupRecord& group) { group.Waypoints[static_cast<size_t>(slot)].Enabled = checked; }, this);
+  }
+  // The box shows what the document holds (an edit it refused leaves the flag as it was).
+  QCheckBox* box = m_boxes[static_cast<size_t>(slot)];
+  const QSignalBlocker quiet(box);
+  const store::MissionTables& tables = m_document.Tables();
+  box->setChecked(m_group >= 0 && m_group < tables.GroupCount &&
+                  tables.GroupTable[static_cast<size_t>(m_group)].Waypoints[static_cast<size_t>(slot)].Enabled);
+}
 
 }  // namespace orlu::waypoints

@@ -3,20 +3,21 @@
 // "Z", and between them the panel PButt with the fifteen enable check boxes. The heading row is
 // each grid's header, so the grid's data row n is model row n - 1.
 //
-// A cell holds text only, while it is being edited the text typed so far; the group receives it
-// when the table is stored. Storing keeps the stored value of every coordinate whose cell still
-// holds the text it was loaded with (the display form is rounded to two decimals, so converting it
-// back would shift positions nobody edited), and the stored flag of every box still in its loaded
-// state. What the user typed or clicked is converted; a position the map mirrored into a cell is
-// stored exactly as the map stores it, while the cell still shows it.
+// The table shows the mission document. Text typed into a cell is written into the group at once
+// while it reads as a position the file can hold (else the group keeps the value the cell had
+// when editing began), and the cell's edit is one step; when the edit ends, a text that is no
+// number or lies outside the stored range is refused with its reason and the stored value stays. A
+// ticked box writes its flag at once. Typing back the text a cell showed gives back the value it
+// showed, not the value its rounded text would read as.
 #pragma once
 
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
-#include "shell/modified_state.h"
+#include "shell/document_change.h"
 #include "store/mission_types.h"
 #include "store/result.h"
 #include "waypoints/waypoint_slots.h"
@@ -25,35 +26,31 @@ class QCheckBox;
 class QTableWidget;
 class QTableWidgetItem;
 
+namespace orlu::shell {
+class MissionDocument;
+}
+
 namespace orlu::waypoints {
+
+class CellEditDelegate;
 
 class WaypointTable : public QWidget {
   Q_OBJECT
 
  public:
-  // The editor's changed state: typing into a cell and clicking a box mark the
-  // mission changed.
-  explicit WaypointTable(shell::ModifiedState& modified, QWidget* parent = nullptr);
+  // showError: the general error box, for a refused cell.
+  WaypointTable(shell::MissionDocument& document, std::function<void(const QString&)> showError,
+                QWidget* parent = nullptr);
 
-  // Fills the grids and the boxes from the group. Counts as no edit.
-  void LoadWaypointTable(const store::TGroupRecord& group);
-  // Writes the table into the group: the coordinates slot by slot (grid1 top to bottom, then
-  // grid2), then the fifteen flags. A cell that is no number stops the store there with
-  // "'<text>' is not a valid floating point value", one out of range with "Range check error":
-  // coordinates before it keep their new values, that one, the later ones and every flag keep
-  // their previous values.
-  [[nodiscard]] Result<void> StoreWaypointTable(store::TGroupRecord& group);
-
-  // What storing would write for one cell now: nullopt when the cell keeps the stored value; the
-  // store's error for a text that is no number or out of range.
-  [[nodiscard]] Result<std::optional<int16_t>> CellCoordinate(int slot, int column) const;
-  // The map's edits shown here: a coordinate the map now stands for, shown in its display form and
-  // stored exactly; a flag switched in the map. Neither counts as an edit of the table.
-  void MirrorCoordinate(int slot, int column, int16_t value);
-  void MirrorEnabled(int slot, bool enabled);
+  // Fills the grids and the boxes from group k of the document (empty without one). Writes nothing.
+  void LoadWaypointTable(int k);
+  [[nodiscard]] int Group() const { return m_group; }
+  // The document changed: a change of the group shown (from elsewhere than this table) is shown; a
+  // table not shown does so when it is shown next.
+  void DocumentChanged(const shell::DocumentChange& change);
 
   // Rewrites every data cell of the grid: numbers as "%5.2f", anything else "0.0". No stored value
-  // changes and the mission is not marked changed.
+  // changes.
   void TidyWaypointGrid(QTableWidget& grid);
 
   [[nodiscard]] QTableWidget& Grid1() const { return *m_grid1; }
@@ -62,51 +59,58 @@ class WaypointTable : public QWidget {
   [[nodiscard]] QTableWidgetItem& Cell(int slot, int column) const;
   [[nodiscard]] QCheckBox& CheckBox(int slot) const { return *m_boxes[static_cast<size_t>(slot)]; }
 
- signals:
-  // A cell's text changed other than by a load or a mirror (typed, or tidied); a box was clicked.
-  void coordinateEdited(int slot, int column);
-  void enabledEdited(int slot);
-
  public slots:
   void grid1Click();
   void grid2Click();
-  // Any of the fifteen boxes clicked.
-  void Start1Click();
+  // One of the fifteen boxes switched: its flag into the group.
+  void Start1Click(int slot, bool checked);
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  friend class CellEditDelegate;
+
   void BuildGrid(QTableWidget& grid, int dataRows);
   // Column widths and row heights follow the font; then FitGrids.
   void LayOutTable();
   // Each grid three columns plus 3 pixels wide, and the boxes level with their rows.
   void FitGrids();
   [[nodiscard]] QTableWidget& GridOf(int slot) const;
+  // The slot and column of a grid's cell.
+  [[nodiscard]] std::pair<int, int> SlotOf(const QTableWidget& grid, int row, int column) const;
+  // The coordinate the document holds for a cell of group k.
+  [[nodiscard]] int16_t StoredCoordinate(int k, int slot, int column) const;
+  // One cell shown from the document, without counting as an edit.
+  void ShowCell(int slot, int column);
 
-  // A position the map put into a cell: stored exactly while the cell still shows `Text`.
-  struct Mirrored {
-    QString Text;
-    int16_t Value = 0;
-  };
+  // The cell editor's part: an editor opened on a cell (it remembers the group, the cell and the
+  // value shown), a keystroke in it, the edit ending with its text (editor nullptr: a text put into
+  // the cell by a program), and Escape.
+  void EditorOpened(QWidget& editor, const QTableWidget& grid, int row, int column);
+  void CellTyped(QWidget& editor);
+  void CellCommitted(QWidget* editor, const QTableWidget& grid, int row, int column, const QString& text);
+  void CellEscaped(QWidget& editor);
+  // Whether the view has closed the editor (it writes nothing more).
+  [[nodiscard]] bool Closed(const QWidget& editor) const;
+  // What a text stands for in a cell that showed `before`: that value for its own shown text, else
+  // the text read as a coordinate.
+  [[nodiscard]] static Result<int16_t> CellValue(const QString& text, int16_t before);
+  // Writes one coordinate of group k: typed into `editor` (one step with its other keystrokes) or
+  // at once.
+  void WriteCoordinate(int k, int slot, int column, int16_t value, QWidget* editor);
 
-  shell::ModifiedState& m_modified;
+  shell::MissionDocument& m_document;
+  std::function<void(const QString&)> m_showError;
+  int m_group = -1;
+  bool m_stale = false;  // the document changed while the table was not shown
   QTableWidget* m_grid1 = nullptr;
   QTableWidget* m_grid2 = nullptr;
   QWidget* m_buttons = nullptr;  // PButt
   std::array<QCheckBox*, kSlotCount> m_boxes{};
-  // What the load, the last store or the map left in the cells and boxes: the baseline of "edited".
-  std::array<std::array<QString, 3>, kSlotCount> m_baseText{};
-  // What the load showed and the value behind it: a cell typed back to its loaded text gets its
-  // loaded value again, however often the group was stored in between (each store is an undo
-  // step), rather than the value its rounded text parses to.
-  std::array<std::array<QString, 3>, kSlotCount> m_loadedText{};
-  std::array<std::array<int16_t, 3>, kSlotCount> m_loadedValue{};
-  std::array<bool, kSlotCount> m_baseEnabled{};
-  std::array<std::array<std::optional<Mirrored>, 3>, kSlotCount> m_mirrored{};
   int m_rowHeight = 0;
   bool m_filling = false;       // cells written by the program, not typed
-  bool m_quiet = false;         // cells written from the group or the map: no coordinateEdited
   bool m_movedByPress = false;  // the pressed mouse button moved the current cell and tidied
 };
 

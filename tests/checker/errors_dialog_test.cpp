@@ -198,8 +198,9 @@ class ErrorsDialogTest : public QObject {
     QCOMPARE(editor.ModifText(), QString());
   }
 
-  // What the pages show counts, stored or not: an emptied "Personal:" makes a missing player, and
-  // a waypoint cell that is no number stops the check with its error before anything is checked.
+  // What the pages show counts, stored or not: an emptied "Personal:" makes a missing player. A
+  // waypoint cell that is no number is refused when its edit ends, so the check sees the stored
+  // value.
   void theCheckSeesTheEditsOnThePages() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
@@ -214,12 +215,21 @@ class ErrorsDialogTest : public QObject {
     QCOMPARE(lines, QStringList{"Error #0002 : Personal not set"});
 
     window.PageCommand(orlu::shell::MainPage::Group, 3);
-    editor.Find<QTableWidget>("grid1")->item(1, 2)->setText(QStringLiteral("far"));
+    QTableWidgetItem& cell = *editor.Find<QTableWidget>("grid1")->item(1, 2);
+    const QString stored = cell.text();
     editor.Prompts().Clear();
-    CheckMission(editor);
+    cell.setText(QStringLiteral("far"));
     QCOMPARE(editor.Prompts().Errors(), QStringList{"'far' is not a valid floating point value"});
-    QVERIFY(editor.Prompts().Asked(ScriptedPrompts::Kind::Modal).empty());
-    QCOMPARE(editor.Find<QTableWidget>("grid1")->item(1, 2)->text(), QStringLiteral("far"));
+    QCOMPARE(cell.text(), stored);
+    editor.Prompts().Clear();
+    lines.clear();
+    editor.Prompts().AnswerModal([&](QDialog& dialog) {
+      lines = Lines(ErrL(dialog));
+      return int(QDialog::Rejected);
+    });
+    CheckMission(editor);
+    QVERIFY(editor.Prompts().Errors().isEmpty());
+    QCOMPARE(lines, QStringList{"Error #0002 : Personal not set"});
   }
 
   // The current group's pages show its corrections once the dialog closes, in the table and the map

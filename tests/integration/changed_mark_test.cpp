@@ -194,8 +194,12 @@ bool TypeIntoCell(Session& s, const char* grid, int row, int column) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(cell).center());
   const QString before = cell->text();
   QTest::keyClick(table, Qt::Key_7);
-  auto* line = table->viewport()->findChild<QLineEdit*>();
+  // The open editor: closed ones linger until they are deleted.
+  QLineEdit* line = nullptr;
+  for (auto* candidate : table->viewport()->findChildren<QLineEdit*>())
+    if (candidate->isVisible()) line = candidate;
   if (line && line->text() == QStringLiteral("7")) QTest::keyClick(line, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the view ends the edit from its event queue
   return cell->text() != before;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,17 +88,75 @@ TEST(MapView, ZoomsBetweenOneAndSixHundredFortyPixelsPerUnit) {
   EXPECT_EQ(view.OriginY, -8);
 }
 
-TEST(MapView, CentreResetsOriginAndZoomButKeepsThePlane) {
+TEST(MapView, CentreResetsTheZoomAndPutsTheOriginInTheMiddleKeepingThePlane) {
+  struct Case {
+    int width;
+    int height;
+  };
+  for (const Case c : {Case{440, 320}, Case{1920, 1080}, Case{201, 97}}) {
+    MapView view;
+    view.ShowsXY = false;
+    ASSERT_TRUE(ZoomIn(view));
+    ASSERT_TRUE(ZoomIn(view));
+    ASSERT_TRUE(PanView(view, 3, -2).ok());
+    EXPECT_EQ(view.PixelsPerUnit, 80);
+    CentreView(view, c.width, c.height);
+    EXPECT_FALSE(view.ShowsXY);
+    EXPECT_EQ(view.PixelsPerUnit, 20);
+    EXPECT_EQ(view.ZoomNumerator, 1);
+    EXPECT_EQ(view.ZoomDenominator, 1);
+    const DisplayPoint middle = PixelToDisplay(view, c.width / 2, c.height / 2, c.height);
+    EXPECT_NEAR(middle.X, 0, 0.05) << c.width;
+    EXPECT_NEAR(middle.V, 0, 0.05) << c.height;
+  }
+  // The map of the start view's size centres as the start view does.
   MapView view;
-  view.ShowsXY = false;
-  ASSERT_TRUE(ZoomIn(view));
-  ASSERT_TRUE(ZoomIn(view));
-  ASSERT_TRUE(PanView(view, 3, -2).ok());
-  EXPECT_EQ(view.PixelsPerUnit, 80);
-  CentreView(view);
-  MapView expected;
-  expected.ShowsXY = false;
-  EXPECT_EQ(view, expected);
+  CentreView(view, 440, 320);
+  EXPECT_EQ(view, MapView{});
+}
+
+TEST(MapView, FitTakesTheClosestZoomStepThatHoldsEveryPointAndCentresThem) {
+  struct Case {
+    std::vector<PlanePoint> points;
+    int16_t pixelsPerUnit;
+  };
+  const FitMargins margins{4, 10, 40, 16};
+  // 440 x 320 less the margins: 396 x 294 pixels for the points.
+  const std::vector<Case> cases = {
+      {{{0, 0}, {1592, 0}}, 20},                // 10 units across: 39.6 pixels a unit hold them, 40 do not
+      {{{0, 0}, {0, 1592}}, 20},                // 10 units up: 29.4
+      {{{-32768, -32768}, {32767, 32767}}, 1},  // the whole range: the farthest step
+      {{{500, 500}}, kMaxFitPixelsPerUnit},     // one point: no closer than the limit
+      {{{0, 0}, {159, 159}}, kMaxFitPixelsPerUnit},
+      {{{-800, 300}, {800, 320}, {0, -350}}, 20},  // about 10 units across
+  };
+  for (const Case& c : cases) {
+    MapView view;
+    ASSERT_TRUE(FitView(view, c.points, 440, 320, margins));
+    EXPECT_EQ(view.PixelsPerUnit, c.pixelsPerUnit) << c.points.size();
+    if (c.pixelsPerUnit == 1) continue;
+    int minLeft = 1 << 20;
+    int maxLeft = -(1 << 20);
+    int minTop = 1 << 20;
+    int maxTop = -(1 << 20);
+    for (const PlanePoint& point : c.points) {
+      const MarkerPlace place = GroupToMarker(view, point, 320);
+      EXPECT_GE(place.Left, margins.Left);
+      EXPECT_LE(place.Left, 440 - margins.Right);
+      EXPECT_GE(place.Top, margins.Top);
+      EXPECT_LE(place.Top, 320 - margins.Bottom);
+      minLeft = std::min<int>(minLeft, place.Left);
+      maxLeft = std::max<int>(maxLeft, place.Left);
+      minTop = std::min<int>(minTop, place.Top);
+      maxTop = std::max<int>(maxTop, place.Top);
+    }
+    // Centred in the room the margins leave.
+    EXPECT_NEAR((minLeft + maxLeft) / 2.0, margins.Left + (440 - margins.Left - margins.Right) / 2.0, 1.0);
+    EXPECT_NEAR((minTop + maxTop) / 2.0, margins.Top + (320 - margins.Top - margins.Bottom) / 2.0, 1.0);
+  }
+  MapView view;
+  EXPECT_FALSE(FitView(view, {}, 440, 320, margins));
+  EXPECT_EQ(view, MapView{});
 }
 
 TEST(MapView, PansByOneUnitUntilTheOriginWouldOverflow) {

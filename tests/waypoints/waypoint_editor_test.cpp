@@ -1,6 +1,7 @@
 // The Waypoints and Map tabs in the whole editor, on real missions: table and map edits reach the
-// saved file and nothing else changes, UseMap chooses the view that is stored, the map's commands
-// store it anyway, a resize stores the markers without moving any, and the help topics.
+// mission at once and the saved file, nothing else changes, both views show the same positions,
+// refused cells and drops leave the mission as it was, the keys act only where they are seen, and
+// the help topics.
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/modified_state.h"
+#include "store/group_references.h"
 #include "store/mission_store.h"
 #include "support/editor_harness.h"
 #include "support/editor_session.h"
@@ -55,6 +57,14 @@ void ClickRow(QListWidget& list, int row) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
 }
 
+// The grid's open cell editor (closed ones linger until they are deleted).
+QLineEdit* OpenEditor(const QTableWidget& grid) {
+  QLineEdit* open = nullptr;
+  for (auto* line : grid.viewport()->findChildren<QLineEdit*>())
+    if (line->isVisible()) open = line;
+  return open;
+}
+
 // A shown marker of the current group with room around it to be dragged by (dx, dy) on the map.
 std::optional<int> DraggableMarker(const MapCanvas& canvas, QPoint by) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -85,6 +95,20 @@ struct Session : orlu::test::EditorSession {
   void useMap(bool on) const { (on ? window->Actions().UseMap : window->Actions().UseTable)->trigger(); }
   void showTab(int tab) const {
     window->PageCommand(MainPage::Group, tab);
+    QCoreApplication::processEvents();
+  }
+  WaypointTable& table() const { return *window->findChild<WaypointTable*>(); }
+  // Types into a cell with the keys and ends the edit with Return.
+  void typeInto(int slot, int column, const QString& text) const {
+    QTableWidgetItem& cell = table().Cell(slot, column);
+    QTableWidget& grid = *cell.tableWidget();
+    grid.setCurrentItem(&cell);
+    grid.editItem(&cell);
+    QLineEdit* line = OpenEditor(grid);
+    QVERIFY(line != nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
     QCoreApplication::processEvents();
   }
   // Group k's waypoint `slot` after a drag of its marker from corner to corner, in the map's view.
@@ -170,18 +194,19 @@ class WaypointEditorTest : public QObject {
     if (!typedLast) type();
     const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {20, -20}));
     if (typedLast) type();
-    ClickRow(s.window->GroupList(), 1);  // stores group 0
+    QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, typedLast ? int16_t{79} : dropped.X);
+    ClickRow(s.window->GroupList(), 1);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, typedLast ? int16_t{79} : dropped.X);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
   }
 
-  // Both views show the group's positions as they are now, at every moment.
+  // Both views show the group's positions as the mission holds them.
   void theTableShowsADraggedMarkerAndTheMapShowsTypedAndTickedWaypoints() {
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
     s.useMap(false);
     s.showTab(kMapTab);  // builds both views
-    WaypointTable& table = *s.window->findChild<WaypointTable*>();
+    WaypointTable& table = s.table();
     const auto shown = [](int16_t value) {
       return QString::fromStdString(orlu::waypoints::FormatCoordinate(value, '.'));
     };
@@ -189,6 +214,7 @@ class WaypointEditorTest : public QObject {
     const std::optional<int> slot = DraggableMarker(s.canvas(), {25, -15});
     QVERIFY(slot.has_value());
     const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {25, -15}));
+    s.showTab(kWaypointsTab);
     QCOMPARE(table.Cell(*slot, 0).text(), shown(dropped.X));
     QCOMPARE(table.Cell(*slot, 1).text(), shown(dropped.V));
     QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
@@ -197,8 +223,9 @@ class WaypointEditorTest : public QObject {
 
     // A typed X, and a typed Z that the X-Z view shows.
     const int typed = *slot == 1 ? 2 : 1;
-    table.Cell(typed, 0).setText("1");
-    table.Cell(typed, 2).setText("-2");
+    s.typeInto(typed, 0, "1");
+    s.typeInto(typed, 2, "-2");
+    s.showTab(kMapTab);
     const int16_t y = s.group(0).Waypoints[size_t(typed)].Y;
     const int height = s.canvas().PlacedHeight();
     const auto corner = [&](int16_t v) {
@@ -219,11 +246,13 @@ class WaypointEditorTest : public QObject {
     s.showTab(kWaypointsTab);
     QTest::mouseClick(&table.CheckBox(off), Qt::LeftButton);
     QVERIFY(table.CheckBox(off).isChecked());
+    s.showTab(kMapTab);
     QVERIFY(s.canvas().MarkerShown(off));
     QVERIFY(s.map().PopwayItem(off).isChecked());
     s.map().PopwayItem(off).trigger();
-    QVERIFY(!table.CheckBox(off).isChecked());
     QVERIFY(!s.canvas().MarkerShown(off));
+    s.showTab(kWaypointsTab);
+    QVERIFY(!table.CheckBox(off).isChecked());
 
     ClickRow(s.window->GroupList(), 1);
     TGroupRecord expected = s.original.GroupTable[0];
@@ -271,34 +300,52 @@ class WaypointEditorTest : public QObject {
     QCOMPARE(s.group(0), s.original.GroupTable[0]);
   }
 
-  // A text beyond ASCII is quoted in the message as typed, not as a replacement character.
-  void aFaultyCellStopsTheGroupChangeAndKeepsTheTypedText_data() {
+  // A cell whose text is no position the file can hold is refused when its edit ends, once, with
+  // its reason; the stored value stays, the group can be left and the mission saves.
+  void aFaultyCellIsRefusedWhenItsEditEndsAndEverythingGoesOn_data() {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("letters") << QStringLiteral("lots");
-    QTest::newRow("latin-1 letter") << QStringLiteral("1\u00E9");
+    QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("letters") << QStringLiteral("lots") << true
+                             << QStringLiteral("'lots' is not a valid floating point value");
+    // A text beyond ASCII is quoted as typed, not as a replacement character.
+    QTest::newRow("latin-1 letter") << QStringLiteral("1\u00E9") << false
+                                    << QStringLiteral("'1\u00E9' is not a valid floating point value");
+    QTest::newRow("three hundred") << QStringLiteral("300") << true
+                                   << QStringLiteral("Range check error: a waypoint lies between -205.88 and 205.87");
+    QTest::newRow("three hundred, put in")
+        << QStringLiteral("300") << false
+        << QStringLiteral("Range check error: a waypoint lies between -205.88 and 205.87");
   }
 
-  void aFaultyCellStopsTheGroupChangeAndKeepsTheTypedText() {
+  void aFaultyCellIsRefusedWhenItsEditEndsAndEverythingGoesOn() {
     QFETCH(QString, typed);
+    QFETCH(bool, byKeys);
+    QFETCH(QString, error);
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
     s.useMap(false);
     s.showTab(kWaypointsTab);
-    WaypointTable& table = *s.window->findChild<WaypointTable*>();
-    table.Cell(1, 0).setText("1");
-    table.Cell(2, 0).setText(typed);
-    ClickRow(s.window->GroupList(), 1);
-    QCOMPARE(s.editor.Prompts().Errors(), QStringList{"'" + typed + "' is not a valid floating point value"});
-    // Still on group 0, with what was typed on screen to be mended.
-    QCOMPARE(s.editor.Store().CurrentGroup(), 0);
-    QCOMPARE(s.window->GroupList().currentRow(), 0);
-    QCOMPARE(table.Cell(2, 0).text(), typed);
-    QCOMPARE(s.group(0).Waypoints[1].X, int16_t{159});  // stored before the faulty cell
-
-    table.Cell(2, 0).setText("2");
+    WaypointTable& table = s.table();
+    const QString before = table.Cell(2, 0).text();
+    s.typeInto(1, 0, "1");
+    if (byKeys) {
+      s.typeInto(2, 0, typed);
+    } else {
+      table.Cell(2, 0).setText(typed);
+    }
+    QCOMPARE(s.editor.Prompts().Errors(), QStringList{error});
+    QCOMPARE(table.Cell(2, 0).text(), before);
+    QCOMPARE(s.group(0).Waypoints[1].X, int16_t{159});
+    QCOMPARE(s.group(0).Waypoints[2].X, s.original.GroupTable[0].Waypoints[2].X);
     ClickRow(s.window->GroupList(), 1);
     QCOMPARE(s.editor.Store().CurrentGroup(), 1);
-    QCOMPARE(s.group(0).Waypoints[2].X, int16_t{318});
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QCOMPARE(s.editor.Prompts().Errors(), QStringList{error});
+    orlu::store::MissionTables expected = s.original;
+    expected.GroupTable[0].Waypoints[1].X = 159;
+    const orlu::store::MissionTables saved = Reopened(s.file);
+    for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
   }
 
   void aSaveWhileACellIsBeingTypedInSavesTheTypedText() {
@@ -323,7 +370,9 @@ class WaypointEditorTest : public QObject {
     for (int k = 0; k < expected.GroupCount; ++k) QCOMPARE(saved.GroupTable[size_t(k)], expected.GroupTable[size_t(k)]);
   }
 
-  void aMapCommandStoresTheMapWhateverUseMapSays() {
+  // A drop is in the group at once whatever UseMap says; panning, a group change and the table
+  // keep it, and Undo takes it back.
+  void aDropIsInTheGroupAtOnceWhateverUseMapSays() {
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
     s.useMap(false);
@@ -331,16 +380,18 @@ class WaypointEditorTest : public QObject {
     const std::optional<int> slot = DraggableMarker(s.canvas(), {-20, 20});
     QVERIFY(slot.has_value());
     const orlu::waypoints::PlanePoint dropped = s.DroppedAt(Drag(s.canvas(), *slot, {-20, 20}));
-    QTest::mouseClick(s.map().findChild<QToolButton*>("BLf"), Qt::LeftButton);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, dropped.X);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
-    // The table shows the new numbers; storing it with untouched cells keeps the drag.
+    QTest::mouseClick(s.map().findChild<QToolButton*>("BLf"), Qt::LeftButton);
+    s.showTab(kWaypointsTab);
     ClickRow(s.window->GroupList(), 1);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].X, dropped.X);
     QCOMPARE(s.group(0).Waypoints[size_t(*slot)].Y, dropped.V);
+    s.window->Actions().Undo1->trigger();
+    QCOMPARE(s.group(0), s.original.GroupTable[0]);
   }
 
-  void resizingStoresTheMarkersWithoutMovingAny() {
+  void resizingMovesNoPosition() {
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
     s.useMap(false);
@@ -360,13 +411,33 @@ class WaypointEditorTest : public QObject {
     QVERIFY(s.editor.Prompts().Errors().isEmpty());
   }
 
-  void thePointerReadoutGoesToTheStatusBar() {
+  // The readout is in the status line while the map is shown; another tab or main page shown takes
+  // it off again, giving back what the panel showed.
+  void thePointerReadoutGoesToTheStatusBarWhileTheMapIsShown_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("the Waypoints tab") << int(MainPage::Group) << kWaypointsTab;
+    QTest::newRow("the General tab") << int(MainPage::Group) << 0;
+    QTest::newRow("the Mission page") << int(MainPage::Mission) << 0;
+    QTest::newRow("the Briefing page") << int(MainPage::Briefing) << 0;
+  }
+  void thePointerReadoutGoesToTheStatusBarWhileTheMapIsShown() {
+    QFETCH(int, page);
+    QFETCH(int, tab);
     ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
     Session s(source);
+    QLabel& clip = *s.editor.Find<QLabel>("PClip");
+    clip.setText(QStringLiteral("EDIT.TIE: Group"));  // as the group clipboard writes it
     s.showTab(kMapTab);
     const int height = s.canvas().PlacedHeight();
     QTest::mouseMove(&s.canvas(), QPoint(220, height - 160));
-    QCOMPARE(s.editor.Find<QLabel>("PClip")->text(), QStringLiteral("X: 0.00 Y: 0.00"));
+    QCOMPARE(clip.text(), QStringLiteral("X: 0.00 Y: 0.00"));
+    s.window->PageCommand(static_cast<MainPage>(page), tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(clip.text(), QStringLiteral("EDIT.TIE: Group"));
+    s.showTab(kMapTab);
+    QTest::mouseMove(&s.canvas(), QPoint(221, height - 160));
+    QVERIFY(clip.text().startsWith("X:"));
   }
 
   // Neither tab is built at start-up; each shows the current group when first shown, and a save
@@ -386,12 +457,13 @@ class WaypointEditorTest : public QObject {
     s.showTab(kWaypointsTab);
     WaypointTable* table = s.window->findChild<WaypointTable*>();
     QVERIFY(table);
-    orlu::shell::ModifiedState unused;
-    WaypointTable expected(unused);
-    expected.LoadWaypointTable(s.group(1));
-    for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot)
+    for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot) {
+      const orlu::store::TWaypoint& w = s.group(1).Waypoints[size_t(slot)];
+      const int16_t values[] = {w.X, w.Y, w.Z};
       for (int column = 0; column < 3; ++column)
-        QCOMPARE(table->Cell(slot, column).text(), expected.Cell(slot, column).text());
+        QCOMPARE(table->Cell(slot, column).text(),
+                 QString::fromStdString(orlu::waypoints::FormatCoordinate(values[column], '.')));
+    }
     for (int slot = 0; slot < orlu::waypoints::kSlotCount; ++slot)
       QCOMPARE(table->CheckBox(slot).isChecked(), s.group(1).Waypoints[size_t(slot)].Enabled);
 
@@ -493,6 +565,114 @@ class WaypointEditorTest : public QObject {
     QCOMPARE(s.editor.Store().CurrentGroup(), target->Group);
     QCOMPARE(s.window->GroupList().currentRow(), target->Group);
     QVERIFY(s.window->GroupList().item(target->Group)->isSelected());
+    QVERIFY(!s.window->ModifiedFlag());
+  }
+
+  // An edit of a group's waypoints, then another group deleted from the Group page (which moves the
+  // edited group up and renumbers references): the save holds the edit in the group where it now
+  // lies, and nothing left in the views writes over it.
+  void aWaypointEditThenAGroupDeletedSavesTheEditInItsMovedGroup() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    QVERIFY(s.original.GroupCount > 3);
+    ClickRow(s.window->GroupList(), 2);
+    s.showTab(kWaypointsTab);
+    s.typeInto(4, 1, "-3");
+    QTest::mouseClick(&s.table().CheckBox(13), Qt::LeftButton);
+    s.showTab(kMapTab);
+    ClickRow(s.window->GroupList(), 0);
+    s.window->Actions().DeleteGroup->trigger();
+    QCOMPARE(s.editor.Store().CurrentGroup(), 0);
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+
+    orlu::store::MissionStore expected;
+    QVERIFY(expected.LoadMissionFile(source.toStdString()).ok());
+    orlu::store::TGroupRecord& edited = expected.Tables().GroupTable[2];
+    edited.Waypoints[4].Y = -477;
+    edited.Waypoints[13].Enabled = !edited.Waypoints[13].Enabled;
+    expected.SetCurrentGroup(0);
+    expected.DeleteGroupRecord();
+    orlu::store::RenumberGroupReferences(expected.Tables(), 0, orlu::store::RenumberDirection::Down);
+    QVERIFY(expected.BuildImage().ok());
+    const QByteArray saved = FileBytes(s.file);
+    const QByteArray core = orlu::test::ImageBytes(expected);
+    QVERIFY2(saved == core, orlu::test::FirstDifference(saved, core));
+  }
+
+  // The map's key F acts where it is seen: on the map it fits the view and changes nothing in the
+  // mission; elsewhere it keeps its meaning (a letter typed into a cell) and the view stays.
+  void theFitKeyActsOnlyOnTheMap_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("map, on the map") << kMapTab << "PMap" << true;
+    QTest::newRow("map, on the group list") << kMapTab << "GL" << false;
+    QTest::newRow("waypoints, in a cell") << kWaypointsTab << "cell" << false;
+  }
+  void theFitKeyActsOnlyOnTheMap() {
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    QFETCH(bool, fits);
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.showTab(kMapTab);  // builds the map
+    const orlu::waypoints::MapView before = s.map().View();
+    s.showTab(tab);
+    QWidget* target = nullptr;
+    QLineEdit* cellEditor = nullptr;
+    if (focus == "PMap") {
+      target = &s.canvas();
+    } else if (focus == "GL") {
+      target = &s.window->GroupList();
+    } else if (focus == "cell") {
+      QTableWidget& grid = s.table().Grid1();
+      grid.setCurrentItem(&s.table().Cell(0, 0));
+      grid.editItem(&s.table().Cell(0, 0));
+      cellEditor = OpenEditor(grid);
+      QVERIFY(cellEditor != nullptr);
+      cellEditor->selectAll();
+      target = cellEditor;
+    }
+    QVERIFY(target != nullptr);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_F);
+    QCoreApplication::processEvents();
+    QCOMPARE(s.map().View() != before, fits);
+    if (cellEditor != nullptr) {
+      QCOMPARE(cellEditor->text(), QString("f"));
+      QTest::keyClick(cellEditor, Qt::Key_Escape);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!s.window->ModifiedFlag());
+    QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QVERIFY(FileBytes(s.file) == CoreResave(source));
+  }
+
+  // Boxes and popway items switched by a program, as accessibility tools do: each switch is an
+  // undo step of its own.
+  void twoSwitchesByAProgramAreTwoUndoSteps() {
+    ORLU_CORPUS_MISSION(source, "B1M1FM.TIE");
+    Session s(source);
+    s.showTab(kWaypointsTab);
+    QCheckBox& box = s.table().CheckBox(6);
+    const bool on = box.isChecked();
+    box.setChecked(!on);
+    box.click();
+    QCOMPARE(s.group(0).Waypoints[6].Enabled, on);
+    s.showTab(kMapTab);
+    QAction& item = s.map().PopwayItem(7);
+    const bool itemOn = item.isChecked();
+    item.setChecked(!itemOn);
+    item.trigger();
+    QCOMPARE(s.group(0).Waypoints[7].Enabled, itemOn);
+    for (int undo = 0; undo < 2; ++undo) {
+      s.window->Actions().Undo1->trigger();
+      QCOMPARE(s.group(0).Waypoints[7].Enabled, undo == 0 ? !itemOn : itemOn);
+    }
+    for (int undo = 0; undo < 2; ++undo) {
+      s.window->Actions().Undo1->trigger();
+      QCOMPARE(s.group(0).Waypoints[6].Enabled, undo == 0 ? !on : on);
+    }
     QVERIFY(!s.window->ModifiedFlag());
   }
 

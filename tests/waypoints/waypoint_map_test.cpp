@@ -9,12 +9,17 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "shell/mission_document.h"
+#include "store/mission_store.h"
+#include "waypoints/coordinates.h"
 #include "waypoints/map_markers.h"
 #include "waypoints/map_view.h"
 #include "waypoints/waypoint_slots.h"
@@ -41,37 +46,46 @@ TGroupRecord SpreadGroup() {
   return group;
 }
 
-// A map on screen with a 440 × 312 image, the group it shows, and what it reported.
+// A map on screen with a 440 × 312 image showing group 0 of a mission document, and what it
+// reported.
 struct MapEditor {
-  TGroupRecord group = SpreadGroup();
+  orlu::store::MissionStore store;
+  std::unique_ptr<orlu::shell::MissionDocument> document;
   bool hasGroup = true;
-  orlu::shell::ModifiedState changes;
-  bool modified = false;
   QString pointer;
   std::vector<QString> errors;
-  // The mission's other groups, with `current` standing for `group`, and the groups a click chose.
-  orlu::store::MissionTables mission;
-  int current = 0;
-  std::vector<int> chosen;
-  WaypointMap map{changes,
-                  {
-                      [this](const QString& text) { pointer = text; },
-                      [this](const QString& message) { errors.push_back(message); },
-                      [this] { return hasGroup ? &group : nullptr; },
-                      [this] {
-                        return orlu::waypoints::MissionGroups{&mission, current};
-                      },
-                      [this](int g) { chosen.push_back(g); },
-                  }};
+  std::vector<int> chosen;  // the groups a click chose
+  std::unique_ptr<WaypointMap> owned;
+  WaypointMap& map;
 
-  MapEditor() {
-    QObject::connect(&changes, &orlu::shell::ModifiedState::modifiedChanged, [this](bool value) { modified = value; });
+  MapEditor() : map(Build()) {
     map.PMap().setFixedSize(kMapWidth, kMapHeight);
     map.show();
     QVERIFY(QTest::qWaitForWindowExposed(&map));
     QCOMPARE(map.PMap().height(), kMapHeight);
-    map.LoadWaypointMap(group);
+    map.LoadWaypointMap(0);
   }
+  WaypointMap& Build() {
+    store.Tables().GroupCount = 1;
+    store.Tables().GroupTable[0] = SpreadGroup();
+    store.SetCurrentGroup(0);
+    document = std::make_unique<orlu::shell::MissionDocument>(store);
+    owned = std::make_unique<WaypointMap>(*document, orlu::waypoints::WaypointMapHooks{
+                                                         [this](const QString& text) { pointer = text; },
+                                                         [this](const QString& message) { errors.push_back(message); },
+                                                         [this] { return hasGroup ? 0 : -1; },
+                                                         [this](int g) { chosen.push_back(g); },
+                                                     });
+    QObject::connect(document.get(), &orlu::shell::MissionDocument::changed, owned.get(),
+                     [this](const orlu::shell::DocumentChange& change) { owned->DocumentChanged(change); });
+    return *owned;
+  }
+  TGroupRecord& group() { return store.Tables().GroupTable[0]; }
+  orlu::store::MissionTables& mission() { return store.Tables(); }
+  bool modified() const { return document->ModifiedFlag(); }
+  int steps() const { return document->History().count(); }
+  // Shows the group as the store holds it now, as a load does.
+  void reload() { map.LoadWaypointMap(hasGroup ? 0 : -1); }
   MapCanvas& canvas() const { return map.PMap(); }
   QToolButton& button(const char* name) const { return *map.findChild<QToolButton*>(name); }
   QWidget& marker(const char* name) const { return *map.findChild<QWidget*>(name); }
@@ -92,8 +106,8 @@ struct MapEditor {
   }
   // No marker of the current group on the map.
   void hideGroup() {
-    for (TWaypoint& waypoint : group.Waypoints) waypoint.Enabled = false;
-    map.LoadWaypointMap(group);
+    for (TWaypoint& waypoint : group().Waypoints) waypoint.Enabled = false;
+    reload();
   }
   void drag(QPoint from, const std::vector<QPoint>& path, QPoint to) {
     QTest::mousePress(&canvas(), Qt::LeftButton, {}, from);
@@ -121,7 +135,10 @@ class WaypointMapTest : public QObject {
     QCOMPARE(editor.button("BCn").toolTip(), QString("Center map on origin and reset zoom to normal"));
     QCOMPARE(editor.button("Bzi").toolTip(), QString("Zoom In"));
     QCOMPARE(editor.button("Bzo").toolTip(), QString("Zoom Out"));
-    for (const char* name : {"BLf", "BUp", "Bdn", "Brt"}) QVERIFY(!editor.button(name).toolTip().isEmpty());
+    for (const char* name : {"BLf", "BUp", "Bdn", "Brt", "BFit"}) QVERIFY(!editor.button(name).toolTip().isEmpty());
+    // Fit stands beside the centre button.
+    QCOMPARE(editor.button("BFit").text(), QString("Fit"));
+    QVERIFY(std::abs(editor.button("BFit").x() - editor.button("BCn").x()) <= editor.button("BCn").width() + 8);
     const QList<QAction*> items = editor.map.popway().actions();
     QCOMPARE(items.size(), kSlotCount);
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -144,9 +161,9 @@ class WaypointMapTest : public QObject {
 
   void placesMarkersByTheStartViewAndReadsThePointer() {
     MapEditor editor;
-    editor.group.Waypoints[4] = {0, 0, 0, true};
-    editor.group.Waypoints[5] = {0, 0, 0, false};
-    editor.map.LoadWaypointMap(editor.group);
+    editor.group().Waypoints[4] = {0, 0, 0, true};
+    editor.group().Waypoints[5] = {0, 0, 0, false};
+    editor.reload();
     QCOMPARE(editor.marker("w1").pos(), QPoint(220, 152));
     QVERIFY(editor.marker("w1").isVisible());
     QVERIFY(!editor.marker("w2").isVisible());
@@ -155,20 +172,23 @@ class WaypointMapTest : public QObject {
     QVERIFY(editor.map.PopwayItem(4).isChecked());
     QTest::mouseMove(&editor.canvas(), QPoint(220, 152));
     QCOMPARE(editor.pointer, QString("X: 0.00 Y: 0.00"));
-    QVERIFY(!editor.modified);
+    QVERIFY(!editor.modified());
   }
 
   void readsThePointerTheSameOverEveryMarkerAsOverTheBareMap() {
     MapEditor editor;
-    TGroupRecord hidden = editor.group;
+    const TGroupRecord shown = editor.group();
+    TGroupRecord hidden = shown;
     for (TWaypoint& waypoint : hidden.Waypoints) waypoint.Enabled = false;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-      editor.map.LoadWaypointMap(editor.group);
+      editor.group() = shown;
+      editor.reload();
       const QPoint pixel = editor.canvas().MarkerPosition(slot) + QPoint(2, 3);
       QVERIFY(editor.canvas().MarkerShown(slot));
       QTest::mouseMove(&editor.canvas(), pixel);
       const QString overMarker = editor.pointer;
-      editor.map.LoadWaypointMap(hidden);
+      editor.group() = hidden;
+      editor.reload();
       QTest::mouseMove(&editor.canvas(), QPoint(1, 1));  // a move to where the pointer is sends nothing
       editor.pointer.clear();
       QTest::mouseMove(&editor.canvas(), pixel);
@@ -181,44 +201,42 @@ class WaypointMapTest : public QObject {
 
   void dragMovesTheMarkerWithThePointerAndStoresOnlyThatPosition() {
     MapEditor editor;
-    const TGroupRecord original = editor.group;
+    const TGroupRecord original = editor.group();
     const QPoint corner = editor.canvas().MarkerPosition(4);
     editor.drag(corner + QPoint(3, 2), {QPoint(150, 180)}, QPoint(100, 200));
     QCOMPARE(editor.marker("w1").pos(), QPoint(97, 198));
-    QVERIFY(editor.modified);
+    QVERIFY(editor.modified());
     QCOMPARE(editor.pointer, QString::fromStdString(orlu::waypoints::PointerReadout({}, 100, 200, kMapHeight, '.')));
-    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
     TGroupRecord expected = original;
     expected.Waypoints[4].X = -979;  // 159.16 × (97 / 20 − 11)
     expected.Waypoints[4].Y = -366;  // 159.16 × ((312 − 198) / 20 − 8)
-    QCOMPARE(editor.group, expected);
+    QCOMPARE(editor.group(), expected);
   }
 
   void aDragEndingOutsideTheMapPutsTheMarkerBackAndMarksNothing() {
     MapEditor editor;
-    const TGroupRecord original = editor.group;
+    const TGroupRecord original = editor.group();
     const QPoint corner = editor.canvas().MarkerPosition(0);
     editor.drag(corner + QPoint(1, 1), {QPoint(60, 60)}, QPoint(kMapWidth + 40, 50));
     QCOMPARE(editor.canvas().MarkerPosition(0), corner);
-    QVERIFY(!editor.modified);
-    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
-    QCOMPARE(editor.group, original);
+    QVERIFY(!editor.modified());
+    QCOMPARE(editor.group(), original);
     // A press and release without moving is no drag at all.
-    const TGroupRecord before = editor.group;
+    const TGroupRecord before = editor.group();
     const QPoint w8 = editor.canvas().MarkerPosition(11);
     editor.drag(w8 + QPoint(1, 1), {}, w8 + QPoint(2, 1));
     QCOMPARE(editor.canvas().MarkerPosition(11), w8);
-    QVERIFY(!editor.modified);
+    QVERIFY(!editor.modified());
   }
 
   void viewCommandsAndResizingKeepUntouchedPositions() {
     MapEditor editor;
-    const TGroupRecord original = editor.group;
+    const TGroupRecord original = editor.group();
     const char* commands[] = {"BLf", "Brt", "BUp", "Bdn", "Bzi", "Bzi", "Bzo",
                               "Bzo", "Bzo", "Bzo", "Bzo", "Bzo", "BCn", "Bzi"};
     for (const char* name : commands) {
       editor.button(name).click();
-      QCOMPARE(editor.group, original);
+      QCOMPARE(editor.group(), original);
     }
     QTest::mouseClick(&editor.button("XZ"), Qt::LeftButton);
     QVERIFY(!editor.map.View().ShowsXY);
@@ -227,9 +245,8 @@ class WaypointMapTest : public QObject {
     QVERIFY(editor.map.View().ShowsXY);
     editor.map.PMap().setFixedSize(kMapWidth + 50, kMapHeight - 70);
     QTRY_COMPARE(editor.canvas().PlacedHeight(), kMapHeight - 70);
-    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
-    QCOMPARE(editor.group, original);
-    QVERIFY(!editor.modified);
+    QCOMPARE(editor.group(), original);
+    QVERIFY(!editor.modified());
     QVERIFY(editor.errors.empty());
   }
 
@@ -243,24 +260,21 @@ class WaypointMapTest : public QObject {
     resized.map.PMap().setFixedSize(kMapWidth, kMapHeight + 100);
     QTRY_COMPARE(resized.canvas().PlacedHeight(), kMapHeight + 100);
     QCOMPARE(resized.canvas().MarkerPosition(13), still.canvas().MarkerPosition(13) + QPoint(0, 100));
-    QVERIFY(resized.map.StoreWaypointMap(resized.group).ok());
-    QVERIFY(still.map.StoreWaypointMap(still.group).ok());
-    QCOMPARE(resized.group, still.group);
+    QCOMPARE(resized.group(), still.group());
   }
 
   void theXZViewMovesZAndLeavesY() {
     MapEditor editor;
-    editor.group.Waypoints[7] = {0, 1000, 0, true};
-    editor.map.LoadWaypointMap(editor.group);
+    editor.group().Waypoints[7] = {0, 1000, 0, true};
+    editor.reload();
     QTest::mouseClick(&editor.button("XZ"), Qt::LeftButton);
     QCOMPARE(editor.marker("w4").pos(), QPoint(220, 152));  // Z = 0, not Y = 1000
-    const TGroupRecord original = editor.group;
+    const TGroupRecord original = editor.group();
     editor.drag(QPoint(221, 153), {QPoint(240, 120)}, QPoint(241, 113));  // 2 units up, 1 right
-    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
     TGroupRecord expected = original;
     expected.Waypoints[7].X = 159;  // 159.16 × 1
     expected.Waypoints[7].Z = 318;  // 159.16 × 2
-    QCOMPARE(editor.group, expected);
+    QCOMPARE(editor.group(), expected);
   }
 
   void popwaySwitchesAPositionOffAndOnAgain() {
@@ -270,15 +284,15 @@ class WaypointMapTest : public QObject {
     QCOMPARE(waypoint3->text(), QString("Waypoint 3"));
     waypoint3->trigger();
     QVERIFY(!editor.marker("w3").isVisible());
-    QVERIFY(!editor.group.Waypoints[6].Enabled);
-    QVERIFY(editor.modified);
+    QVERIFY(!editor.group().Waypoints[6].Enabled);
+    QVERIFY(editor.modified());
     TGroupRecord expected = SpreadGroup();
     expected.Waypoints[6].Enabled = false;
-    QCOMPARE(editor.group, expected);
+    QCOMPARE(editor.group(), expected);
     waypoint3->trigger();
     QVERIFY(editor.marker("w3").isVisible());
     QCOMPARE(editor.marker("w3").pos(), place);
-    QVERIFY(editor.group.Waypoints[6].Enabled);
+    QVERIFY(editor.group().Waypoints[6].Enabled);
   }
 
   void theRightButtonOpensPopwayOnTheBackgroundOnly() {
@@ -295,16 +309,16 @@ class WaypointMapTest : public QObject {
 
   void markersBeyondSixteenBitPixelsSitAtTheEdgeAndKeepTheirCoordinates() {
     MapEditor editor;
-    editor.group.Waypoints[0] = {32767, -32768, 0, true};
-    editor.group.Waypoints[1] = {-32768, 32767, 0, true};
-    const TGroupRecord original = editor.group;
-    editor.map.LoadWaypointMap(editor.group);
+    editor.group().Waypoints[0] = {32767, -32768, 0, true};
+    editor.group().Waypoints[1] = {-32768, 32767, 0, true};
+    const TGroupRecord original = editor.group();
+    editor.reload();
     for (int i = 0; i < 8; ++i) editor.button("Bzi").click();
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(640));
     QCOMPARE(editor.canvas().MarkerPosition(0), QPoint(32767, 32767));
     QCOMPARE(editor.canvas().MarkerPosition(1), QPoint(-32768, -32768));
     editor.button("Brt").click();
-    QCOMPARE(editor.group, original);
+    QCOMPARE(editor.group(), original);
   }
 
   void aDropOutOfTheStoredRangeIsRefused() {
@@ -313,31 +327,31 @@ class WaypointMapTest : public QObject {
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(1));
     QCOMPARE(editor.map.View().OriginX, -220.0);                 // zoomed out about the centre, X = 0
     for (int i = 0; i < 420; ++i) editor.button("Brt").click();  // the left edge at 200 units
-    editor.group.Waypoints[3] = {32767, 0, 0, true};
-    editor.map.LoadWaypointMap(editor.group);
-    const TGroupRecord before = editor.group;
+    editor.group().Waypoints[3] = {32767, 0, 0, true};
+    editor.reload();
+    const TGroupRecord before = editor.group();
     const QPoint corner = editor.canvas().MarkerPosition(3);
     QCOMPARE(corner.x(), 6);
     editor.drag(corner + QPoint(1, 1), {corner + QPoint(20, 1)}, corner + QPoint(31, 1));
     QCOMPARE(editor.canvas().MarkerPosition(3), corner);  // back where it was
     QCOMPARE(editor.pointer, QString("Range check error: a waypoint lies between -205.88 and 205.87"));
-    QVERIFY(!editor.modified);
+    QVERIFY(!editor.modified());
     // Nothing out of range was left for the next command.
     editor.button("BLf").click();
     QVERIFY(editor.errors.empty());
     QCOMPARE(editor.map.View().OriginX, 199.0);
-    QCOMPARE(editor.group, before);
+    QCOMPARE(editor.group(), before);
     // A drop inside the range right after is taken.
     const QPoint moved = editor.canvas().MarkerPosition(3);
     editor.drag(moved + QPoint(1, 1), {moved + QPoint(-1, -20)}, moved + QPoint(-2, -31));
-    QVERIFY(editor.modified);
+    QVERIFY(editor.modified());
   }
 
   // Every grid number is written on black in a colour that reads on it, and no grid line crosses it.
   void theGridNumbersAreReadable() {
     MapEditor editor;
-    for (TWaypoint& waypoint : editor.group.Waypoints) waypoint.Enabled = false;
-    editor.map.LoadWaypointMap(editor.group);
+    for (TWaypoint& waypoint : editor.group().Waypoints) waypoint.Enabled = false;
+    editor.reload();
     const auto luminance = [](const QColor& c) {
       const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
       return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
@@ -365,7 +379,7 @@ class WaypointMapTest : public QObject {
 
   void theWheelZoomsAboutThePointerWithinTheLimits() {
     MapEditor editor;
-    const TGroupRecord original = editor.group;
+    const TGroupRecord original = editor.group();
     const QPoint at(97, 61);
     const QString before = editor.readout(at);
     editor.wheel(at, 120);
@@ -382,8 +396,8 @@ class WaypointMapTest : public QObject {
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(1));
     editor.wheel(at, 120 * 20);
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(640));
-    QCOMPARE(editor.group, original);
-    QVERIFY(!editor.modified);
+    QCOMPARE(editor.group(), original);
+    QVERIFY(!editor.modified());
   }
 
   void theZoomButtonsZoomAboutTheCentre() {
@@ -400,7 +414,7 @@ class WaypointMapTest : public QObject {
 
   void draggingTheBareMapPansItAndMovesNoPosition() {
     MapEditor editor;
-    const TGroupRecord original = editor.group;
+    const TGroupRecord original = editor.group();
     const QPoint w1 = editor.canvas().MarkerPosition(4);
     const QPoint from(5, kMapHeight - 5);
     QCOMPARE(editor.canvas().MarkerPosition(4).isNull(), false);
@@ -408,17 +422,16 @@ class WaypointMapTest : public QObject {
     QCOMPARE(editor.map.View().OriginX, -13.5);
     QCOMPARE(editor.map.View().OriginY, -9.0);
     QCOMPARE(editor.canvas().MarkerPosition(4), w1 + QPoint(50, -20));
-    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
-    QCOMPARE(editor.group, original);
-    QVERIFY(!editor.modified);
+    QCOMPARE(editor.group(), original);
+    QVERIFY(!editor.modified());
   }
 
   // A hangar start and a start point often share a spot: a click offers both, a drag takes the top.
   void stackedMarkersAreOfferedOnAClickAndTheTopOneIsDragged() {
     MapEditor editor;
-    editor.group.Waypoints[0] = {800, 800, 0, true};
-    editor.group.Waypoints[14] = {800, 800, 0, true};
-    editor.map.LoadWaypointMap(editor.group);
+    editor.group().Waypoints[0] = {800, 800, 0, true};
+    editor.group().Waypoints[14] = {800, 800, 0, true};
+    editor.reload();
     const QPoint spot = editor.canvas().MarkerPosition(0) + QPoint(2, 2);
     QCOMPARE(editor.canvas().MarkerPosition(14), editor.canvas().MarkerPosition(0));
 
@@ -428,7 +441,7 @@ class WaypointMapTest : public QObject {
     QStringList offered;
     for (QAction* item : menu.actions()) offered << item->text();
     QCOMPARE(offered, (QStringList{"Briefing", "Start Pos 1"}));
-    QVERIFY(!editor.modified);
+    QVERIFY(!editor.modified());
     menu.actions()[1]->trigger();
     menu.close();
 
@@ -437,21 +450,21 @@ class WaypointMapTest : public QObject {
     editor.drag(spot, {spot + QPoint(10, 10)}, spot + QPoint(30, 20));
     QCOMPARE(editor.canvas().MarkerPosition(0), briefing + QPoint(30, 20));
     QCOMPARE(editor.canvas().MarkerPosition(14), briefing);
-    QVERIFY(editor.modified);
+    QVERIFY(editor.modified());
   }
 
   void otherGroupsAreDrawnDimInTheirIffColoursUntilSwitchedOff() {
     MapEditor editor;
     editor.hideGroup();
-    editor.mission.GroupCount = 3;
+    editor.mission().GroupCount = 3;
     for (int g = 0; g < 3; ++g) {
-      editor.mission.GroupTable[size_t(g)].Iff = uint8_t(g == 1 ? 0 : 1);
-      editor.mission.GroupTable[size_t(g)].Name = "G" + std::to_string(g);
+      editor.mission().GroupTable[size_t(g)].Iff = uint8_t(g == 1 ? 0 : 1);
+      editor.mission().GroupTable[size_t(g)].Name = "G" + std::to_string(g);
     }
     // Group 1 (Rebel) starts at (0.5, 0.5) and flies to (3.5, 0.5); group 0 is the current one.
-    editor.mission.GroupTable[1].Waypoints[0] = {80, 80, 0, true};
-    editor.mission.GroupTable[1].Waypoints[4] = {557, 80, 0, true};
-    editor.mission.GroupTable[0].Waypoints[0] = {-800, -800, 0, true};
+    editor.mission().GroupTable[1].Waypoints[0] = {80, 80, 0, true};
+    editor.mission().GroupTable[1].Waypoints[4] = {557, 80, 0, true};
+    editor.mission().GroupTable[0].Waypoints[0] = {-800, -800, 0, true};
     editor.canvas().update();
     QVERIFY(editor.button("SBAllGroups").isChecked());
     QCOMPARE(editor.button("SBAllGroups").text(), QString("All Groups"));
@@ -480,10 +493,10 @@ class WaypointMapTest : public QObject {
   void aClickOnAnotherGroupsStartChoosesItAndADragThereOnlyPans() {
     MapEditor editor;
     editor.hideGroup();
-    editor.mission.GroupCount = 2;
-    editor.mission.GroupTable[1].Waypoints[0] = {80, 80, 0, true};
-    const orlu::store::MissionTables others = editor.mission;
-    const TGroupRecord original = editor.group;
+    editor.mission().GroupCount = 2;
+    editor.mission().GroupTable[1].Waypoints[0] = {80, 80, 0, true};
+    const orlu::store::MissionTables others = editor.mission();
+    const TGroupRecord original = editor.group();
     editor.click(QPoint(232, 144));
     QCOMPARE(editor.chosen, std::vector<int>{1});
     editor.chosen.clear();
@@ -491,21 +504,185 @@ class WaypointMapTest : public QObject {
     QVERIFY(editor.chosen.empty());
     QCOMPARE(editor.map.View().OriginX, -12.0);
     QCOMPARE(editor.canvas().OtherStartMarkers()[0].Box.topLeft(), QPoint(250, 162));
-    QVERIFY(editor.map.StoreWaypointMap(editor.group).ok());
-    QCOMPARE(editor.group, original);
-    QVERIFY(editor.mission.GroupTable[1] == others.GroupTable[1]);
-    QVERIFY(!editor.modified);
+    QCOMPARE(editor.group(), original);
+    QVERIFY(editor.mission().GroupTable[1] == others.GroupTable[1]);
+    QVERIFY(!editor.modified());
   }
 
   void commandsWithoutAGroupOnlyChangeTheView() {
     MapEditor editor;
     editor.hasGroup = false;
+    editor.reload();
     editor.button("Bzi").click();
     editor.button("BLf").click();
     QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(40));
     QCOMPARE(editor.map.View().OriginX, -6.5);  // zoomed in about the centre (X = 0), then one unit left
-    QCOMPARE(editor.group, SpreadGroup());
+    QCOMPARE(editor.group(), SpreadGroup());
     QVERIFY(editor.errors.empty());
+  }
+
+  // The centre button puts display point (0, 0) in the middle of the map at the normal zoom,
+  // whatever the map's size.
+  void centringPutsTheOriginInTheMiddleOfAMapOfAnySize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("440 x 312") << QSize(440, 312);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    QTest::newRow("odd, small") << QSize(201, 97);
+  }
+  void centringPutsTheOriginInTheMiddleOfAMapOfAnySize() {
+    QFETCH(QSize, size);
+    MapEditor editor;
+    editor.map.PMap().setFixedSize(size);
+    QTRY_COMPARE(editor.canvas().PlacedHeight(), size.height());
+    editor.button("Bzi").click();
+    editor.button("BLf").click();
+    editor.button("BCn").click();
+    QCOMPARE(editor.map.View().PixelsPerUnit, int16_t(20));
+    const orlu::waypoints::MarkerPlace origin =
+        orlu::waypoints::GroupToMarker(editor.map.View(), {0, 0}, size.height());
+    QVERIFY(std::abs(origin.Left - size.width() / 2) <= 1);
+    QVERIFY(std::abs(origin.Top - size.height() / 2) <= 1);
+    const orlu::waypoints::DisplayPoint middle =
+        orlu::waypoints::PixelToDisplay(editor.map.View(), size.width() / 2, size.height() / 2, size.height());
+    QVERIFY(std::abs(middle.X) <= 0.05 && std::abs(middle.V) <= 0.05);
+    QCOMPARE(editor.group(), SpreadGroup());
+  }
+
+  // Fit (the button, or the key F on the map) zooms and pans so that every enabled position of the
+  // group shown, and of every group while all are shown, lies on the map with its marker.
+  void fitShowsEveryEnabledPosition_data() {
+    QTest::addColumn<bool>("allGroups");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the group, button") << false << false << QSize(440, 312);
+    QTest::newRow("the group, key F") << false << true << QSize(440, 312);
+    QTest::newRow("all groups, button") << true << false << QSize(440, 312);
+    QTest::newRow("all groups, key F, large map") << true << true << QSize(1500, 900);
+    QTest::newRow("all groups, small map") << true << false << QSize(300, 240);
+  }
+  void fitShowsEveryEnabledPosition() {
+    QFETCH(bool, allGroups);
+    QFETCH(bool, byKey);
+    QFETCH(QSize, size);
+    MapEditor editor;
+    editor.mission().GroupCount = 3;
+    editor.mission().GroupTable[1].Waypoints[0] = {-20000, 15000, 0, true};  // far up and left
+    editor.mission().GroupTable[1].Waypoints[4] = {-19000, 16000, 0, true};
+    editor.mission().GroupTable[2].Waypoints[13] = {9000, -12000, 0, true};
+    editor.mission().GroupTable[2].Waypoints[12] = {32000, 32000, 0, false};  // switched off: not fitted
+    editor.group().Waypoints[3].Enabled = false;
+    editor.group().Waypoints[3].X = -32000;
+    editor.reload();
+    const orlu::store::MissionTables before = editor.mission();
+    editor.map.PMap().setFixedSize(size);
+    QTRY_COMPARE(editor.canvas().PlacedHeight(), size.height());
+    if (editor.button("SBAllGroups").isChecked() != allGroups) editor.button("SBAllGroups").click();
+    if (byKey) {
+      editor.canvas().setFocus();
+      QTest::keyClick(&editor.canvas(), Qt::Key_F);
+    } else {
+      editor.button("BFit").click();
+    }
+    const orlu::waypoints::MapView view = editor.map.View();
+    QVERIFY(view.PixelsPerUnit >= 1 && view.PixelsPerUnit <= orlu::waypoints::kMaxFitPixelsPerUnit);
+    const QRect map = editor.canvas().rect();
+    int fitted = 0;
+    for (int g = 0; g < (allGroups ? 3 : 1); ++g) {
+      for (int slot = 0; slot < kSlotCount; ++slot) {
+        const TWaypoint& w = editor.mission().GroupTable[size_t(g)].Waypoints[size_t(slot)];
+        if (!w.Enabled) continue;
+        const orlu::waypoints::MarkerPlace place = orlu::waypoints::GroupToMarker(view, {w.X, w.Y}, size.height());
+        const QRect marker(place.Left, place.Top, g == 0 ? editor.canvas().Marker(slot).width() : 7, 12);
+        QVERIFY2(map.contains(marker), qPrintable(QString("group %1 slot %2").arg(g).arg(slot)));
+        ++fitted;
+      }
+    }
+    QVERIFY(fitted > 0);
+    // As close as it fits: the next step in would not hold them (unless the closest fit is reached).
+    if (view.PixelsPerUnit < orlu::waypoints::kMaxFitPixelsPerUnit && size.width() >= 400) {
+      const std::vector<orlu::waypoints::PlanePoint> points = editor.canvas().FitPoints();
+      double spanX = 0;
+      double spanV = 0;
+      for (const auto& a : points)
+        for (const auto& b : points) {
+          spanX = std::max(spanX, std::abs(a.X - b.X) / orlu::waypoints::CoordinateScale);
+          spanV = std::max(spanV, std::abs(a.V - b.V) / orlu::waypoints::CoordinateScale);
+        }
+      const int closer =
+          view.ZoomDenominator > 1 ? 20 * view.ZoomNumerator / (view.ZoomDenominator / 2) : 20 * view.ZoomNumerator * 2;
+      QVERIFY(spanX * closer > size.width() - 60 || spanV * closer > size.height() - 30);
+    }
+    QVERIFY(editor.mission() == before);
+    QCOMPARE(editor.steps(), 0);
+  }
+
+  // Names of other groups whose starts lie close together are not drawn over one another: the
+  // ones left out show as a tooltip over their marker.
+  void theOtherGroupsNamesDoNotOverlap() {
+    MapEditor editor;
+    editor.hideGroup();
+    editor.mission().GroupCount = 6;
+    for (int g = 1; g < 6; ++g) {
+      TGroupRecord& other = editor.mission().GroupTable[size_t(g)];
+      other.Name = "Group" + std::to_string(g);
+      other.Waypoints[0] = {int16_t(80 + 16 * g), int16_t(80 + 8 * g), 0, true};  // a pixel or two apart
+    }
+    editor.mission().GroupTable[5].Waypoints[0] = {1600, -800, 0, true};  // alone
+    editor.canvas().update();
+    const std::vector<MapCanvas::OtherLabel> labels = editor.canvas().OtherGroupLabels();
+    QCOMPARE(labels.size(), size_t(5));
+    int shown = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+      if (!labels[i].Shown) continue;
+      ++shown;
+      for (size_t j = i + 1; j < labels.size(); ++j)
+        QVERIFY2(!labels[j].Shown || !labels[i].Box.intersects(labels[j].Box), qPrintable(labels[i].Text));
+    }
+    QVERIFY(shown >= 2 && shown < 5);
+    const auto hidden = std::find_if(labels.begin(), labels.end(), [](const auto& label) { return !label.Shown; });
+    QVERIFY(hidden != labels.end());
+    // Hovering its marker shows it.
+    const QPoint at = hidden->Marker.center();
+    QTest::mouseMove(&editor.canvas(), at);
+    QHelpEvent help(QEvent::ToolTip, at, editor.canvas().mapToGlobal(at));
+    QApplication::sendEvent(&editor.canvas(), &help);
+    QTRY_COMPARE(QToolTip::text(), hidden->Text);
+    QToolTip::hideText();
+  }
+
+  // A position switched by a tool other than the menu (setChecked, trigger) is an edit; two are
+  // two steps.
+  void twoSwitchesOfAPopwayItemByAProgramAreTwoSteps() {
+    MapEditor editor;
+    QAction& item = editor.map.PopwayItem(9);
+    item.setChecked(false);
+    QVERIFY(!editor.group().Waypoints[9].Enabled);
+    QVERIFY(!editor.canvas().MarkerShown(9));
+    item.setChecked(true);
+    QVERIFY(editor.group().Waypoints[9].Enabled);
+    QCOMPARE(editor.steps(), 2);
+    editor.document->Undo();
+    QVERIFY(!editor.map.PopwayItem(9).isChecked());
+    QVERIFY(!editor.canvas().MarkerShown(9));
+  }
+
+  // A change of the group shown made elsewhere (the table, an undo) moves its marker; a map not
+  // shown follows when it is shown.
+  void followsTheDocument() {
+    MapEditor editor;
+    editor.document->EditGroup(0, "Move", [](TGroupRecord& g) {
+      g.Waypoints[4].X = 0;
+      g.Waypoints[4].Y = 0;
+    });
+    QCOMPARE(editor.canvas().MarkerPosition(4), QPoint(220, 152));
+    editor.map.hide();
+    editor.document->EditGroup(0, "Off", [](TGroupRecord& g) { g.Waypoints[4].Enabled = false; });
+    QVERIFY(editor.map.PopwayItem(4).isChecked());
+    editor.map.show();
+    QVERIFY(!editor.map.PopwayItem(4).isChecked());
+    QVERIFY(!editor.canvas().MarkerShown(4));
+    editor.document->Undo();
+    QVERIFY(editor.canvas().MarkerShown(4));
   }
 };
 

@@ -1,5 +1,5 @@
-// The waypoint table: what a group shows, what typing and clicking store, the failure messages
-// with their partial store, and the change mark.
+// The waypoint table: what a group shows, what typing and clicking write into the mission document
+// and when, the texts it refuses, and how it follows the document.
 #include "waypoints/waypoint_table.h"
 
 #include <QCheckBox>
@@ -12,6 +12,9 @@
 #include <array>
 #include <string>
 
+#include "shell/mission_document.h"
+#include "store/mission_store.h"
+#include "waypoints/coordinates.h"
 #include "waypoints/waypoint_slots.h"
 
 using orlu::store::TGroupRecord;
@@ -23,7 +26,7 @@ using orlu::waypoints::WaypointTable;
 namespace {
 
 // A group whose every coordinate is different and odd enough that the two-decimal display loses
-// precision: storing the display form back would move them all.
+// precision: writing the display form back would move them all.
 TGroupRecord OddGroup() {
   TGroupRecord group;
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -33,29 +36,47 @@ TGroupRecord OddGroup() {
   return group;
 }
 
+// A mission of two groups in a document, and the table showing group 0.
 struct Editor {
-  orlu::shell::ModifiedState changes;
-  bool modified = false;
-  int marks = 0;
-  WaypointTable table{changes};
-  Editor() {
-    QObject::connect(&changes, &orlu::shell::ModifiedState::modifiedChanged, [this](bool value) {
-      modified = value;
-      ++marks;
-    });
+  orlu::store::MissionStore store;
+  std::unique_ptr<orlu::shell::MissionDocument> document;
+  QStringList errors;
+  std::unique_ptr<WaypointTable> table;
+
+  explicit Editor(const TGroupRecord& group = OddGroup()) {
+    store.Tables().GroupCount = 2;
+    store.Tables().GroupTable[0] = group;
+    store.Tables().GroupTable[1] = OddGroup();
+    store.SetCurrentGroup(0);
+    document = std::make_unique<orlu::shell::MissionDocument>(store);
+    table = std::make_unique<WaypointTable>(*document, [this](const QString& message) { errors << message; });
+    QObject::connect(document.get(), &orlu::shell::MissionDocument::changed, table.get(),
+                     [this](const orlu::shell::DocumentChange& change) { table->DocumentChanged(change); });
+    table->LoadWaypointTable(0);
+  }
+  TGroupRecord& group() { return store.Tables().GroupTable[0]; }
+  int steps() const { return document->History().count(); }
+  void show() {
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
   }
 };
 
-// Types into a cell as a user does: select it, open its editor, type, press Return.
-void TypeInto(QTableWidget& grid, QTableWidgetItem& cell, const QString& text) {
+// Types into a cell as a user does: select it, open its editor, type, and (unless told not to)
+// press Return. The editor, still open when it is not closed.
+QLineEdit* TypeInto(QTableWidget& grid, QTableWidgetItem& cell, const QString& text, bool close = true) {
   grid.setCurrentItem(&cell);
   grid.editItem(&cell);
-  auto* editor = grid.viewport()->findChild<QLineEdit*>();
-  QVERIFY(editor != nullptr);
+  QLineEdit* editor = nullptr;
+  for (auto* candidate : grid.viewport()->findChildren<QLineEdit*>())
+    if (candidate->isVisible()) editor = candidate;
+  if (editor == nullptr) return nullptr;
   editor->selectAll();
   QTest::keyClicks(editor, text);
+  if (!close) return editor;
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();  // the view commits the editor's text from its event queue
+  return nullptr;
 }
 
 }  // namespace
@@ -68,7 +89,7 @@ class WaypointTableTest : public QObject {
 
   void buildsTheGridsAndBoxesOfTheDesign() {
     Editor editor;
-    WaypointTable& table = editor.table;
+    WaypointTable& table = *editor.table;
     for (QTableWidget* grid : {&table.Grid1(), &table.Grid2()}) {
       QCOMPARE(grid->columnCount(), 3);
       QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("X"));
@@ -111,15 +132,14 @@ class WaypointTableTest : public QObject {
   }
 
   void showsStoredValuesInTheirRows() {
-    Editor editor;
     TGroupRecord group;
     group.Waypoints[0] = {160, -160, 0, true};
     group.Waypoints[12] = {32767, -32768, 2, false};
     group.Waypoints[4] = {1, 0, 0, true};
     group.Waypoints[14] = {0, 0, 0, true};
-    editor.table.LoadWaypointTable(group);
-    QTableWidget& grid1 = editor.table.Grid1();
-    QTableWidget& grid2 = editor.table.Grid2();
+    Editor editor(group);
+    QTableWidget& grid1 = editor.table->Grid1();
+    QTableWidget& grid2 = editor.table->Grid2();
     QCOMPARE(grid1.item(0, 0)->text(), QString(" 1.01"));
     QCOMPARE(grid1.item(0, 1)->text(), QString("-1.01"));
     QCOMPARE(grid1.item(0, 2)->text(), QString(" 0.00"));
@@ -127,217 +147,178 @@ class WaypointTableTest : public QObject {
     QCOMPARE(grid1.item(4, 1)->text(), QString("-205.88"));
     QCOMPARE(grid1.item(4, 2)->text(), QString(" 0.01"));
     QCOMPARE(grid2.item(0, 0)->text(), QString(" 0.01"));  // waypoint 1
-    QVERIFY(editor.table.findChild<QCheckBox*>("Start1")->isChecked());
-    QVERIFY(!editor.table.findChild<QCheckBox*>("Rend")->isChecked());
-    QVERIFY(editor.table.findChild<QCheckBox*>("Brief2")->isChecked());
-    QCOMPARE(editor.marks, 0);
+    QVERIFY(editor.table->findChild<QCheckBox*>("Start1")->isChecked());
+    QVERIFY(!editor.table->findChild<QCheckBox*>("Rend")->isChecked());
+    QVERIFY(editor.table->findChild<QCheckBox*>("Brief2")->isChecked());
+    QVERIFY(!editor.document->ModifiedFlag());
+    QCOMPARE(editor.steps(), 0);
   }
 
-  void storingWithoutEditsKeepsEveryStoredValue() {
+  // Loading, reloading and tidying the grids write nothing: every odd value stays.
+  void showingAndTidyingWriteNothing() {
     Editor editor;
-    const TGroupRecord original = OddGroup();
-    editor.table.LoadWaypointTable(original);
-    editor.table.grid1Click();  // tidying the loaded texts changes none of them
-    editor.table.grid2Click();
-    TGroupRecord stored = original;
-    QVERIFY(editor.table.StoreWaypointTable(stored).ok());
-    QCOMPARE(stored, original);
-    QCOMPARE(editor.marks, 0);
+    editor.show();
+    const TGroupRecord original = editor.group();
+    editor.table->grid1Click();
+    editor.table->grid2Click();
+    editor.table->LoadWaypointTable(1);
+    editor.table->LoadWaypointTable(0);
+    QCOMPARE(editor.group(), original);
+    QCOMPARE(editor.steps(), 0);
+    QVERIFY(!editor.document->ModifiedFlag());
   }
 
-  void storesWhatWasTyped_data() {
+  // A cell's edit ends with Return: a position the file holds is one step; anything else is refused
+  // with its reason, and the stored value stays.
+  void anEditEndingIsWrittenOrRefused_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("tidyFirst");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("stored");
-    QTest::newRow("one") << "1" << false << "1" << 159;
-    QTest::newRow("one tidied") << "1" << true << " 1.00" << 159;
-    QTest::newRow("tiny negative") << "-0.004" << false << "-0.004" << 0;
-    QTest::newRow("display form") << " 1.01" << false << " 1.01" << 160;
-    QTest::newRow("three hundred tidied") << "300" << true << "300.00" << -1;
+    QTest::addColumn<int>("stored");  // -1: refused, the value kept
+    QTest::addColumn<QString>("error");
+    QTest::newRow("one") << "1" << 159 << "";
+    QTest::newRow("tiny negative") << "-0.004" << 0 << "";
+    QTest::newRow("the shown text typed back") << "shown" << -2 << "";
+    QTest::newRow("beyond the stored range")
+        << "300" << -1 << "Range check error: a waypoint lies between -205.88 and 205.87";
+    QTest::newRow("below the stored range")
+        << "-205.9" << -1 << "Range check error: a waypoint lies between -205.88 and 205.87";
+    QTest::newRow("a word") << "abc" << -1 << "'abc' is not a valid floating point value";
+    QTest::newRow("a blank") << " " << -1 << "' ' is not a valid floating point value";
   }
 
-  void storesWhatWasTyped() {
+  void anEditEndingIsWrittenOrRefused() {
     QFETCH(QString, typed);
-    QFETCH(bool, tidyFirst);
-    QFETCH(QString, shown);
     QFETCH(int, stored);
+    QFETCH(QString, error);
     Editor editor;
-    editor.table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor.table));
-    TGroupRecord group = OddGroup();
-    editor.table.LoadWaypointTable(group);
-    QTableWidgetItem& cell = editor.table.Cell(13, 1);  // hyperspace Y
-    TypeInto(editor.table.Grid1(), cell, typed);
-    QCOMPARE(cell.text(), typed);
-    QVERIFY(editor.modified);
-    if (tidyFirst) editor.table.grid1Click();
-    QCOMPARE(cell.text(), shown);
-    TGroupRecord expected = group;
-    const orlu::Result<void> result = editor.table.StoreWaypointTable(group);
+    editor.show();
+    const TGroupRecord original = editor.group();
+    QTableWidgetItem& cell = editor.table->Cell(13, 1);  // hyperspace Y
+    const QString shown = cell.text();
+    TypeInto(editor.table->Grid1(), cell, typed == "shown" ? shown : typed);
+    TGroupRecord expected = original;
+    if (stored >= 0) expected.Waypoints[13].Y = int16_t(stored);
+    QCOMPARE(editor.group(), expected);
+    QCOMPARE(editor.steps(), stored >= 0 ? 1 : 0);
+    QCOMPARE(editor.document->ModifiedFlag(), stored >= 0);
+    QCOMPARE(editor.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+    // The cell shows the value the group holds.
+    QCOMPARE(cell.text(), stored >= 0 && stored != -2
+                              ? QString::fromStdString(orlu::waypoints::FormatCoordinate(expected.Waypoints[13].Y, '.'))
+                              : shown);
+    // After the refusal everything goes on: the save's bytes would be the stored ones.
     if (stored < 0) {
-      QVERIFY(!result.ok());
-      QCOMPARE(QString::fromStdString(result.error().message), QString("Range check error"));
-      return;
+      TypeInto(editor.table->Grid1(), cell, "2");
+      QCOMPARE(editor.group().Waypoints[13].Y, int16_t(318));
     }
-    QVERIFY(result.ok());
-    expected.Waypoints[13].Y = int16_t(stored);
-    QCOMPARE(group, expected);
   }
 
-  void textStillBeingTypedIsInTheCell() {
-    // A save or a group change can come while the cell's editor is open (a toolbar button, F2):
-    // the cell already holds what was typed, and typing has marked the mission changed.
+  // What is being typed is in the group at every keystroke, so a save or a group change while the
+  // editor is open finds it; a text that is no position yet leaves the value the cell showed.
+  // Escape takes the edit back, and the whole edit is one step.
+  void textBeingTypedIsInTheGroupAndEscapeTakesItBack() {
     Editor editor;
-    editor.table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor.table));
-    TGroupRecord group = OddGroup();
-    const TGroupRecord original = group;
-    editor.table.LoadWaypointTable(group);
-    QTableWidget& grid2 = editor.table.Grid2();
-    QTableWidgetItem& cell = editor.table.Cell(7, 0);  // waypoint 4 X
-    grid2.setCurrentItem(&cell);
-    grid2.editItem(&cell);
-    auto* line = grid2.viewport()->findChild<QLineEdit*>();
+    editor.show();
+    const TGroupRecord original = editor.group();
+    QTableWidget& grid2 = editor.table->Grid2();
+    QTableWidgetItem& cell = editor.table->Cell(7, 0);  // waypoint 4 X
+    QLineEdit* line = TypeInto(grid2, cell, "12", false);
     QVERIFY(line != nullptr);
-    line->selectAll();
-    QTest::keyClicks(line, "12");
-    QVERIFY(editor.modified);
-    QCOMPARE(cell.text(), QString("12"));
+    QCOMPARE(editor.group().Waypoints[7].X, int16_t(1909));
+    QVERIFY(editor.document->ModifiedFlag());
     // Typing in the middle keeps the cursor where it is.
     line->setCursorPosition(1);
     QTest::keyClicks(line, "50");
     QCOMPARE(line->text(), QString("1502"));
-    QCOMPARE(cell.text(), QString("1502"));
-    line->setText("2");  // not typed: only keystrokes reach the cell
-    QCOMPARE(cell.text(), QString("1502"));
-    QTest::keyClick(line, Qt::Key_Backspace);
-    QTest::keyClicks(line, "3");
-    QCOMPARE(cell.text(), QString("3"));
-    QVERIFY(grid2.viewport()->findChild<QLineEdit*>()->isVisible());
-    QVERIFY(editor.table.StoreWaypointTable(group).ok());
-    TGroupRecord expected = original;
-    expected.Waypoints[7].X = 477;
-    QCOMPARE(group, expected);
-
-    // Escape gives the cell back the text it had when editing began.
-    QTableWidgetItem& other = editor.table.Cell(8, 1);  // waypoint 5 Y
-    const QString before = other.text();
-    grid2.setCurrentItem(&other);
-    grid2.editItem(&other);
-    QCoreApplication::processEvents();
-    line = nullptr;
-    for (auto* candidate : grid2.viewport()->findChildren<QLineEdit*>()) {
-      if (candidate->isVisible()) line = candidate;
-    }
-    QVERIFY(line != nullptr);
     line->selectAll();
-    QTest::keyClicks(line, "9");
-    QCOMPARE(other.text(), QString("9"));
+    QTest::keyClicks(line, "-");
+    QCOMPARE(editor.group().Waypoints[7].X, original.Waypoints[7].X);
+    QTest::keyClicks(line, "3");
+    QCOMPARE(editor.group().Waypoints[7].X, int16_t(-477));
     QTest::keyClick(line, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    QCOMPARE(other.text(), before);
-    QVERIFY(editor.table.StoreWaypointTable(group).ok());
-    QCOMPARE(group, expected);
+    QCOMPARE(editor.group(), original);
+    QCOMPARE(cell.text(), QString::fromStdString(orlu::waypoints::FormatCoordinate(original.Waypoints[7].X, '.')));
+    QCOMPARE(editor.steps(), 0);
+    QVERIFY(!editor.document->ModifiedFlag());
 
-    // A load while the editor is open shows the loaded text in it, and Escape keeps that text.
-    grid2.editItem(&other);
+    // Typed and ended: one step, which Undo takes back whole.
+    line = TypeInto(grid2, cell, "-2.5", false);
+    QTest::keyClick(line, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    for (auto* candidate : grid2.viewport()->findChildren<QLineEdit*>()) {
-      if (candidate->isVisible()) line = candidate;
-    }
-    QTest::keyClicks(line, "8");
-    TGroupRecord next = OddGroup();
-    next.Waypoints[8].Y = 1600;
-    editor.table.LoadWaypointTable(next);
-    QCOMPARE(line->text(), QString("10.05"));
-    QTest::keyClick(line, Qt::Key_Escape);
-    QCoreApplication::processEvents();
-    QCOMPARE(other.text(), QString("10.05"));
-    const TGroupRecord loaded = next;
-    QVERIFY(editor.table.StoreWaypointTable(next).ok());
-    QCOMPARE(next, loaded);
+    QCOMPARE(editor.group().Waypoints[7].X, int16_t(-397));
+    QCOMPARE(editor.steps(), 1);
+    editor.document->Undo();
+    QCOMPARE(editor.group(), original);
+    QCOMPARE(cell.text(), QString::fromStdString(orlu::waypoints::FormatCoordinate(original.Waypoints[7].X, '.')));
   }
 
-  void aWordStopsTheStoreUntilTheGridIsClicked() {
+  // A program (an accessibility tool) putting a text into a cell makes an edit that ends at once.
+  void aTextPutIntoACellByAProgramIsOneStep() {
     Editor editor;
-    const TGroupRecord original = OddGroup();
-    editor.table.LoadWaypointTable(original);
-    editor.table.Cell(1, 0).setText("2");     // start 2 X, stored before the word
-    editor.table.Cell(13, 1).setText("abc");  // hyperspace Y
-    editor.table.Cell(13, 2).setText("1");    // hyperspace Z, after the word
-    editor.table.Cell(5, 0).setText("3");     // waypoint 2 X, in grid2, after the word
-    editor.table.CheckBox(2).click();         // a flag: stored only after every coordinate
-    TGroupRecord group = original;
-    const orlu::Result<void> failed = editor.table.StoreWaypointTable(group);
-    QVERIFY(!failed.ok());
-    QCOMPARE(QString::fromStdString(failed.error().message), QString("'abc' is not a valid floating point value"));
-    TGroupRecord partial = original;
-    partial.Waypoints[1].X = 318;
-    QCOMPARE(group, partial);
-
-    // A click on the grid turns the word into "0.0", which stores as 0; now everything goes in.
-    QTest::mouseClick(editor.table.Grid1().viewport(), Qt::LeftButton, {},
-                      editor.table.Grid1().visualItemRect(&editor.table.Cell(0, 2)).center());
-    QCOMPARE(editor.table.Cell(13, 1).text(), QString("0.0"));
-    QCOMPARE(editor.table.Cell(13, 2).text(), QString(" 1.00"));
-    QVERIFY(editor.table.StoreWaypointTable(group).ok());
-    partial.Waypoints[13].Y = 0;
-    partial.Waypoints[13].Z = 159;
-    partial.Waypoints[5].X = 477;
-    partial.Waypoints[2].Enabled = !original.Waypoints[2].Enabled;
-    QCOMPARE(group, partial);
+    editor.table->Cell(1, 0).setText("2");  // start 2 X
+    editor.table->Cell(5, 2).setText("-1,5");
+    QCOMPARE(editor.group().Waypoints[1].X, int16_t(318));
+    QCOMPARE(editor.group().Waypoints[5].Z, OddGroup().Waypoints[5].Z);
+    QCOMPARE(editor.errors, QStringList{"'-1,5' is not a valid floating point value"});
+    QCOMPARE(editor.steps(), 1);
+    QCOMPARE(editor.table->Cell(1, 0).text(), QString(" 2.00"));
   }
 
-  void keepsCoordinatesStoredElsewhereWhileTheirCellsAreUntouched() {
-    // The map stored a dragged waypoint into the group after the table was loaded: storing the
-    // table then keeps it, and applies only what was edited in the table.
+  // Each switch of a box is a step of its own, made by a click or by a program; a load is none.
+  void eachSwitchOfABoxIsAStep() {
     Editor editor;
-    TGroupRecord group = OddGroup();
-    editor.table.LoadWaypointTable(group);
-    group.Waypoints[6] = {1234, -4321, 77, false};
-    editor.table.Cell(6, 2).setText("2");
-    QVERIFY(editor.table.StoreWaypointTable(group).ok());
-    QCOMPARE(group.Waypoints[6], (TWaypoint{1234, -4321, 318, false}));
-    // A second store does not apply the same edit again over a newer value.
-    group.Waypoints[6].Z = 5;
-    QVERIFY(editor.table.StoreWaypointTable(group).ok());
-    QCOMPARE(group.Waypoints[6].Z, int16_t(5));
+    editor.show();
+    QCheckBox& brief = *editor.table->findChild<QCheckBox*>("Brief2");
+    const bool on = editor.group().Waypoints[14].Enabled;
+    QCOMPARE(brief.isChecked(), on);
+    QTest::mouseClick(&brief, Qt::LeftButton, {}, QPoint(8, brief.height() / 2));
+    QCOMPARE(editor.group().Waypoints[14].Enabled, !on);
+    brief.click();
+    QCOMPARE(editor.group().Waypoints[14].Enabled, on);
+    brief.setChecked(!on);
+    brief.setChecked(on);
+    QCOMPARE(editor.steps(), 4);
+    QCOMPARE(editor.document->History().undoText(), QString("Briefing"));
+    editor.document->Undo();
+    QCOMPARE(brief.isChecked(), !on);
+    QCOMPARE(editor.group().Waypoints[14].Enabled, !on);
+
+    editor.table->LoadWaypointTable(1);
+    editor.table->LoadWaypointTable(0);
+    QCOMPARE(editor.steps(), 4);
   }
 
-  void checkBoxesMarkTheMissionChangedButLoadingDoesNot() {
+  // A change of the group shown made elsewhere is shown at once; a table not shown shows it when
+  // it is shown. A change of another group leaves the cells alone.
+  void followsTheDocument() {
     Editor editor;
-    TGroupRecord group;
-    group.Waypoints[14].Enabled = true;
-    editor.table.LoadWaypointTable(group);
-    QCOMPARE(editor.marks, 0);
-    QCheckBox* brief = editor.table.findChild<QCheckBox*>("Brief2");
-    QVERIFY(brief->isChecked());
-    brief->click();
-    QVERIFY(editor.modified);
-    QVERIFY(editor.table.StoreWaypointTable(group).ok());
-    QVERIFY(!group.Waypoints[14].Enabled);
-
-    editor.modified = true;
-    editor.marks = 0;
-    editor.table.LoadWaypointTable(OddGroup());
-    QCOMPARE(editor.marks, 0);
+    editor.show();
+    editor.document->EditGroup(0, "Move", [](TGroupRecord& g) { g.Waypoints[12].X = 1600; });
+    QCOMPARE(editor.table->Cell(12, 0).text(), QString("10.05"));
+    editor.document->EditGroup(1, "Move", [](TGroupRecord& g) { g.Waypoints[12].X = 3200; });
+    QCOMPARE(editor.table->Cell(12, 0).text(), QString("10.05"));
+    editor.table->hide();
+    editor.document->EditGroup(0, "Tick", [](TGroupRecord& g) { g.Waypoints[1].Enabled = true; });
+    editor.show();
+    QVERIFY(editor.table->CheckBox(1).isChecked());
+    QCOMPARE(editor.steps(), 3);
   }
 
   void usesTheLocaleDecimalSeparator() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Editor editor;
     TGroupRecord group;
     group.Waypoints[0] = {160, 0, 0, true};
-    editor.table.LoadWaypointTable(group);
-    QCOMPARE(editor.table.Cell(0, 0).text(), QString(" 1,01"));
-    editor.table.Cell(0, 1).setText("1,5");
-    editor.table.Cell(0, 2).setText("x");
-    editor.table.grid1Click();
-    QCOMPARE(editor.table.Cell(0, 1).text(), QString(" 1,50"));
-    QCOMPARE(editor.table.Cell(0, 2).text(), QString("0,0"));
-    QVERIFY(editor.table.StoreWaypointTable(group).ok());
-    QCOMPARE(group.Waypoints[0], (TWaypoint{160, 238, 0, true}));
+    Editor editor(group);
+    QCOMPARE(editor.table->Cell(0, 0).text(), QString(" 1,01"));
+    editor.table->Cell(0, 1).setText("1,5");
+    editor.table->Cell(0, 2).setText("x");
+    QCOMPARE(editor.table->Cell(0, 1).text(), QString(" 1,50"));
+    QCOMPARE(editor.table->Cell(0, 2).text(), QString(" 0,00"));
+    QCOMPARE(editor.group().Waypoints[0], (TWaypoint{160, 238, 0, true}));
+    // A word tidied by a click becomes "0,0", which reads back as a number.
+    editor.table->Cell(0, 2).setText("x");
+    editor.table->grid1Click();
+    QCOMPARE(editor.table->Cell(0, 2).text(), QString(" 0,00"));
   }
 };
 
