@@ -795,8 +795,9 @@ void TXOrlu::New1Click() {
   if (EditorPage* page = Page(MainPage::Mission)) page->ShowNewMission();
   m_vocabulary.SetNewMissionNames();
   if (EditorPage* page = Page(MainPage::Briefing)) page->ShowNewMission();
-  m_xnote->setCurrentIndex(0);
+  // The tab set first: the page left and the Group page hear of it.
   m_xtab->setCurrentIndex(0);
+  m_xnote->setCurrentIndex(0);
 }
 
 void TXOrlu::Open1Click() {

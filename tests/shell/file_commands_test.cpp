@@ -39,7 +39,7 @@ QString IffName(const orlu::vocabulary::Vocabulary& vocabulary, uint8_t code) {
   return row ? QString::fromLatin1(vocabulary.IffTable()[*row].LongName) : QString();
 }
 
-// A group page whose group steps log their calls; its load step edits, as filling controls does.
+// A group page whose group steps log their calls.
 class RecordingGroupPage : public orlu::shell::GroupPage {
  public:
   RecordingGroupPage(orlu::shell::TXOrlu& window, QStringList& log)
@@ -51,10 +51,7 @@ class RecordingGroupPage : public orlu::shell::GroupPage {
   void MissionOpened() override { m_log << "group.opened"; }
 
  protected:
-  void LoadGroup(int k) override {
-    m_log << QString("group.load %1").arg(k);
-    Context().modified.SetModified(true);
-  }
+  void LoadGroup(int k) override { m_log << QString("group.load %1").arg(k); }
 
  private:
   QStringList& m_log;
@@ -136,7 +133,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(editor.StatusText(), QString("Save Cancelled"));
     QVERIFY(editor.Prompts().Asked(Kind::OpenFile).empty());
     QVERIFY(window.ModifiedFlag());
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]*"));  // unsaved changes are marked
   }
 
   void OpenAfterYesAndAFailedSaveStops() {
@@ -242,7 +239,7 @@ class FileCommandsTest : public QObject {
     } else {
       QCOMPARE(Bytes(b), bBytes);
       QCOMPARE(MissionName(editor), a);
-      QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
+      QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE*"));  // unsaved changes are marked
       QCOMPARE(editor.StatusText(), QString("Saving Mission"));
       QVERIFY(window.ModifiedFlag());
     }
@@ -260,7 +257,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(editor.Prompts().Errors().size(), 1);
     QCOMPARE(editor.StatusText(), "Saving Mission " + unreachable + "...");
     QCOMPARE(MissionName(editor), a);
-    QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
+    QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE*"));  // unsaved changes are marked
     QVERIFY(editor.SettingsText().contains("Default=" + a.toUtf8() + "\n"));
     QCOMPARE(window.DialogDirectory(), editor.Path(""));
     QVERIFY(window.ModifiedFlag());
@@ -303,7 +300,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(editor.Prompts().Errors(),
              QStringList{"Range check error: BIG.TIE: the file holds 32,002 bytes (at most 32,001)"});
     QCOMPARE(editor.StatusText(), "Loading Mission " + big + "...");
-    QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
+    QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE*"));  // the changes kept are still unsaved
     QCOMPARE(MissionName(editor), a);
     QCOMPARE(window.GroupList().count(), rows);
     QVERIFY(window.ModifiedFlag());
@@ -352,7 +349,7 @@ class FileCommandsTest : public QObject {
 
     QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).front().text,
              QString("Do you want to save changes to [untitled]?"));
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+    QCOMPARE(window.windowTitle(), QString(expectNew ? "Orlu 1.0 [untitled]" : "Orlu 1.0 [untitled]*"));
     QCOMPARE(editor.Store().Tables().FactionNames[0] == "Kept", !expectNew);
     QCOMPARE(window.ModifiedFlag(), !expectNew);
     QCOMPARE(QFileInfo(saved).isFile(), saveAsChosen);
@@ -436,10 +433,12 @@ class FileCommandsTest : public QObject {
                                "briefing.opened"}));
     QVERIFY(!window.ModifiedFlag());
 
+    // Saving writes the document; no page has anything of its own to store.
     log.clear();
-    window.SetModified(true);
+    editor.ChangeMission();
     window.Save1Click();
-    QCOMPARE(log, (QStringList{"group.store 0", "mission.store", "briefing.store"}));
+    QVERIFY(!window.ModifiedFlag());
+    QCOMPARE(log, (QStringList{"group.store", "mission.store", "briefing.store"}));
 
     log.clear();
     window.PageCommand(MainPage::Mission, 1);
@@ -447,7 +446,7 @@ class FileCommandsTest : public QObject {
     window.PageCommand(MainPage::Group, 0);
     window.SBCancelClick();
     QCOMPARE(log, (QStringList{"mission.load", "group.load 0"}));
-    QVERIFY(!window.ModifiedFlag());  // the group load edited, and the flag was restored
+    QVERIFY(!window.ModifiedFlag());
     // Discard Changes drops the edit still in the controls; what is in the history stays changed.
     window.SetModified(true);
     window.SBCancelClick();

@@ -72,7 +72,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("Save") << "Save1"
                           << "&Save Mission" << QKeySequence("F2");
     QTest::newRow("Save As") << "SaveAs1"
-                             << "Save Mission &As" << QKeySequence();
+                             << "Save Mission &As" << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
     QTest::newRow("Exit") << "Exit1"
                           << "E&xit" << QKeySequence("Ctrl+X");
     QTest::newRow("Check Mission") << "CheckMission1"

@@ -282,7 +282,7 @@ class StartupTest : public QObject {
     QCoreApplication::processEvents();
     window.FormActivate();
 
-    QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
+    QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE*"));
     QCOMPARE(MissionName(editor), a);
     QVERIFY(window.ModifiedFlag());
     QCOMPARE(editor.Prompts().Asked(orlu::test::ScriptedPrompts::Kind::Modal).size(), size_t{1});
