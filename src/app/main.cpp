@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
 
   FontLookAhead fonts;
   QApplication application(argc, argv);
-  QGuiApplication::setDesktopFileName(QStringLiteral("orlu"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orlu.Orlu"));
   QApplication::setWindowIcon(orlu::shell::ProgramIcon());
   QCommandLineParser parser;
   DescribeCommandLine(parser);
