@@ -14,6 +14,13 @@ ORLU_PACKAGES=(
   xvfb xdotool xauth
 )
 
+# What the Debian package (scripts/package) and its test need besides: CPack's DEB generator with
+# dpkg-shlibdeps, the desktop file and AppStream validators, the manual page generator and viewer,
+# and the SVG rasterizer that makes the icon sizes.
+ORLU_PACKAGE_TOOLS=(
+  dpkg-dev desktop-file-utils appstream help2man man-db librsvg2-bin
+)
+
 orlu_say() { printf '\n==> %s\n' "$*"; }
 
 orlu_die() {

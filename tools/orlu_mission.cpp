@@ -19,6 +19,7 @@
 
 #include "check_command.h"
 #include "commands.h"
+#include "orlu_version.h"
 
 namespace {
 
@@ -87,8 +88,10 @@ class StandardOutput : public std::streambuf {
 };
 
 void PrintUsage(std::ostream& stream) {
-  stream << "usage: orlu-mission COMMAND ARGUMENTS\n"
-            "       orlu-mission --help\n"
+  // The usage lines as GNU programs write them, which help2man reads into the manual's synopsis.
+  stream << "Usage: orlu-mission COMMAND ARGUMENTS\n"
+            "  or:  orlu-mission --help\n"
+            "  or:  orlu-mission --version\n"
             "commands:\n";
   for (const Command& command : kCommands)
     stream << "  " << std::left << std::setw(8) << command.name << command.help << '\n';
@@ -103,6 +106,10 @@ int Run(std::span<char*> argument, std::ostream& out) {
   const std::string_view name = argument[1];
   if (name == "--help" || name == "-h") {
     PrintUsage(out);
+    return kExitOk;
+  }
+  if (name == "--version" || name == "-V") {
+    out << "orlu-mission " ORLU_VERSION "\n";
     return kExitOk;
   }
   const auto* command =

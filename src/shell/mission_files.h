@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "orlu_version.h"
+
 namespace orlu::shell {
 
-inline constexpr const char* kApplicationTitle = "Orlu 1.1";
-inline constexpr const char* kProgramVersion = "1.02";
-inline constexpr const char* kNewMissionCaption = "Orlu 1.0 [untitled]";
+inline constexpr const char* kApplicationTitle = "Orlu " ORLU_VERSION;
+inline constexpr const char* kProgramVersion = ORLU_VERSION;
+inline constexpr const char* kNewMissionCaption = "Orlu " ORLU_VERSION " [untitled]";
 inline constexpr const char* kMissionCaptionPrefix = "Orlu - ";
 inline constexpr const char* kOpenDialogTitle = "Open Mission";     // DOpen
 inline constexpr const char* kSaveDialogTitle = "Save Mission As";  // DSave

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "orlu_version.h"
 #include "shell/group_page.h"
 #include "shell/mission_files.h"
 #include "support/editor_harness.h"
@@ -140,7 +141,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(editor.StatusText(), QString("Save Cancelled"));
     QVERIFY(editor.Prompts().Asked(Kind::OpenFile).empty());
     QVERIFY(window.ModifiedFlag());
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+    QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]"));
   }
 
   void OpenAfterYesAndAFailedSaveStops() {
@@ -356,7 +357,7 @@ class FileCommandsTest : public QObject {
 
     QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).front().text,
              QString("Do you want to save changes to [untitled]?"));
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+    QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]"));
     QCOMPARE(editor.Store().Tables().FactionNames[0] == "Kept", !expectNew);
     QCOMPARE(window.ModifiedFlag(), !expectNew);
     QCOMPARE(QFileInfo(saved).isFile(), saveAsChosen);
@@ -370,7 +371,7 @@ class FileCommandsTest : public QObject {
     orlu::shell::TXOrlu& window = editor.Window();
     window.PageCommand(MainPage::Briefing, 2);
     window.New1Click();
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+    QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]"));
     QCOMPARE(MissionName(editor), QString("[untitled]"));
     QCOMPARE(window.GroupList().count(), 0);
     QVERIFY(editor.Find<QTabWidget>("XTabGrp")->isHidden());
