@@ -510,7 +510,7 @@ void TXOrlu::FormActivate() {
   }
   // A start-up file that cannot be read leaves no mission to keep, so the editor starts a new one,
   // and the status line says why the file did not load rather than that it is loading.
-  if (startFile.isEmpty() || !QFileInfo(startFile).isFile()) {
+  if (startFile.isEmpty() || !QFileInfo::exists(startFile)) {
     New1Click();
   } else if (const Result<void> opened = OpenMission(startFile); !opened) {
     New1Click();
@@ -728,6 +728,10 @@ void TXOrlu::Open1Click() {
 
 Result<void> TXOrlu::OpenMission(const QString& fileName) {
   SetStatus(QStringLiteral("Loading Mission %1...").arg(fileName));
+  if (Result<void> regular = CheckRegularFile(fileName); !regular) {
+    ShowError(regular.error());
+    return regular;
+  }
   if (Result<void> loaded = m_store.LoadMissionFile(ToFileName(fileName)); !loaded) {
     ShowError(loaded.error());
     return loaded;

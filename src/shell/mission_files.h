@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "store/result.h"
+
 namespace orlu::shell {
 
 inline constexpr const char* kApplicationTitle = "Orlu 1.1";
@@ -23,5 +25,10 @@ inline constexpr const char* kSaveDialogTitle = "Save Mission As";  // DSave
 // asks its own) and no extension added to a typed name. Qt's own dialog is used because it matches
 // the filter without regard to letter case on every platform.
 void ConfigureMissionFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QStringList& filters);
+
+// Whether the editor opens the file: an existing path that is not a regular file (a FIFO, whose
+// read would wait for a writer, a device, a folder) is refused as "PATH is not a regular file".
+// Links are followed; a path that does not exist passes, and the load then says so.
+[[nodiscard]] Result<void> CheckRegularFile(const QString& fileName);
 
 }  // namespace orlu::shell
