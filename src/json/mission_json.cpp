@@ -567,7 +567,7 @@ Result<Json> ReadMissionJson(const std::string& path) {
   if (!bytes) {
     if (bytes.error().message == kRangeCheckError)
       return Error{"the JSON input is larger than " + std::to_string(kMaxJsonSize >> 20) + " MB"};
-    return bytes.error();
+    return store::WithFileName(bytes.error(), path);
   }
   return ParseMissionJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }

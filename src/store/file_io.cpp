@@ -45,6 +45,11 @@ class FileDescriptor {
 
 }  // namespace
 
+Error WithFileName(const Error &error, const std::string &path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return name.empty() ? error : error.Within(name);
+}
+
 Result<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return SystemError(errno);

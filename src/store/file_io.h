@@ -32,4 +32,8 @@ enum class TemporaryFile {
 [[nodiscard]] Result<void> WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                                                TemporaryFile temporary = TemporaryFile::Unnamed);
 
+// The error with the file's name (without its folder, as the caption shows it) before its detail:
+// "Is a directory: MISSION.TIE". A path without a name leaves the error as it is.
+[[nodiscard]] Error WithFileName(const Error& error, const std::string& path);
+
 }  // namespace orlu::store

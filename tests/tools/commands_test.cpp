@@ -441,15 +441,15 @@ TEST_F(OrluMission, NewWritesAMissionThatLoads) {
 TEST_F(OrluMission, FileFailuresReportTheSystemsText) {
   const std::string missing = (m_dir / "missing.tie").string();
   const std::string noFolder = (m_dir / "no" / "out.tie").string();
-  // A mission that does not load is named; a JSON input or a save is not a load.
-  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()})}) {
+  // Each names the file it could not read or write: a mission, a JSON input, a save.
+  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()}),
+                           Invoke(RunApply, {In().string(), missing, Out().string()})}) {
     EXPECT_EQ(o.status, kExitFailure);
     EXPECT_EQ(o.err, "No such file or directory: missing.tie\n");
   }
-  for (const Outcome& o : {Invoke(RunApply, {In().string(), missing, Out().string()}), Invoke(RunNew, {noFolder})}) {
-    EXPECT_EQ(o.status, kExitFailure);
-    EXPECT_EQ(o.err, "No such file or directory\n");
-  }
+  const Outcome saved = Invoke(RunNew, {noFolder});
+  EXPECT_EQ(saved.status, kExitFailure);
+  EXPECT_EQ(saved.err, "No such file or directory: out.tie\n");
   EXPECT_FALSE(fs::exists(Out()));
 }
 
