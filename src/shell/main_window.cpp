@@ -715,7 +715,7 @@ void TXOrlu::New1Click() {
 }
 
 void TXOrlu::Open1Click() {
-  SetStatus(QStringLiteral("Loading Misssion"));
+  SetStatus(QStringLiteral("Loading Mission"));
   if (!SaveChangesFirst()) return;
   const std::optional<QString> chosen = m_prompts.GetOpenFileName(
       this, FileDialogRequest{QLatin1String(kOpenDialogTitle), DialogDirectory(), MissionFileFilters()});
@@ -754,7 +754,7 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
 }
 
 OpenOutcome TXOrlu::OpenChosenMission(const QString& fileName) {
-  SetStatus(QStringLiteral("Loading Misssion"));
+  SetStatus(QStringLiteral("Loading Mission"));
   if (!SaveChangesFirst()) return OpenOutcome::Kept;
   return OpenMission(fileName) ? OpenOutcome::Opened : OpenOutcome::Failed;
 }

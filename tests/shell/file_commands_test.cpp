@@ -145,7 +145,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).front().text,
              QString("Do you want to save changes to [untitled]?"));
     QVERIFY(editor.Prompts().Asked(Kind::OpenFile).empty());
-    QCOMPARE(editor.StatusText(), QString("Loading Misssion"));
+    QCOMPARE(editor.StatusText(), QString("Loading Mission"));
     QVERIFY(window.ModifiedFlag());
   }
 
