@@ -173,7 +173,15 @@ BriefingPage::BriefingPage(shell::EditorContext& context, QTabWidget& notebook, 
 BriefingPage::~BriefingPage() = default;
 
 void BriefingPage::PageShown() {
-  if (m_built) return;
+  if (m_built) {
+    // Left, the page stored its controls; the group commands may since have renumbered or renamed
+    // the groups the highlights name, so the lines and the event shown come from the tables again.
+    const shell::KeepModifiedFlag keep(m_context.modified);
+    const auto silenced = m_quiet.Silence();
+    RefreshListLines();
+    ShowEvent(m_cursor.Current());
+    return;
+  }
   Build();
   LoadPage();
 }

@@ -337,7 +337,7 @@ void GroupEditor::InsertGroup2Click() {
     return;
   }
   m_choices.RebuildGroupPopup();
-  // An appended group moves no group, so no reference changes.
+  // Appended, it moves only the values that name no group, so that they still name none.
   store::RenumberGroupReferences(store.Tables(), at, store::RenumberDirection::Up);
   RefillList();
   if (store.CurrentGroup() == -1) store.SetCurrentGroup(0);
@@ -363,6 +363,9 @@ void GroupEditor::AddGroup1Click() {
     Report(added.error());
     return;
   }
+  // As Insert at the end: a value that named no group still names none, and deleting the group
+  // again gives it back.
+  store::RenumberGroupReferences(store.Tables(), store.CurrentGroup(), store::RenumberDirection::Up);
   m_choices.RebuildGroupPopup();
   RefillList();
   SetControlsUnbound(false);

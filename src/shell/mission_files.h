@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "orlu_version.h"
+#include "store/result.h"
 
 namespace orlu::shell {
 
@@ -25,5 +26,10 @@ inline constexpr const char* kSaveDialogTitle = "Save Mission As";  // DSave
 // asks its own) and no extension added to a typed name. Qt's own dialog is used because it matches
 // the filter without regard to letter case on every platform.
 void ConfigureMissionFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QStringList& filters);
+
+// Whether the editor opens the file: an existing path that is not a regular file (a FIFO, whose
+// read would wait for a writer, a device, a folder) is refused as "PATH is not a regular file".
+// Links are followed; a path that does not exist passes, and the load then says so.
+[[nodiscard]] Result<void> CheckRegularFile(const QString& fileName);
 
 }  // namespace orlu::shell

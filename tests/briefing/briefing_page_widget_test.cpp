@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <functional>
+#include <vector>
 
 #include "briefing/briefing_page.h"
 #include "briefing/briefing_preview_window.h"
@@ -760,6 +761,44 @@ class BriefingPageTest : public QObject {
     auto& row = p.Find<QLineEdit>(QStringLiteral("MTag2"));
     Page::Retype(row, QStringLiteral("Z"));
     QCOMPARE(preview.Script().Tags[2], std::string("Z"));
+  }
+
+  // The highlight shown in the editor is the page's until the page is left; then the group
+  // commands renumber it in the tables, and a save keeps that.
+  void highlightsFollowTheirGroupsThroughInsertAndDelete() {
+    Page p([](MissionTables& t) {
+      Fixture(t);
+      t.GroupCount = 3;
+      t.GroupTable[2].Name = "Gamma";
+      t.BriefingEvents[0] = {.Time = 0, .Code = 9, .Params = {2, 0, 0, 0}};    // Highlight 1: Gamma
+      t.BriefingEvents[1] = {.Time = 10, .Code = 16, .Params = {0, 0, 0, 0}};  // Highlight 8: Alpha
+      t.EventCount = 2;
+    });
+    QCOMPARE(p.Briefing().CurrentEvent(), 0);
+    auto savedEvents = [&] {
+      MissionStore core;
+      if (!core.LoadMissionFile(p.File().toStdString()).ok()) return std::vector<int>{};
+      const auto& e = core.Tables().BriefingEvents;
+      return std::vector<int>{e[0].Params[0], e[1].Params[0]};
+    };
+    p.Window().PageCommand(MainPage::Group, 0);
+    p.Window().GroupList().setCurrentRow(1);
+    p.Window().Actions().InsertGroup->trigger();
+    p.Save();
+    QCOMPARE(savedEvents(), (std::vector<int>{3, 0}));
+    p.Window().GroupList().setCurrentRow(3);
+    QCoreApplication::processEvents();
+    QCOMPARE(p.Editor().Store().CurrentGroup(), 3);
+    p.Window().Actions().DeleteGroup->trigger();
+    p.Save();
+    QCOMPARE(savedEvents(), (std::vector<int>{255, 0}));
+    p.Show();
+    // Shown again, the page shows the tables: the line and the group button of the event.
+    QVERIFY2(p.Line(0).endsWith(QStringLiteral("Group Index out of range")), qPrintable(p.Line(0)));
+    QCOMPARE(p.Find<ChoiceButton>(QStringLiteral("BPGrp")).Code(), 255);
+    QVERIFY(p.Line(1).endsWith(QStringLiteral("Alpha")));
+    p.Save();  // the page stores what it shows, not what it showed before
+    QCOMPARE(savedEvents(), (std::vector<int>{255, 0}));
   }
 
   void closingAfterAnEditAsks() {

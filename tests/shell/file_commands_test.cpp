@@ -1,12 +1,22 @@
 // The file commands: New, Open, Save, Save As, the close question and Discard Changes, with their
 // status texts, captions and questions, their failures, and the order in which they call the pages.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QtTest>
+#include <thread>
 
 #include "orlu_version.h"
 #include "shell/group_page.h"
@@ -29,6 +39,29 @@ QByteArray Bytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Opens the FIFO for writing and closes it at once, so that an editor that read it would get an
+// empty file and the test would fail rather than wait; released at the end if nothing read it.
+class EmptyWriter {
+ public:
+  explicit EmptyWriter(const QString& fifo) : m_fifo(QFile::encodeName(fifo)) {
+    m_thread = std::thread([this] {
+      const int fd = ::open(m_fifo.constData(), O_WRONLY);
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  ~EmptyWriter() {
+    const int reader = ::open(m_fifo.constData(), O_RDONLY | O_NONBLOCK);
+    m_thread.join();
+    if (reader >= 0) ::close(reader);
+  }
+  EmptyWriter(const EmptyWriter&) = delete;
+  EmptyWriter& operator=(const EmptyWriter&) = delete;
+
+ private:
+  QByteArray m_fifo;
+  std::thread m_thread;
+};
 
 // Question texts of the largest length in every slot: more than a mission file can hold.
 void MakeTooLargeToSave(orlu::store::MissionStore& store) {
@@ -113,7 +146,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).front().text,
              QString("Do you want to save changes to [untitled]?"));
     QVERIFY(editor.Prompts().Asked(Kind::OpenFile).empty());
-    QCOMPARE(editor.StatusText(), QString("Loading Misssion"));
+    QCOMPARE(editor.StatusText(), QString("Loading Mission"));
     QVERIFY(window.ModifiedFlag());
   }
 
@@ -313,6 +346,56 @@ class FileCommandsTest : public QObject {
     QCOMPARE(window.GroupList().count(), rows);
     QVERIFY(window.ModifiedFlag());
     QVERIFY(editor.SettingsText().contains("Default=" + a.toUtf8() + "\n"));
+  }
+
+  // A FIFO would hold the editor until something writes into it: every way of opening refuses it
+  // before reading, keeps the mission and says what the path is.
+  void EveryWayOfOpeningRefusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("File > Open") << "open";
+    QTest::newRow("a recent file") << "recent";
+    QTest::newRow("a drop") << "drop";
+    QTest::newRow("the start-up argument") << "start-up";
+  }
+
+  void EveryWayOfOpeningRefusesWhatIsNotARegularFile() {
+    QFETCH(QString, way);
+    EditorHarness editor;
+    const QString fifo = editor.Path("PIPE.TIE");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const EmptyWriter writer(fifo);
+    const QString why = fifo + " is not a regular file";
+    if (way == "start-up") {
+      orlu::shell::TXOrlu& window = editor.Started({fifo});
+      QCOMPARE(editor.StatusText(), why);
+      QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+      QCOMPARE(MissionName(editor), QString("[untitled]"));
+      return;
+    }
+    if (way == "recent") editor.WriteSettings("[Recent]\nFile1=" + fifo.toUtf8() + "\n");
+    orlu::shell::TXOrlu& window = editor.Started();
+    const QString a = editor.NewMissionFile("A.TIE");
+    QVERIFY(window.OpenMission(a));
+    if (way == "open") {
+      editor.Prompts().AnswerOpenFile(fifo);
+      window.Open1Click();
+    } else if (way == "recent") {
+      editor.Find<QAction>("Recent2")->trigger();  // below A.TIE, just opened
+    } else {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(fifo)});
+      const QPoint centre = window.rect().center();
+      QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&window, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&window, &drop);
+      QCoreApplication::processEvents();  // the drop opens from the event loop
+    }
+    QCOMPARE(editor.Prompts().Errors(), QStringList{why});
+    QCOMPARE(editor.StatusText(), "Loading Mission " + fifo + "...");
+    QCOMPARE(MissionName(editor), a);
+    QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
   }
 
   void AFailedSaveKeepsTheChangedStateAndTheOldFile() {
