@@ -63,11 +63,10 @@ nlohmann::json ProblemsJson(const std::string& name, const CheckProblems& proble
   for (const auto& problem : problems) {
     list.push_back({{"code", problem.Code},
                     {"severity", problem.Level == Severity::Error ? "error" : "warning"},
-                    {"text", json::Latin1ToUtf8(problem.Text)},
+                    {"text", json::Latin1ToUtf8(problem.Text)},  // it holds the mission's Latin-1 texts
                     {"place", PlaceJson(problem.Place)}});
   }
-  // File names are the user's bytes; JSON needs UTF-8, which the system's names almost always are.
-  return {{"file", json::Latin1ToUtf8(name)}, {"problems", std::move(list)}};
+  return {{"file", name}, {"problems", std::move(list)}};
 }
 
 int CheckFiles(const std::vector<std::string>& files, const Options& options, std::ostream& out) {
@@ -80,7 +79,7 @@ int CheckFiles(const std::vector<std::string>& files, const Options& options, st
   for (const auto& file : files) {
     if (auto loaded = store->LoadMissionFile(file); !loaded) {
       if (options.json) {
-        documents.push_back({{"file", json::Latin1ToUtf8(file)}, {"error", json::Latin1ToUtf8(loaded.error().Text())}});
+        documents.push_back({{"file", file}, {"error", loaded.error().Text()}});
       } else {
         out << file << ": " << loaded.error().Text() << '\n';
       }
@@ -95,7 +94,9 @@ int CheckFiles(const std::vector<std::string>& files, const Options& options, st
     }
     if (Fails(problems, options)) status = kFailed;
   }
-  if (options.json) out << documents.dump(2) << '\n';
+  // File names are the system's bytes, almost always UTF-8; any that are not show as U+FFFD rather
+  // than making the document invalid.
+  if (options.json) out << documents.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   return status;
 }
 

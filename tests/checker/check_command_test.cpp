@@ -240,6 +240,11 @@ TEST(CheckCommand, PrintsOneJsonDocumentOfEveryFile) {
       {{"file", missing}, {"error", LoadMessage(missing)}},
   };
   EXPECT_EQ(parsed, expected) << parsed.dump(2);
+
+  // A file name that is not UTF-8 still gives a valid document.
+  const std::string odd = (dir / "odd\xff.tie").string();
+  const nlohmann::json named = nlohmann::json::parse(Check({"--json", odd}).out);
+  EXPECT_EQ(named[0]["file"], (dir / "odd\xef\xbf\xbd.tie").string());
 }
 
 // Warnings alone pass, unless --strict; the lines of errors and warnings are the same either way.
