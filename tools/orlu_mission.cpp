@@ -41,7 +41,9 @@ constexpr Command kCommands[] = {
     {"resave", "IN OUT          load IN and save it as OUT", orlu::tool::RunResave},
     {"apply", "IN JSON OUT     load IN, replace its tables with those of JSON, save as OUT", orlu::tool::RunApply},
     {"new", "OUT             save a new mission as OUT", orlu::tool::RunNew},
-    {"check", "FILE...         list the common errors of each FILE; --correct IN OUT: correct them into OUT",
+    {"check",
+     "FILE...         list the errors and warnings of each FILE (--json: as JSON, --strict: warnings fail); "
+     "--correct IN OUT: correct them into OUT",
      orlu::tool::RunCheck},
 };
 
