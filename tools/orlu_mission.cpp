@@ -19,6 +19,7 @@
 
 #include "check_command.h"
 #include "commands.h"
+#include "diff_command.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ constexpr Command kCommands[] = {
     {"new", "OUT             save a new mission as OUT", orlu::tool::RunNew},
     {"check", "FILE...         list the common errors of each FILE; --correct IN OUT: correct them into OUT",
      orlu::tool::RunCheck},
+    {"diff", "A B             list the values and bytes that differ; --group-labels: name each group",
+     orlu::tool::RunDiff},
+    {"merge", "BASE OURS THEIRS OUT  merge three missions into OUT, or list the conflicts", orlu::tool::RunMerge},
 };
 
 // Standard output written with write(2), keeping the system's error of the first write that
