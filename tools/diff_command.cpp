@@ -54,19 +54,16 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
   }
 
-  // B's store is done with: it takes A's tables, so that only the kept bytes can differ.
-  const auto kept = CompareKeptBytes(a->bytes, before, *b->store);
+  auto kept = CompareKeptBytes(*a, *b);
   if (!kept) {
     out << "bytes outside the tables: not compared (" << kept.error().Text() << ")\n";
     return kExitFailure;
   }
-  KeptComparison shown = *kept;
   // Files that differ only where a save would lay them out alike still differ: their own bytes
   // are compared then.
-  if (changes.empty() && !shown.Differ(a->bytes.size())) shown = CompareBytes(a->bytes, b->bytes);
-  if (static_cast<size_t>(shown.length) != a->bytes.size())
-    out << "length " << a->bytes.size() << " -> " << b->bytes.size() << '\n';
-  for (const auto& [first, last] : shown.runs) out << "bytes " << first << '-' << last << " differ\n";
+  if (changes.empty() && !kept->Differ()) kept = CompareBytes(a->bytes, b->bytes);
+  if (kept->lengthsDiffer) out << "length " << a->bytes.size() << " -> " << b->bytes.size() << '\n';
+  for (const auto& [first, last] : kept->runs) out << "bytes " << first << '-' << last << " differ\n";
   return kExitFailure;
 }
 

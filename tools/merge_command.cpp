@@ -79,13 +79,10 @@ class Merger {
   std::vector<Conflict> m_conflicts;
 };
 
-// Whether `side`'s bytes outside the tables differ from `base`'s: `side`'s laid under `base`'s
-// tables. A side whose image cannot take them has changed them.
-bool KeptBytesChanged(const LoadedMission& base, const Json& baseTables, const LoadedMission& side) {
-  store::MissionStore scratch;
-  if (!scratch.LoadMissionBytes(side.bytes, side.store->MissionFileName())) return true;
-  const auto kept = CompareKeptBytes(base.bytes, baseTables, scratch);
-  return !kept || kept->Differ(base.bytes.size());
+// Whether the bytes outside the tables of `a` and `b` differ; when they cannot be compared they do.
+bool KeptBytesDiffer(const LoadedMission& a, const LoadedMission& b) {
+  const auto kept = CompareKeptBytes(a, b);
+  return !kept || kept->Differ();
 }
 
 std::string Length(const LoadedMission& mission, bool changed) {
@@ -119,12 +116,12 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
   // The bytes outside the tables come from OURS unless only THEIRS changed them, and then only
   // where both files have the same length.
   const LoadedMission* source = &ours;
-  const bool theirsChanged = KeptBytesChanged(base, baseTables, theirs);
+  const bool theirsChanged = KeptBytesDiffer(base, theirs);
   if (theirsChanged) {
-    const bool oursChanged = KeptBytesChanged(base, baseTables, ours);
+    const bool oursChanged = KeptBytesDiffer(base, ours);
     if (!oursChanged && ours.bytes.size() == theirs.bytes.size()) {
       source = &theirs;
-    } else if (!oursChanged || KeptBytesChanged(ours, oursTables, theirs)) {
+    } else if (!oursChanged || KeptBytesDiffer(ours, theirs)) {
       conflicts.push_back(
           {"bytes outside the tables", Length(base, false), Length(ours, oursChanged), Length(theirs, theirsChanged)});
     }

@@ -110,17 +110,59 @@ Result<LoadedMission> LoadMission(const std::string& file) {
   return mission;
 }
 
-Result<KeptComparison> CompareKeptBytes(const std::vector<uint8_t>& bytes, const Json& tables,
-                                        store::MissionStore& other) {
-  if (auto applied = json::ApplyJson(other, tables); !applied) return applied.error();
-  if (auto built = other.BuildImage(); !built) return built.error();
-  const auto& image = other.Image().bytes();
-  return CompareBytes(bytes, std::span(image.data(), static_cast<size_t>(other.ImageSize())));
+namespace {
+
+std::string& OverlongText(store::MissionTables& t, const store::TextLimitFault& fault) {
+  using Field = store::TextLimitFault::Field;
+  const auto i = static_cast<size_t>(fault.index);
+  if (fault.field == Field::MessageText) return t.MessageTable[i].Text;
+  if (fault.field == Field::CompletionText) return t.CompletionTexts[i];
+  return t.FactionNames[i];
+}
+
+// `tables`, those of another mission, laid over `store`'s bytes by the writer. A text over its
+// typed limit that `store` does not hold is cut to the limit, which the writer takes: the text's
+// own bytes are not compared, and both sides of a comparison lay the same cut text.
+Result<void> LayTables(store::MissionStore& store, store::MissionTables tables) {
+  for (int guard = 0; guard < 64; ++guard) {
+    const auto fault = store.FindOverlongText(tables);
+    if (!fault) break;
+    std::string& text = OverlongText(tables, *fault);
+    text.resize(std::min(text.size(), static_cast<size_t>(fault->limit)));
+  }
+  if (auto applied = json::ApplyJson(store, json::MissionToJson(tables)); !applied) return applied;
+  return store.BuildImage();
+}
+
+Result<std::unique_ptr<store::MissionStore>> Reload(const LoadedMission& mission) {
+  auto store = std::make_unique<store::MissionStore>();
+  if (auto loaded = store->LoadMissionBytes(mission.bytes, mission.store->MissionFileName()); !loaded)
+    return loaded.error();
+  return store;
+}
+
+std::span<const uint8_t> ImageOf(const store::MissionStore& store) {
+  return {store.Image().bytes().data(), static_cast<size_t>(store.ImageSize())};
+}
+
+}  // namespace
+
+Result<KeptComparison> CompareKeptBytes(const LoadedMission& a, const LoadedMission& b) {
+  // B's kept bytes under A's tables, against A's under B's tables and then A's: both then hold
+  // B's texts where B's text reaches past A's, so only bytes outside both tables can differ.
+  auto x = Reload(b);
+  if (!x) return x.error();
+  if (auto laid = LayTables(**x, a.store->Tables()); !laid) return laid.error();
+  auto y = Reload(a);
+  if (!y) return y.error();
+  if (auto laid = LayTables(**y, b.store->Tables()); !laid) return laid.error();
+  if (auto laid = LayTables(**y, a.store->Tables()); !laid) return laid.error();
+  return CompareBytes(ImageOf(**y), ImageOf(**x));
 }
 
 KeptComparison CompareBytes(std::span<const uint8_t> bytes, std::span<const uint8_t> other) {
   KeptComparison result;
-  result.length = static_cast<int>(other.size());
+  result.lengthsDiffer = bytes.size() != other.size();
   const size_t common = std::min(bytes.size(), other.size());
   for (size_t i = 0; i < common;) {
     if (bytes[i] == other[i]) {

@@ -57,19 +57,16 @@ struct LoadedMission {
 // Reads and loads FILE; a failure names the file.
 [[nodiscard]] Result<LoadedMission> LoadMission(const std::string& file);
 
-// The bytes the tables do not hold of `other`, laid by the writer under the tables `tables` of the
-// mission whose bytes are `bytes`, against those bytes.
+// How the bytes the tables do not hold of two missions compare, in the layout of the first one's
+// tables. A byte counts when it lies outside the tables of both: a text's bytes past its end are
+// outside only as far as neither side's text reaches.
 struct KeptComparison {
-  int length = 0;                         // of the laid-out mission; `bytes`' own length when equal
+  bool lengthsDiffer = false;
   std::vector<std::pair<int, int>> runs;  // first and last offset of each run of differing bytes
-  [[nodiscard]] bool Differ(size_t ownLength) const {
-    return static_cast<size_t>(length) != ownLength || !runs.empty();
-  }
+  [[nodiscard]] bool Differ() const { return lengthsDiffer || !runs.empty(); }
 };
 
-// `other` is changed: it ends up holding `tables`. Fails when its image cannot take them.
-[[nodiscard]] Result<KeptComparison> CompareKeptBytes(const std::vector<uint8_t>& bytes, const json::Json& tables,
-                                                      store::MissionStore& other);
+[[nodiscard]] Result<KeptComparison> CompareKeptBytes(const LoadedMission& a, const LoadedMission& b);
 // The same comparison of two byte strings as they are.
 [[nodiscard]] KeptComparison CompareBytes(std::span<const uint8_t> bytes, std::span<const uint8_t> other);
 
