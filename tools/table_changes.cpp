@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include "store/file_io.h"
 #include "store/layout.h"
@@ -29,55 +31,95 @@ std::string GroupLabel(const Json& group) {
   return vocabulary::CodeShortName(vocabulary::CraftTypeTable, craft.get<uint8_t>()) + " " + name.get<std::string>();
 }
 
+// Keeps the place it stands at as a stack of tokens and a path text that grow and shrink as it
+// descends, so that a pointer and a path are made only for a change.
 class Walker {
  public:
-  Walker(const CompareOptions& options, std::vector<TableChange>& changes) : m_options(options), m_changes(changes) {}
+  Walker(const CompareOptions& options, std::vector<TableChange>& changes, const Json::json_pointer& where,
+         std::string path)
+      : m_options(options), m_changes(changes), m_path(std::move(path)) {
+    std::istringstream tokens(where.to_string());
+    std::string token;
+    std::getline(tokens, token, '/');  // the empty text before the first slash
+    while (std::getline(tokens, token, '/')) m_tokens.push_back(token);
+  }
 
-  void Walk(const Json& a, const Json& b, const Json::json_pointer& where, const std::string& path) {
+  void Walk(const Json& a, const Json& b) {
     if (a.is_object() && b.is_object()) {
+      const bool top = m_tokens.empty();
       for (const auto& item : a.items()) {
-        const std::string& key = item.key();
-        if (where.empty() && IsDerivedCount(key)) continue;
-        const auto other = b.find(key);
+        if (top && IsDerivedCount(item.key())) continue;
+        const auto other = b.find(item.key());
+        Enter(item.key(), std::nullopt);
         if (other == b.end()) {
-          m_changes.push_back({TableChange::Kind::Removed, where / key, Join(path, key), &item.value(), nullptr});
-          continue;
+          Note(TableChange::Kind::Removed, &item.value(), nullptr);
+        } else {
+          Walk(item.value(), *other);
         }
-        Walk(item.value(), *other, where / key, Join(path, key));
+        Leave();
       }
       for (const auto& item : b.items()) {
-        if (!a.contains(item.key()) && !(where.empty() && IsDerivedCount(item.key())))
-          m_changes.push_back(
-              {TableChange::Kind::Added, where / item.key(), Join(path, item.key()), nullptr, &item.value()});
+        if (a.contains(item.key()) || (top && IsDerivedCount(item.key()))) continue;
+        Enter(item.key(), std::nullopt);
+        Note(TableChange::Kind::Added, nullptr, &item.value());
+        Leave();
       }
       return;
     }
     if (a.is_array() && b.is_array()) {
-      const bool groups = m_options.groupLabels && where == Json::json_pointer("/Groups");
+      const bool groups = m_options.groupLabels && m_tokens.size() == 1 && m_tokens[0] == "Groups";
       const size_t common = std::min(a.size(), b.size());
       for (size_t i = 0; i < common; ++i) {
-        std::string entry = path + "[" + std::to_string(i) + "]";
-        if (groups) entry += " (" + GroupLabel(a[i]) + ")";
-        Walk(a[i], b[i], where / i, entry);
+        Enter(i, groups ? std::optional(GroupLabel(a[i])) : std::nullopt);
+        Walk(a[i], b[i]);
+        Leave();
       }
-      for (size_t i = common; i < a.size(); ++i)
-        m_changes.push_back(
-            {TableChange::Kind::Removed, where / i, path + "[" + std::to_string(i) + "]", &a[i], nullptr});
-      for (size_t i = common; i < b.size(); ++i)
-        m_changes.push_back(
-            {TableChange::Kind::Added, where / i, path + "[" + std::to_string(i) + "]", nullptr, &b[i]});
+      for (size_t i = common; i < a.size(); ++i) {
+        Enter(i, std::nullopt);
+        Note(TableChange::Kind::Removed, &a[i], nullptr);
+        Leave();
+      }
+      for (size_t i = common; i < b.size(); ++i) {
+        Enter(i, std::nullopt);
+        Note(TableChange::Kind::Added, nullptr, &b[i]);
+        Leave();
+      }
       return;
     }
-    if (a != b) m_changes.push_back({TableChange::Kind::Changed, where, path, &a, &b});
+    if (a != b) Note(TableChange::Kind::Changed, &a, &b);
   }
 
  private:
-  static std::string Join(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
+  void Enter(const std::string& key, const std::optional<std::string>& /*label*/) {
+    m_lengths.push_back(m_path.size());
+    m_tokens.push_back(key);
+    if (!m_path.empty()) m_path += '.';
+    m_path += key;
+  }
+  void Enter(size_t index, const std::optional<std::string>& label) {
+    m_lengths.push_back(m_path.size());
+    m_tokens.push_back(std::to_string(index));
+    m_path += '[';
+    m_path += m_tokens.back();
+    m_path += ']';
+    if (label) m_path += " (" + *label + ")";
+  }
+  void Leave() {
+    m_path.resize(m_lengths.back());
+    m_lengths.pop_back();
+    m_tokens.pop_back();
+  }
+  void Note(TableChange::Kind kind, const Json* before, const Json* after) {
+    Json::json_pointer where;
+    for (const std::string& token : m_tokens) where /= token;
+    m_changes.push_back({kind, std::move(where), m_path, before, after});
   }
 
   const CompareOptions& m_options;
   std::vector<TableChange>& m_changes;
+  std::vector<std::string> m_tokens;
+  std::string m_path;
+  std::vector<size_t> m_lengths;
 };
 
 }  // namespace
@@ -85,7 +127,7 @@ class Walker {
 std::vector<TableChange> CompareTables(const Json& before, const Json& after, const CompareOptions& options,
                                        const Json::json_pointer& where, const std::string& path) {
   std::vector<TableChange> changes;
-  Walker(options, changes).Walk(before, after, where, path);
+  Walker(options, changes, where, path).Walk(before, after);
   return changes;
 }
 
@@ -120,7 +162,8 @@ std::string& OverlongText(store::MissionTables& t, const store::TextLimitFault& 
   return t.FactionNames[i];
 }
 
-// `tables`, those of another mission, laid over `store`'s bytes by the writer. A text over its
+// `tables`, those of another mission, laid over `store`'s bytes by the writer, as apply lays them:
+// groups and messages grow and shrink at the end, a changed briefing length is set. A text over its
 // typed limit that `store` does not hold is cut to the limit, which the writer takes: the text's
 // own bytes are not compared, and both sides of a comparison lay the same cut text.
 Result<void> LayTables(store::MissionStore& store, store::MissionTables tables) {
@@ -130,7 +173,21 @@ Result<void> LayTables(store::MissionStore& store, store::MissionTables tables) 
     std::string& text = OverlongText(tables, *fault);
     text.resize(std::min(text.size(), static_cast<size_t>(fault->limit)));
   }
-  if (auto applied = json::ApplyJson(store, json::MissionToJson(tables)); !applied) return applied;
+  store::MissionTables& t = store.Tables();
+  for (int last = t.GroupCount - 1; last >= tables.GroupCount; --last) {
+    store.SetCurrentGroup(last);
+    store.DeleteGroupRecord();
+  }
+  for (int last = t.MessageCount - 1; last >= tables.MessageCount; --last) store.DeleteMessageRecord(last);
+  while (t.GroupCount < tables.GroupCount) {
+    store.SetCurrentGroup(t.GroupCount);
+    if (auto inserted = store.InsertGroupRecord(); !inserted) return inserted;
+  }
+  while (t.MessageCount < tables.MessageCount) {
+    if (auto inserted = store.InsertMessageRecord(t.MessageCount); !inserted) return inserted;
+  }
+  tables.RunningTimeSet = t.RunningTimeSet || tables.RunningTime != t.RunningTime;
+  t = std::move(tables);
   return store.BuildImage();
 }
 
