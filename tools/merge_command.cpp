@@ -1,11 +1,12 @@
 // orlu-mission merge: a three-way merge of the decoded tables, value by value, with no guessing:
 // a list whose number of entries one side changed is taken whole from that side, and only when
 // the other side left it alone, since positions and group references would no longer agree.
+#include "merge_command.h"
+
 #include <string>
 #include <vector>
 
 #include "commands.h"
-#include "diff_command.h"
 #include "json/mission_json.h"
 #include "table_changes.h"
 

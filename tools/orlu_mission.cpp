@@ -20,6 +20,7 @@
 #include "check_command.h"
 #include "commands.h"
 #include "diff_command.h"
+#include "merge_command.h"
 
 namespace {
 

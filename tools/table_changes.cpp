@@ -50,7 +50,7 @@ class Walker {
       for (const auto& item : a.items()) {
         if (top && IsDerivedCount(item.key())) continue;
         const auto other = b.find(item.key());
-        Enter(item.key(), std::nullopt);
+        Enter(item.key());
         if (other == b.end()) {
           Note(TableChange::Kind::Removed, &item.value(), nullptr);
         } else {
@@ -60,7 +60,7 @@ class Walker {
       }
       for (const auto& item : b.items()) {
         if (a.contains(item.key()) || (top && IsDerivedCount(item.key()))) continue;
-        Enter(item.key(), std::nullopt);
+        Enter(item.key());
         Note(TableChange::Kind::Added, nullptr, &item.value());
         Leave();
       }
@@ -90,7 +90,7 @@ class Walker {
   }
 
  private:
-  void Enter(const std::string& key, const std::optional<std::string>& /*label*/) {
+  void Enter(const std::string& key) {
     m_lengths.push_back(m_path.size());
     m_tokens.push_back(key);
     if (!m_path.empty()) m_path += '.';
