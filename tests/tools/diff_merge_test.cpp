@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "diff_command.h"
-#include "merge_command.h"
 #include "json/mission_json.h"
+#include "merge_command.h"
 #include "store/mission_store.h"
 #include "support/test_missions.h"
 
