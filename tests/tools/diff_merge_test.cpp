@@ -333,6 +333,36 @@ TEST(MissionDiffCorpus, AValidMissionAgainstItsResaveDiffersInNothing) {
   }
 }
 
+TEST(MissionMergeCorpus, MergeOfEditsToDifferentFieldsOfAValidMissionKeepsEveryOtherByte) {
+  ORLU_REQUIRE_MISSIONS();
+  test::TempDir dir;
+  // A copy of `file` with `edit` made to its dump through apply.
+  auto edited = [&](const fs::path& file, const std::string& name, const Edit& edit) {
+    store::MissionStore mission;
+    EXPECT_TRUE(mission.LoadMissionFile(file.string()).ok());
+    Json tables = json::MissionToJson(mission.Tables());
+    edit(tables);
+    EXPECT_TRUE(json::ApplyJson(mission, tables).ok());
+    mission.SetMissionFileName((dir / name).string());
+    EXPECT_TRUE(mission.SaveMissionFile().ok());
+    return dir / name;
+  };
+  const Edit ours = [](Json& t) { t["Groups"][0]["Waves"] = (t["Groups"][0]["Waves"].get<int>() + 1) % 256; };
+  const Edit theirs = [](Json& t) { t["GlobalGoals"][0]["And"] = !t["GlobalGoals"][0]["And"].get<bool>(); };
+  for (const auto& file : test::MissionFiles("valid")) {
+    SCOPED_TRACE(file.filename().string());
+    const fs::path o = edited(file, "ours.tie", ours);
+    const fs::path t = edited(file, "theirs.tie", theirs);
+    const fs::path both = edited(file, "both.tie", [&](Json& tables) {
+      ours(tables);
+      theirs(tables);
+    });
+    const Outcome merged = Invoke(RunMerge, {file.string(), o.string(), t.string(), o.string()});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(test::ReadBytes(o), test::ReadBytes(both));
+  }
+}
+
 TEST_F(MissionVersions, MergeTakesEachSidesChangesAndListsEveryConflict) {
   struct Case {
     const char* what;
