@@ -19,6 +19,8 @@
 
 #include "check_command.h"
 #include "commands.h"
+#include "diff_command.h"
+#include "merge_command.h"
 #include "orlu_version.h"
 
 namespace {
@@ -45,6 +47,9 @@ constexpr Command kCommands[] = {
      "FILE...         list the errors and warnings of each FILE (--json: as JSON, --strict: warnings fail); "
      "--correct IN OUT: correct them into OUT",
      orlu::tool::RunCheck},
+    {"diff", "A B             list the values and bytes that differ; --group-labels: name each group",
+     orlu::tool::RunDiff},
+    {"merge", "BASE OURS THEIRS OUT  merge three missions into OUT, or list the conflicts", orlu::tool::RunMerge},
 };
 
 // Standard output written with write(2), keeping the system's error of the first write that

@@ -586,6 +586,59 @@ Json GroupToJson(const store::TGroupRecord& group) {
   return json;
 }
 
+namespace {
+
+// Walks the key list for the derived counts only; they all lie at the top level.
+class CountKeyCollector {
+ public:
+  std::vector<std::string> keys;
+
+  template <class... A>
+  void Byte(A&&... /*unused*/) {}
+  template <class... A>
+  void Word(A&&... /*unused*/) {}
+  template <class... A>
+  void Command(A&&... /*unused*/) {}
+  template <class... A>
+  void Length(A&&... /*unused*/) {}
+  template <class... A>
+  void Flag(A&&... /*unused*/) {}
+  template <class... A>
+  void Text(A&&... /*unused*/) {}
+  template <class... A>
+  void Texts(A&&... /*unused*/) {}
+  template <class... A>
+  void TypedText(A&&... /*unused*/) {}
+  template <class... A>
+  void TypedTexts(A&&... /*unused*/) {}
+  template <class... A>
+  void Params(A&&... /*unused*/) {}
+  template <class... A>
+  void Objects(A&&... /*unused*/) {}
+  template <class... A>
+  void Table(A&&... /*unused*/) {}
+  template <class N>
+  void Count(const char* key, const N& /*value*/) {
+    keys.emplace_back(key);
+  }
+  template <class N>
+  void Counts(const char* key, const N& /*values*/) {
+    keys.emplace_back(key);
+  }
+};
+
+}  // namespace
+
+const std::vector<std::string>& DerivedCountKeys() {
+  static const std::vector<std::string> keys = [] {
+    const auto tables = std::make_unique<MissionTables>();
+    CountKeyCollector collector;
+    VisitMission(collector, std::as_const(*tables));
+    return collector.keys;
+  }();
+  return keys;
+}
+
 Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   const auto scratch = std::make_unique<MissionTables>();
   std::optional<std::string> fault;

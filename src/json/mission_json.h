@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/mission_store.h"
 #include "store/mission_types.h"
@@ -37,6 +38,10 @@ inline constexpr int kMaxJsonDepth = 32;
 
 // One group, as it appears in the dump's "Groups" list.
 [[nodiscard]] Json GroupToJson(const store::TGroupRecord& group);
+
+// The top-level keys of the counts that follow from the lists and texts ("GroupCount", "TagCount",
+// ...), in the dump's order: ApplyJson recomputes them, so comparing two dumps leaves them out.
+[[nodiscard]] const std::vector<std::string>& DerivedCountKeys();
 
 // Replaces the store's decoded tables with those of `json`, which must have exactly the shape
 // MissionToJson gives. Groups and messages map by index: extra ones are appended as the editor

@@ -488,12 +488,17 @@ TEST_F(OrluMission, ProgramExitsWithTheStatusOfTheOutcome) {
       {"dump " + (m_dir / "missing.tie").string(), 1},
       {"dump " + in, 0},
       {"resave " + in + " " + out, 0},
+      {"diff " + in, 2},
+      {"diff " + in + " " + (m_dir / "missing.tie").string(), 2},
+      {"diff " + in + " " + in, 0},
+      {"merge " + in + " " + in + " " + in, 2},
+      {"merge " + in + " " + in + " " + (m_dir / "missing.tie").string() + " " + out, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(RunProgram(c.arguments).status, c.status) << c.arguments;
   for (const char* help : {"--help", "-h"}) {
     const ProgramRun run = RunProgram(help);
     EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> commands = {"dump", "resave", "apply", "new", "check"};
+    const std::vector<std::string> commands = {"dump", "resave", "apply", "new", "check", "diff", "merge"};
     for (const std::string& command : commands)
       EXPECT_NE(run.out.find("\n  " + command + " "), std::string::npos) << command;
     // One line for each command after the heading.
