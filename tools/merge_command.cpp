@@ -39,7 +39,7 @@ class Merger {
     if (o == t || t == b) return o;
     if (o == b) return t;
     if (b.is_object() && o.is_object() && t.is_object()) {
-      Json merged = o;  // OURS's derived counts stay: apply recomputes them
+      Json merged = o;  // the derived counts are set from the merged lists before apply
       for (const auto& item : b.items()) {
         const std::string& key = item.key();
         if ((where.empty() && IsDerivedCount(key)) || !o.contains(key) || !t.contains(key)) continue;
@@ -111,7 +111,7 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const Json theirsTables = json::MissionToJson(theirs.store->Tables());
 
   Merger merger(baseTables, oursTables, theirsTables);
-  const Json merged = merger.Merge();
+  Json merged = merger.Merge();
   std::vector<Conflict> conflicts = merger.Conflicts();
 
   // The bytes outside the tables come from OURS unless only THEIRS changed them, and then only
@@ -139,6 +139,8 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << loaded.error().Text() << '\n';
     return kExitUsage;
   }
+  // A list only one side changed keeps its new length; the counts follow the lists.
+  json::MatchCountsToLists(merged);
   if (auto applied = json::ApplyJson(result, merged); !applied) {
     err << applied.error().Text() << '\n';
     return kExitFailure;

@@ -639,6 +639,11 @@ const std::vector<std::string>& DerivedCountKeys() {
   return keys;
 }
 
+void MatchCountsToLists(Json& tables) {
+  for (const auto& [count, list] : {std::pair{"GroupCount", "Groups"}, std::pair{"MessageCount", "Messages"}})
+    if (tables.contains(list) && tables[list].is_array()) tables[count] = tables[list].size();
+}
+
 Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   const auto scratch = std::make_unique<MissionTables>();
   std::optional<std::string> fault;

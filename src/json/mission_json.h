@@ -42,6 +42,9 @@ inline constexpr int kMaxJsonDepth = 32;
 // The top-level keys of the counts that follow from the lists and texts ("GroupCount", "TagCount",
 // ...), in the dump's order: ApplyJson recomputes them, so comparing two dumps leaves them out.
 [[nodiscard]] const std::vector<std::string>& DerivedCountKeys();
+// Sets GroupCount and MessageCount to the lengths of Groups and Messages, which ApplyJson requires
+// them to match: for tables put together from other dumps (a merge).
+void MatchCountsToLists(Json& tables);
 
 // Replaces the store's decoded tables with those of `json`, which must have exactly the shape
 // MissionToJson gives. Groups and messages map by index: extra ones are appended as the editor

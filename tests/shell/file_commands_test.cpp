@@ -368,7 +368,7 @@ class FileCommandsTest : public QObject {
     if (way == "start-up") {
       orlu::shell::TXOrlu& window = editor.Started({fifo});
       QCOMPARE(editor.StatusText(), why);
-      QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+      QCOMPARE(window.windowTitle(), QLatin1String(orlu::shell::kNewMissionCaption));
       QCOMPARE(MissionName(editor), QString("[untitled]"));
       return;
     }

@@ -90,6 +90,7 @@ class MissionVersions : public ::testing::Test {
     EXPECT_TRUE(mission.LoadMissionFile(Base().string()).ok());
     Json tables = json::MissionToJson(mission.Tables());
     if (edit) edit(tables);
+    json::MatchCountsToLists(tables);
     const auto applied = json::ApplyJson(mission, tables);
     EXPECT_TRUE(applied.ok()) << applied.error().Text();
     mission.SetMissionFileName(File(name).string());
