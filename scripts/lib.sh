@@ -3,8 +3,9 @@
 
 ORLU_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Everything the build, the tests, the sanitizer and fuzzing builds, the benchmark and the editor's
-# smoke test (which starts its own X server) need on Debian 12.
+# Everything the build, the tests (git for the test of missions in a git repository), the sanitizer
+# and fuzzing builds, the benchmark and the editor's smoke test (which starts its own X server) need
+# on Debian 12.
 ORLU_PACKAGES=(
   cmake ninja-build g++
   qt6-base-dev libgl-dev libfontconfig-dev
@@ -12,6 +13,14 @@ ORLU_PACKAGES=(
   nlohmann-json3-dev
   clang libclang-rt-14-dev clang-format
   xvfb xdotool xauth
+  git
+)
+
+# What the Debian package (scripts/package) and its test need besides: CPack's DEB generator with
+# dpkg-shlibdeps, the desktop file and AppStream validators, the manual page generator and viewer,
+# and the SVG rasterizer that makes the icon sizes.
+ORLU_PACKAGE_TOOLS=(
+  dpkg-dev desktop-file-utils appstream help2man man-db librsvg2-bin
 )
 
 orlu_say() { printf '\n==> %s\n' "$*"; }

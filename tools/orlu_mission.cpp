@@ -19,6 +19,9 @@
 
 #include "check_command.h"
 #include "commands.h"
+#include "diff_command.h"
+#include "merge_command.h"
+#include "orlu_version.h"
 
 namespace {
 
@@ -40,8 +43,13 @@ constexpr Command kCommands[] = {
     {"resave", "IN OUT          load IN and save it as OUT", orlu::tool::RunResave},
     {"apply", "IN JSON OUT     load IN, replace its tables with those of JSON, save as OUT", orlu::tool::RunApply},
     {"new", "OUT             save a new mission as OUT", orlu::tool::RunNew},
-    {"check", "FILE...         list the common errors of each FILE; --correct IN OUT: correct them into OUT",
+    {"check",
+     "FILE...         list the errors and warnings of each FILE (--json: as JSON, --strict: warnings fail); "
+     "--correct IN OUT: correct them into OUT",
      orlu::tool::RunCheck},
+    {"diff", "A B             list the values and bytes that differ; --group-labels: name each group",
+     orlu::tool::RunDiff},
+    {"merge", "BASE OURS THEIRS OUT  merge three missions into OUT, or list the conflicts", orlu::tool::RunMerge},
 };
 
 // Standard output written with write(2), keeping the system's error of the first write that
@@ -87,8 +95,10 @@ class StandardOutput : public std::streambuf {
 };
 
 void PrintUsage(std::ostream& stream) {
-  stream << "usage: orlu-mission COMMAND ARGUMENTS\n"
-            "       orlu-mission --help\n"
+  // The usage lines as GNU programs write them, which help2man reads into the manual's synopsis.
+  stream << "Usage: orlu-mission COMMAND ARGUMENTS\n"
+            "  or:  orlu-mission --help\n"
+            "  or:  orlu-mission --version\n"
             "commands:\n";
   for (const Command& command : kCommands)
     stream << "  " << std::left << std::setw(8) << command.name << command.help << '\n';
@@ -103,6 +113,10 @@ int Run(std::span<char*> argument, std::ostream& out) {
   const std::string_view name = argument[1];
   if (name == "--help" || name == "-h") {
     PrintUsage(out);
+    return kExitOk;
+  }
+  if (name == "--version" || name == "-V") {
+    out << "orlu-mission " ORLU_VERSION "\n";
     return kExitOk;
   }
   const auto* command =

@@ -5,6 +5,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <latch>
 #include <thread>
 
@@ -12,6 +15,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include "orlu_version.h"
 #include "shell/dialog_prompts.h"
 #include "shell/editor_font.h"
 #include "shell/first_paint_report.h"
@@ -29,6 +33,25 @@ void DescribeCommandLine(QCommandLineParser& parser) {
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The mission file (*.tie) to open."),
                                QStringLiteral("[FILE]"));
+}
+
+// Whether Qt can be expected to find a window system: without one QApplication aborts with a
+// message about plugins. A platform named explicitly (QT_QPA_PLATFORM, -platform; the tests use
+// offscreen) is left to Qt.
+bool HasGraphicalSession(int argc, char* argv[]) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+  return false;
+#else
+  (void)argc;
+  (void)argv;
+  return true;
+#endif
 }
 
 // Reads the system's font configuration (every configuration file and font cache, a good part of
@@ -87,7 +110,7 @@ int main(int argc, char* argv[]) {
   // previous file and no temporary file, instead of ending the editor with the mission unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
   QCoreApplication::setApplicationName(QStringLiteral("orlu"));
-  QCoreApplication::setApplicationVersion(QLatin1String(orlu::shell::kProgramVersion));
+  QCoreApplication::setApplicationVersion(QStringLiteral(ORLU_VERSION));
 
   // --help and --version answer without a display; the window needs one.
   {
@@ -98,10 +121,14 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("help"))) parser.showHelp();
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
   }
+  if (!HasGraphicalSession(argc, argv)) {
+    std::fputs("orlu: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    return EXIT_FAILURE;
+  }
 
   FontLookAhead fonts;
   QApplication application(argc, argv);
-  QGuiApplication::setDesktopFileName(QStringLiteral("orlu"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orlu.Orlu"));
   QApplication::setWindowIcon(orlu::shell::ProgramIcon());
   QCommandLineParser parser;
   DescribeCommandLine(parser);

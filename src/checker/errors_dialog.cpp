@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,28 +41,44 @@ constexpr int kLineHeight = 13;
 constexpr const char* kCaption = "Check Mission";
 constexpr const char* kNothingFound = "No common errors found";
 
-groups::GroupTabIndex TabOf(ErrorPage page) {
-  switch (page) {
-    case ErrorPage::General:
+// The group tab of a place; nothing for a place on the Mission or Briefing page.
+std::optional<groups::GroupTabIndex> TabOf(PlaceTab tab) {
+  switch (tab) {
+    case PlaceTab::General:
       return groups::GroupTabIndex::General;
-    case ErrorPage::Assignments:
+    case PlaceTab::Arrival:
+      return groups::GroupTabIndex::Arrival;
+    case PlaceTab::Assignments:
       return groups::GroupTabIndex::Assignments;
-    case ErrorPage::Waypoints:
+    case PlaceTab::Waypoints:
       return groups::GroupTabIndex::Waypoints;
+    case PlaceTab::Goals:
+      return groups::GroupTabIndex::Goals;
+    case PlaceTab::GoalSet:
+    case PlaceTab::Message:
+    case PlaceTab::BriefingEvent:
+      return std::nullopt;
   }
-  return groups::GroupTabIndex::General;
+  return std::nullopt;
+}
+
+QString Counted(int count, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
 
 }  // namespace
 
-TErrD::TErrD(const CheckErrors& errors, store::MissionStore& store, shell::ModifiedState& modified,
+TErrD::TErrD(const CheckProblems& problems, store::MissionStore& store, shell::ModifiedState& modified,
              std::function<void()> showHelp, QWidget* parent)
-    : QDialog(parent), m_errors(errors), m_store(store), m_modified(modified) {
+    : QDialog(parent), m_problems(problems), m_store(store), m_modified(modified) {
   setObjectName(QStringLiteral("ErrD"));
   setWindowTitle(QStringLiteral("Errors Found"));
   setFont(shell::OwnFont(QStringLiteral("MS Sans Serif"), 11, true, QFont::SansSerif));
   // Modal to the main window only, so that the help window its Help button opens can be used.
   setWindowModality(Qt::WindowModal);
+
+  m_count = new QLabel(this);
+  m_count->setObjectName(QStringLiteral("ErrCount"));
 
   m_errL = new QListWidget(this);
   m_errL->setObjectName(QStringLiteral("ErrL"));
@@ -83,8 +100,11 @@ TErrD::TErrD(const CheckErrors& errors, store::MissionStore& store, shell::Modif
   buttons->addWidget(correct);
   buttons->addWidget(help);
   buttons->addStretch(1);
+  auto* lines = new QVBoxLayout;
+  lines->addWidget(m_count);
+  lines->addWidget(m_errL, 1);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(m_errL);
+  layout->addLayout(lines);
   layout->addLayout(buttons, 1);
   setFixedSize(kClientWidth, kClientHeight);
 
@@ -102,10 +122,18 @@ void TErrD::FormActivate() {
   m_chosen.reset();
   m_errL->clear();
   const int height = std::max(kLineHeight, m_errL->fontMetrics().height());
-  for (const TCheckError& error : m_errors) {
-    auto* line = new QListWidgetItem(shell::Latin1(ErrorTexts(error)), m_errL);
+  const QIcon errorPicture = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+  const QIcon warningPicture = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  int errors = 0;
+  for (const TCheckProblem& problem : m_problems) {
+    const bool error = problem.Level == Severity::Error;
+    errors += error ? 1 : 0;
+    auto* line = new QListWidgetItem(error ? errorPicture : warningPicture, shell::Latin1(problem.Text), m_errL);
     line->setSizeHint(QSize(0, height));
   }
+  const int warnings = static_cast<int>(m_problems.size()) - errors;
+  m_count->setText(Counted(errors, "error", "errors") + QStringLiteral(", ") +
+                   Counted(warnings, "warning", "warnings"));
   m_errL->setCurrentRow(0, QItemSelectionModel::NoUpdate);
   m_errL->setFocus(Qt::OtherFocusReason);
 }
@@ -113,19 +141,19 @@ void TErrD::FormActivate() {
 void TErrD::CorrectBtnClick() {
   // One click corrects as one undo step.
   const shell::CommandStep step(m_modified, tr("Correct Errors"));
-  bool changed = false;
-  const int lines = std::min(m_errL->count(), static_cast<int>(m_errors.size()));
+  int values = 0;
+  const int lines = std::min(m_errL->count(), static_cast<int>(m_problems.size()));
   for (int i = 0; i < lines; ++i) {
-    if (m_errL->item(i)->isSelected())
-      changed = CorrectError(m_store.Tables(), m_errors[static_cast<size_t>(i)]) || changed;
+    if (m_errL->item(i)->isSelected()) values += CorrectProblem(m_store.Tables(), m_problems[static_cast<size_t>(i)]);
   }
   // Corrections are edits like any other: the mission must not close without the question.
-  if (changed) m_modified.SetModified(true);
+  if (values > 0) m_modified.SetModified(true);
+  emit Corrected(values);
 }
 
 void TErrD::GoToLine(int line) {
-  if (line < 0 || line >= static_cast<int>(m_errors.size())) return;
-  m_chosen = m_errors[static_cast<size_t>(line)];
+  if (line < 0 || line >= static_cast<int>(m_problems.size())) return;
+  m_chosen = m_problems[static_cast<size_t>(line)];
   accept();
 }
 
@@ -161,10 +189,10 @@ void CheckMission::CheckMission1Click() {
     context.prompts.ShowError(&m_window, shell::Latin1(stored.error().message));
     return;
   }
-  m_errors = MissionCheck(context.store.Tables());
+  m_problems = FindProblems(context.store.Tables());
 
-  std::optional<TCheckError> chosen;
-  if (m_errors.empty()) {
+  std::optional<TCheckProblem> chosen;
+  if (m_problems.empty()) {
     QMessageBox box(QMessageBox::Information, QLatin1String(kCaption), QLatin1String(kNothingFound), QMessageBox::Ok,
                     &m_window);
     box.setObjectName(QStringLiteral("CheckMissionBox"));
@@ -172,12 +200,17 @@ void CheckMission::CheckMission1Click() {
   } else {
     if (!m_dialog) {
       m_dialog = new TErrD(
-          m_errors, context.store, context.modified,
+          m_problems, context.store, context.modified,
           [this] { m_window.Help().ShowTopic(QLatin1String(kCheckHelpTopic)); }, &m_window);
+      connect(m_dialog, &TErrD::Corrected, this, [this](int values) {
+        if (auto* status = m_window.findChild<QLabel*>(QStringLiteral("StatusLine")))
+          status->setText(values == 1 ? QStringLiteral("Correct changed 1 value")
+                                      : QStringLiteral("Correct changed %1 values").arg(values));
+      });
     }
     m_dialog->FormActivate();
     context.prompts.RunModal(*m_dialog);
-    chosen = m_dialog->ChosenError();
+    chosen = m_dialog->ChosenProblem();
   }
 
   // Corrections went into the tables behind the pages, the current group's included.
@@ -185,38 +218,45 @@ void CheckMission::CheckMission1Click() {
   if (chosen) ShowErrorPlace(*chosen);
 }
 
-void CheckMission::ShowErrorPlace(const TCheckError& error) {
-  const std::optional<ErrorPlace> place = PlaceOfError(error);
+void CheckMission::ShowErrorPlace(const TCheckProblem& problem) {
+  // Only the group tabs are reached from here; a place on another page is left to the user.
+  const ProblemPlace& place = problem.Place;
+  const std::optional<groups::GroupTabIndex> tab = TabOf(place.Tab);
   store::MissionStore& store = m_window.Context().store;
-  if (!place || place->Group >= store.Tables().GroupCount) return;
+  if (!place.Group || !tab || *place.Group < 0 || *place.Group >= store.Tables().GroupCount) return;
+  const int group = *place.Group;
 
-  m_window.PageCommand(shell::MainPage::Group, static_cast<int>(TabOf(place->Page)));
+  m_window.PageCommand(shell::MainPage::Group, static_cast<int>(*tab));
   // Choosing the row as the user does stores the group shown and shows the named one.
   QListWidget& list = m_window.GroupList();
-  const QListWidgetItem* row = list.item(place->Group);
-  if (!row->isSelected() || list.currentRow() != place->Group) list.setCurrentRow(place->Group);
-  if (store.CurrentGroup() != place->Group) return;  // the group shown could not be stored; its error was shown
+  const QListWidgetItem* row = list.item(group);
+  if (!row->isSelected() || list.currentRow() != group) list.setCurrentRow(group);
+  if (store.CurrentGroup() != group) return;  // the group shown could not be stored; its error was shown
 
-  switch (place->Page) {
-    case ErrorPage::General:
-      if (auto* personal = m_window.findChild<QAbstractSpinBox*>(QStringLiteral("Sper"))) {
+  // The fields of the four common errors: "Personal:" and an order's "Repeat:".
+  const bool common = problem.Common.has_value();
+  switch (place.Tab) {
+    case PlaceTab::General:
+      if (auto* personal = m_window.findChild<QAbstractSpinBox*>(QStringLiteral("Sper")); personal && common) {
         personal->setFocus(Qt::OtherFocusReason);
         personal->selectAll();
       }
       break;
-    case ErrorPage::Assignments:
-      if (auto* order = m_window.findChild<QAbstractButton*>(QStringLiteral("sass%1").arg(place->Slot + 1)))
+    case PlaceTab::Assignments:
+      if (auto* order = m_window.findChild<QAbstractButton*>(QStringLiteral("sass%1").arg(place.Order.value_or(0) + 1)))
         order->click();
-      if (auto* repeat = m_window.findChild<QAbstractSpinBox*>(QStringLiteral("srep"))) {
+      if (auto* repeat = m_window.findChild<QAbstractSpinBox*>(QStringLiteral("srep")); repeat && common) {
         repeat->setFocus(Qt::OtherFocusReason);
         repeat->selectAll();
       }
       break;
-    case ErrorPage::Waypoints:
+    case PlaceTab::Waypoints:
       if (auto* grid = m_window.findChild<QTableWidget*>(QStringLiteral("grid1"))) {
-        grid->setCurrentCell(place->Slot, 0);
+        grid->setCurrentCell(place.Waypoint.value_or(0), 0);
         grid->setFocus(Qt::OtherFocusReason);
       }
+      break;
+    default:
       break;
   }
 }

@@ -3,8 +3,8 @@
 // item, F10 and SBCheck that stores the pages, runs the check, shows the dialog (or says that
 // nothing was found) and shows the pages again afterwards.
 //
-// A double click or Return on a line closes the dialog and shows the group it names on the page
-// where the error is mended by hand.
+// A double click or Return on a line closes the dialog and shows the group it names on the tab
+// where the problem is mended by hand; a problem of the Mission or Briefing page shows nothing more.
 #pragma once
 
 #include <QDialog>
@@ -12,8 +12,9 @@
 #include <functional>
 #include <optional>
 
-#include "checker/mission_check.h"
+#include "checker/check_problems.h"
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -34,19 +35,23 @@ class TErrD : public QDialog {
   Q_OBJECT
 
  public:
-  // `errors` is the last check's list, which the dialog shows and corrects but never changes;
+  // `problems` is the last check's list, which the dialog shows and corrects but never changes;
   // corrections go into the store's tables and mark the mission changed when they change a value.
-  TErrD(const CheckErrors& errors, store::MissionStore& store, shell::ModifiedState& modified,
+  TErrD(const CheckProblems& problems, store::MissionStore& store, shell::ModifiedState& modified,
         std::function<void()> showHelp, QWidget* parent = nullptr);
 
-  // Each time the dialog opens: one ErrL line per error, in order, none selected; no line chosen
-  // to go to.
+  // Each time the dialog opens: one ErrL line per problem, in order, each with the picture of its
+  // severity, none selected; ErrCount counts the errors and the warnings; no line chosen to go to.
   void FormActivate();
-  // The error whose line was double-clicked or confirmed with Return, when that closed the dialog.
-  [[nodiscard]] std::optional<TCheckError> ChosenError() const { return m_chosen; }
+  // The problem whose line was double-clicked or confirmed with Return, when that closed the dialog.
+  [[nodiscard]] std::optional<TCheckProblem> ChosenProblem() const { return m_chosen; }
+
+ signals:
+  // After each Correct: how many values it changed (0 included).
+  void Corrected(int values);
 
  public slots:
-  // Corrects the error of every selected line, first to last; the lines, the selection and the
+  // Corrects the problem of every selected line, first to last; the lines, the selection and the
   // list stay as they are, so a second click applies the same corrections again.
   void CorrectBtnClick();
 
@@ -57,11 +62,12 @@ class TErrD : public QDialog {
  private:
   void GoToLine(int line);
 
-  const CheckErrors& m_errors;
+  const CheckProblems& m_problems;
   store::MissionStore& m_store;
   shell::ModifiedState& m_modified;
+  QLabel* m_count = nullptr;      // ErrCount
   QListWidget* m_errL = nullptr;  // ErrL
-  std::optional<TCheckError> m_chosen;
+  std::optional<TCheckProblem> m_chosen;
 };
 
 class CheckMission : public QObject {
@@ -77,15 +83,16 @@ class CheckMission : public QObject {
 
  public slots:
   // Stores the pages (a failure is shown and nothing is checked), runs the check, shows TErrD when
-  // it found errors and "No common errors found" otherwise, then loads the group pages again so
-  // that corrections are shown; a line chosen in the dialog is shown last.
+  // it found errors or warnings and "No common errors found" otherwise, then loads the group pages
+  // again so that corrections are shown; a line chosen in the dialog is shown last. After each
+  // Correct the status line says how many values changed.
   void CheckMission1Click();
 
  private:
-  void ShowErrorPlace(const TCheckError& error);
+  void ShowErrorPlace(const TCheckProblem& problem);
 
   shell::TXOrlu& m_window;
-  CheckErrors m_errors;  // CheckErrors: the last check's errors
+  CheckProblems m_problems;  // the last check's problems
   TErrD* m_dialog = nullptr;
 };
 

@@ -145,7 +145,7 @@ GeneralPage::GeneralPage(GroupContext& context, QWidget* parent)
   m_difficulty = choice(QStringLiteral("BSet"), p3, table(m_difficulty, V::DifficultyTable));
   m_supergroup = spin(QStringLiteral("SGrp"), kCountRange, p3);
   m_formation = choice(QStringLiteral("BForm"), p3, table(m_formation, V::FormationTable));
-  m_orders = new QCheckBox(tr("Responds to oders"), p3);
+  m_orders = new QCheckBox(tr("Responds to orders"), p3);
   m_orders->setObjectName(QStringLiteral("COrder"));
   AddControl(*m_orders);
   g3->addWidget(label(QStringLiteral("PStatus"), tr("Status:"), p3), 0, 0);

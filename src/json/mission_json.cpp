@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "store/event_stream.h"
@@ -472,13 +474,79 @@ std::optional<size_t> TooDeep(std::string_view text) {
   return std::nullopt;
 }
 
+// Follows the parser through the input: the place of the value being read ("Groups[2].Waves"), and
+// the first key an object repeats, which the parsed value would otherwise keep only once.
+class InputPlaces {
+ public:
+  bool Event(Json::parse_event_t event, const Json& parsed) {
+    using E = Json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        m_frames.push_back({event == E::array_start, 0, {}, NextPlace(), {}});
+        break;
+      case E::object_end:
+      case E::array_end:
+        if (!m_frames.empty()) m_frames.pop_back();
+        if (!m_frames.empty() && m_frames.back().array) ++m_frames.back().next;
+        break;
+      case E::key: {
+        Frame& object = m_frames.back();
+        object.key = parsed.get<std::string>();
+        if (!object.keys.insert(object.key).second && !m_repeated)
+          m_repeated = Within(object.place, "repeated key " + Json(object.key).dump());
+        break;
+      }
+      case E::value:
+        if (!m_frames.empty() && m_frames.back().array) ++m_frames.back().next;
+        break;
+    }
+    return true;
+  }
+  [[nodiscard]] const std::optional<std::string>& Repeated() const { return m_repeated; }
+  // The place of the value the parser reads next: the key just read, or the next array entry.
+  [[nodiscard]] std::string NextPlace() const {
+    if (m_frames.empty()) return {};
+    const Frame& in = m_frames.back();
+    if (in.array) return in.place + "[" + std::to_string(in.next) + "]";
+    return in.place.empty() ? in.key : in.place + "." + in.key;
+  }
+  static std::string Within(const std::string& place, const std::string& what) {
+    return place.empty() ? what : place + ": " + what;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t next;      // arrays: the index of the next entry
+    std::string key;  // objects: the key last read
+    std::string place;
+    std::unordered_set<std::string> keys;
+  };
+  std::vector<Frame> m_frames;
+  std::optional<std::string> m_repeated;
+};
+
+// The parser's own text, without its "[json.exception...] " preamble.
+std::string ParserText(const Json::exception& e) {
+  std::string what = e.what();
+  if (const size_t end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
+    what = what.substr(end + 2);
+  return what;
+}
+
 }  // namespace
 
 Result<Json> ParseMissionJson(std::string_view text) {
   if (const auto at = TooDeep(text))
     return Error{LineAndColumn(text, *at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+  InputPlaces places;
   try {
-    return Json::parse(text.begin(), text.end());
+    Json json = Json::parse(
+        text.begin(), text.end(),
+        [&places](int /*depth*/, Json::parse_event_t event, Json& parsed) { return places.Event(event, parsed); });
+    if (places.Repeated()) return Error{*places.Repeated()};
+    return json;
   } catch (const Json::parse_error& e) {
     // The parser's own text, without its "[json.exception...] parse error at ..." preamble.
     std::string what = e.what();
@@ -488,6 +556,9 @@ Result<Json> ParseMissionJson(std::string_view text) {
       what = what.substr(colon + 2);
     }
     return Error{LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what};
+  } catch (const Json::exception& e) {
+    // A number beyond a double ("1e400") is refused by the parser with an exception of its own.
+    return Error{InputPlaces::Within(places.NextPlace(), ParserText(e))};
   }
 }
 
@@ -496,7 +567,7 @@ Result<Json> ReadMissionJson(const std::string& path) {
   if (!bytes) {
     if (bytes.error().message == kRangeCheckError)
       return Error{"the JSON input is larger than " + std::to_string(kMaxJsonSize >> 20) + " MB"};
-    return bytes.error();
+    return store::WithFileName(bytes.error(), path);
   }
   return ParseMissionJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
@@ -515,12 +586,78 @@ Json GroupToJson(const store::TGroupRecord& group) {
   return json;
 }
 
+namespace {
+
+// Walks the key list for the derived counts only; they all lie at the top level.
+class CountKeyCollector {
+ public:
+  std::vector<std::string> keys;
+
+  template <class... A>
+  void Byte(A&&... /*unused*/) {}
+  template <class... A>
+  void Word(A&&... /*unused*/) {}
+  template <class... A>
+  void Command(A&&... /*unused*/) {}
+  template <class... A>
+  void Length(A&&... /*unused*/) {}
+  template <class... A>
+  void Flag(A&&... /*unused*/) {}
+  template <class... A>
+  void Text(A&&... /*unused*/) {}
+  template <class... A>
+  void Texts(A&&... /*unused*/) {}
+  template <class... A>
+  void TypedText(A&&... /*unused*/) {}
+  template <class... A>
+  void TypedTexts(A&&... /*unused*/) {}
+  template <class... A>
+  void Params(A&&... /*unused*/) {}
+  template <class... A>
+  void Objects(A&&... /*unused*/) {}
+  template <class... A>
+  void Table(A&&... /*unused*/) {}
+  template <class N>
+  void Count(const char* key, const N& /*value*/) {
+    keys.emplace_back(key);
+  }
+  template <class N>
+  void Counts(const char* key, const N& /*values*/) {
+    keys.emplace_back(key);
+  }
+};
+
+}  // namespace
+
+const std::vector<std::string>& DerivedCountKeys() {
+  static const std::vector<std::string> keys = [] {
+    const auto tables = std::make_unique<MissionTables>();
+    CountKeyCollector collector;
+    VisitMission(collector, std::as_const(*tables));
+    return collector.keys;
+  }();
+  return keys;
+}
+
+void MatchCountsToLists(Json& tables) {
+  for (const auto& [count, list] : {std::pair{"GroupCount", "Groups"}, std::pair{"MessageCount", "Messages"}})
+    if (tables.contains(list) && tables[list].is_array()) tables[count] = tables[list].size();
+}
+
 Result<void> ApplyJson(store::MissionStore& store, const Json& json) {
   const auto scratch = std::make_unique<MissionTables>();
   std::optional<std::string> fault;
   JsonReader reader(json, "", fault);
   if (!fault) VisitMission(reader, *scratch);
   if (!reader.Finish()) return Error{*fault};
+  // A count that disagrees with its table is an edit made in one place only: refused, not guessed.
+  const std::pair<const char*, int> counts[] = {{"GroupCount", scratch->GroupCount},
+                                                {"MessageCount", scratch->MessageCount}};
+  for (const auto& [key, entries] : counts) {
+    if (json.at(key) != Json(entries))
+      return Error{std::string(key) + ": " + json.at(key).dump() + ", but " + (key[0] == 'G' ? "Groups" : "Messages") +
+                   " holds " + std::to_string(entries) + " entries"};
+  }
   if (const auto fault = store.FindOverlongText(*scratch)) return Error{DescribeFault(*fault)};
   if (scratch->RunningTime != store.Tables().RunningTime && scratch->RunningTime > L::briefing::kMaxRunningTime)
     return Error{"RunningTime: " + std::to_string(scratch->RunningTime) + " is outside 0-" +

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/mission_store.h"
 #include "store/mission_types.h"
@@ -26,7 +27,8 @@ inline constexpr size_t kMaxJsonSize = 16u << 20;
 inline constexpr int kMaxJsonDepth = 32;
 
 // Parses an apply input. A fault is one line saying where and what: "line 3, column 5: syntax
-// error ...", or that the input is nested deeper than kMaxJsonDepth.
+// error ...", that the input is nested deeper than kMaxJsonDepth, an object's repeated key
+// ("Groups[0]: repeated key \"Waves\"") or a number too large for a double, by its place.
 [[nodiscard]] Result<Json> ParseMissionJson(std::string_view text);
 // Reads and parses the file; one over kMaxJsonSize is refused before it is parsed.
 [[nodiscard]] Result<Json> ReadMissionJson(const std::string& path);
@@ -37,12 +39,20 @@ inline constexpr int kMaxJsonDepth = 32;
 // One group, as it appears in the dump's "Groups" list.
 [[nodiscard]] Json GroupToJson(const store::TGroupRecord& group);
 
+// The top-level keys of the counts that follow from the lists and texts ("GroupCount", "TagCount",
+// ...), in the dump's order: ApplyJson recomputes them, so comparing two dumps leaves them out.
+[[nodiscard]] const std::vector<std::string>& DerivedCountKeys();
+// Sets GroupCount and MessageCount to the lengths of Groups and Messages, which ApplyJson requires
+// them to match: for tables put together from other dumps (a merge).
+void MatchCountsToLists(Json& tables);
+
 // Replaces the store's decoded tables with those of `json`, which must have exactly the shape
 // MissionToJson gives. Groups and messages map by index: extra ones are appended as the editor
-// appends them, missing ones are removed from the end. The text counts are recomputed; the JSON's
-// counts are required but not used. A fault of the JSON is one line naming the place and the fault
-// ("Groups[2].Waves: 300 is outside 0-255", "missing key Messages") and leaves the store as it was;
-// a mission that the insertions cannot hold gives "Range check error".
+// appends them, missing ones are removed from the end. GroupCount and MessageCount must equal the
+// lengths of Groups and Messages; the text counts are required but recomputed. A fault of the JSON
+// is one line naming the place and the fault ("Groups[2].Waves: 300 is outside 0-255", "missing key
+// Messages") and leaves the store as it was; a mission that the insertions cannot hold gives
+// "Range check error".
 [[nodiscard]] Result<void> ApplyJson(store::MissionStore& store, const Json& json);
 
 }  // namespace orlu::json

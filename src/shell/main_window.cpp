@@ -598,7 +598,7 @@ void TXOrlu::FormActivate() {
   }
   // A start-up file that cannot be read leaves no mission to keep, so the editor starts a new one,
   // and the status line says why the file did not load rather than that it is loading.
-  if (startFile.isEmpty() || !QFileInfo(startFile).isFile()) {
+  if (startFile.isEmpty() || !QFileInfo::exists(startFile)) {
     New1Click();
   } else if (const Result<void> opened = OpenMission(startFile); !opened) {
     New1Click();
@@ -801,7 +801,7 @@ void TXOrlu::New1Click() {
 }
 
 void TXOrlu::Open1Click() {
-  SetStatus(QStringLiteral("Loading Misssion"));
+  SetStatus(QStringLiteral("Loading Mission"));
   if (!SaveChangesFirst()) return;
   const std::optional<QString> chosen = m_prompts.GetOpenFileName(
       this, FileDialogRequest{QLatin1String(kOpenDialogTitle), DialogDirectory(), MissionFileFilters()});
@@ -814,6 +814,10 @@ void TXOrlu::Open1Click() {
 
 Result<void> TXOrlu::OpenMission(const QString& fileName) {
   SetStatus(QStringLiteral("Loading Mission %1...").arg(fileName));
+  if (Result<void> regular = CheckRegularFile(fileName); !regular) {
+    ShowError(regular.error());
+    return regular;
+  }
   const std::string path = ToFileName(fileName);
   if (Result<void> loaded =
           m_document->Replace([&path](store::MissionStore& store) { return store.LoadMissionFile(path); });
@@ -838,7 +842,7 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
 }
 
 OpenOutcome TXOrlu::OpenChosenMission(const QString& fileName) {
-  SetStatus(QStringLiteral("Loading Misssion"));
+  SetStatus(QStringLiteral("Loading Mission"));
   if (!SaveChangesFirst()) return OpenOutcome::Kept;
   return OpenMission(fileName) ? OpenOutcome::Opened : OpenOutcome::Failed;
 }

@@ -189,8 +189,9 @@ Result<void> MissionDocument::InsertGroup(int k, int current, const QString& ste
       s.SetCurrentGroup(shown);
       return inserted;
     }
-    // An appended group moves no group, so no reference changes.
-    if (at < count) store::RenumberGroupReferences(s.Tables(), at, store::RenumberDirection::Up);
+    // Appended too: the values that name no group move, so that they still name none and deleting
+    // the group again gives them back.
+    store::RenumberGroupReferences(s.Tables(), at, store::RenumberDirection::Up);
     s.SetCurrentGroup(std::clamp(current, 0, count));
     return {};
   });

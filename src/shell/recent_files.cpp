@@ -10,8 +10,20 @@
 namespace orlu::shell {
 namespace {
 
-// One spelling per file, so that the same mission reached two ways is one entry.
+// The path an entry shows: the file as it was opened, made absolute and clean.
 QString CleanPath(const QString& fileName) { return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()); }
+
+// The file an entry stands for: the canonical path (links resolved) while the file exists, so that
+// the same mission reached through a link is one entry; else the clean path.
+QString Identity(const QString& fileName) {
+  const QString canonical = QFileInfo(fileName).canonicalFilePath();
+  return canonical.isEmpty() ? CleanPath(fileName) : canonical;
+}
+
+void RemoveFile(QStringList& files, const QString& fileName) {
+  const QString identity = Identity(fileName);
+  files.removeIf([&](const QString& listed) { return Identity(listed) == identity; });
+}
 
 }  // namespace
 
@@ -39,9 +51,13 @@ RecentFiles::RecentFiles(QMenu& menu, QObject* parent) : QObject(parent) {
 void RecentFiles::Read(const SettingsFile& file) {
   // A file listed twice (edited by hand) keeps its higher place.
   QStringList files;
+  QStringList identities;
   for (const std::string& name : ReadRecentFiles(file)) {
     const QString clean = CleanPath(QFile::decodeName(QByteArray::fromStdString(name)));
-    if (!files.contains(clean)) files << clean;
+    const QString identity = Identity(clean);
+    if (identities.contains(identity)) continue;
+    identities << identity;
+    files << clean;
   }
   SetFiles(files);
 }
@@ -54,15 +70,14 @@ void RecentFiles::Write(SettingsFile& file) const {
 
 void RecentFiles::Add(const QString& fileName) {
   QStringList files = m_files;
-  const QString clean = CleanPath(fileName);
-  files.removeAll(clean);
-  files.prepend(clean);
+  RemoveFile(files, fileName);
+  files.prepend(CleanPath(fileName));
   SetFiles(files);
 }
 
 void RecentFiles::Remove(const QString& fileName) {
   QStringList files = m_files;
-  files.removeAll(CleanPath(fileName));
+  RemoveFile(files, fileName);
   SetFiles(files);
 }
 

@@ -27,7 +27,8 @@ class RecentFiles : public QObject {
   void Read(const SettingsFile& file);
   void Write(SettingsFile& file) const;
 
-  // Puts the file at the top; an entry of the same file moves there; the oldest falls off past 8.
+  // Puts the file at the top, as it was opened; an entry of the same file (also one reached through
+  // a link) gives way to it; the oldest falls off past 8.
   void Add(const QString& fileName);
   void Remove(const QString& fileName);
   void Clear();
@@ -39,7 +40,7 @@ class RecentFiles : public QObject {
   void SetFiles(QStringList files);
   void Refresh();
 
-  QStringList m_files;  // full, clean paths
+  QStringList m_files;  // full, clean paths, as opened: one per canonical file
   std::array<QAction*, kRecentFileCount> m_entries{};
   QAction* m_clear = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "store/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
 namespace orlu::store {
 
@@ -41,6 +44,11 @@ class FileDescriptor {
 };
 
 }  // namespace
+
+Error WithFileName(const Error &error, const std::string &path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return name.empty() ? error : error.Within(name);
+}
 
 Result<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -111,16 +119,48 @@ Result<std::string> LinkedName(std::string path) {
   return SystemError(ELOOP);
 }
 
-// A short hidden name for the new file beside the target, so that any target
-// name the file system takes can be saved.
-std::string TemporaryName(const fs::path &folder) {
+// The hidden name of the new file beside the target: the target's name and the saving process's
+// id, so that a save can tell the leftovers of a killed save of the same target (see
+// RemoveLeftovers). The target's name is cut so that the whole name fits any file system's limit.
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kPidDigits = 7;  // the largest process id Linux hands out, 4194304
+constexpr size_t kRandomLetters = 6;
+
+std::string LeftoverPrefix(const fs::path &target) {
+  constexpr size_t kAround = std::char_traits<char>::length("..orlu--") + kPidDigits + kRandomLetters;
+  return "." + target.filename().string().substr(0, kMaxNameBytes - kAround) + ".orlu-";
+}
+
+std::string TemporaryName(const fs::path &folder, const fs::path &target) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
-  std::string name = ".orlu";
-  for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
+  std::string name = LeftoverPrefix(target) + std::to_string(::getpid()) + "-";
+  for (size_t k = 0; k < kRandomLetters; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
   return (folder / name).string();
 }
 
+// Removes what killed saves of the same target left beside it: the temporary files whose process
+// is gone. A live process's file may belong to a save still running and is kept. Best effort: a
+// file that cannot be removed stays for a later save.
+void RemoveLeftovers(const fs::path &folder, const fs::path &target) {
+  const std::string prefix = LeftoverPrefix(target);
+  DIR *dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent *entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > kPidDigits || rest.size() != dash + 1 + kRandomLetters ||
+        !std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dash),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
 constexpr int kNameAttempts = 100;
 
 // Writes into something that is not a regular file (a FIFO, a device): it
@@ -153,7 +193,7 @@ Result<bool> ReplaceThroughUnnamedFile(const std::string &target, const fs::path
   const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
   std::string temp;
   for (int attempt = 0;; ++attempt) {
-    temp = TemporaryName(folder);
+    temp = TemporaryName(folder, target);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
     if (errno != EEXIST || attempt == kNameAttempts) return SystemError(errno);
   }
@@ -171,7 +211,7 @@ Result<void> ReplaceThroughNamedFile(const std::string &target, const fs::path &
   std::string temp;
   int raw = -1;
   for (int attempt = 0; raw < 0; ++attempt) {
-    temp = TemporaryName(folder);
+    temp = TemporaryName(folder, target);
     raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (raw < 0 && (errno != EEXIST || attempt == kNameAttempts)) return SystemError(errno);
   }
@@ -229,6 +269,7 @@ Result<void> WriteFileAtomically(const std::string &path, std::span<const uint8_
     mode &= ~mask;
   }
   const fs::path folder = fs::path(target).has_parent_path() ? fs::path(target).parent_path() : fs::path(".");
+  RemoveLeftovers(folder, target);
   if (temporary == TemporaryFile::Unnamed) {
     auto replaced = ReplaceThroughUnnamedFile(target, folder, mode, bytes);
     if (!replaced) return replaced.error();

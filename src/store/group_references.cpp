@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "store/event_codes.h"
+
 namespace orlu::store {
 namespace {
 
@@ -16,40 +18,44 @@ int HeldGroups(const MissionTables& tables) {
 
 class Renumbering {
  public:
-  Renumbering(int k, RenumberDirection direction, int oldCount)
-      : m_k(k), m_direction(direction), m_oldCount(oldCount) {}
+  Renumbering(int k, RenumberDirection direction) : m_k(k), m_direction(direction) {}
 
-  void Reference(uint8_t& value) const {
-    const int v = value;
-    if (v >= m_oldCount) return;  // named no group: 255 and the like keep their value
-    if (m_direction == RenumberDirection::Up) {
-      if (v >= m_k) value = static_cast<uint8_t>(v + 1);
-    } else if (v > m_k) {
-      value = static_cast<uint8_t>(v - 1);
-    }
+  // `used`: the field matters to the game, so a reference to a deleted group must stop naming a
+  // group rather than silently name its successor.
+  [[nodiscard]] int Renumbered(int v, bool used) const {
+    if (v < 0 || v >= kNoGroup) return v;  // never a group: 255 stays, and nothing wraps to 0
+    if (m_direction == RenumberDirection::Up) return v >= m_k ? v + 1 : v;
+    if (v > m_k) return v - 1;
+    return v == m_k && used ? kNoGroup : v;
   }
+  void Reference(uint8_t& value, bool used = true) const { value = static_cast<uint8_t>(Renumbered(value, used)); }
   void Target(uint8_t type, uint8_t& value) const {
     if (type == kFlightGroupTarget) Reference(value);
   }
   void Trigger(TTrigger& trigger) const { Target(trigger.TargetType, trigger.Target); }
+  void Highlight(TBriefingEvent& event) const {
+    if (briefing::command::IsHighlight(event.Code))
+      event.Params[0] = static_cast<int16_t>(Renumbered(event.Params[0], true));
+  }
 
  private:
   int m_k;
   RenumberDirection m_direction;
-  int m_oldCount;
 };
 
 }  // namespace
 
 void RenumberGroupReferences(MissionTables& tables, int k, RenumberDirection direction) {
   const int groups = HeldGroups(tables);
-  const int oldCount = direction == RenumberDirection::Up ? groups - 1 : groups + 1;
-  const Renumbering renumber(k, direction, oldCount);
+  const Renumbering renumber(k, direction);
 
   for (int i = 0; i < groups; ++i) {
+    // The inserted group's fields are its defaults, not references to the groups that moved.
+    if (direction == RenumberDirection::Up && i == k) continue;
     TGroupRecord& g = tables.GroupTable[static_cast<size_t>(i)];
-    renumber.Reference(g.ArrivalMothership);
-    renumber.Reference(g.DepartureMothership);
+    // A group that comes or goes by hyperspace does not use its mothership.
+    renumber.Reference(g.ArrivalMothership, !g.ArriveByHyperspace);
+    renumber.Reference(g.DepartureMothership, !g.DepartByHyperspace);
     renumber.Trigger(g.ArrivalTrigger1);
     renumber.Trigger(g.ArrivalTrigger2);
     renumber.Trigger(g.DepartureTrigger);
@@ -65,6 +71,8 @@ void RenumberGroupReferences(MissionTables& tables, int k, RenumberDirection dir
   for (int j = 0; j < messages; ++j) {
     for (TTrigger& trigger : tables.MessageTable[static_cast<size_t>(j)].Triggers) renumber.Trigger(trigger);
   }
+  const int events = std::clamp<int>(tables.EventCount, 0, static_cast<int>(tables.BriefingEvents.size()));
+  for (int e = 0; e < events; ++e) renumber.Highlight(tables.BriefingEvents[static_cast<size_t>(e)]);
 }
 
 std::vector<uint8_t> SupergroupNumbers(const MissionTables& tables) {

@@ -15,11 +15,18 @@ enum class RenumberDirection {
   Down,  // the group at index k was deleted; the groups after it moved down by one
 };
 
-// Run after the insertion or deletion, with GroupCount already changed. Every one-byte group
-// reference follows its group: the motherships of every group, the "Flight Group" targets of every
-// group's three triggers and three orders, of the six global goal triggers and of the messages.
-// Only values that named a group before the change (below the old GroupCount) move; other values,
-// such as 255, and a reference to the deleted group itself keep their value.
+// A reference value that names no group in any mission (the pages show "Index out of range").
+inline constexpr uint8_t kNoGroup = 255;
+
+// Run after the insertion or deletion, with GroupCount already changed. Every group reference
+// follows its group: the motherships of every group, the "Flight Group" targets of every group's
+// three triggers and three orders, of the six global goal triggers and of the messages, and the
+// group of every briefing Highlight event. On insertion at k every value v >= k becomes v + 1; on
+// deletion of k every v > k becomes v - 1 and a reference to k itself becomes kNoGroup, so that it
+// names no group rather than the next one (the mothership of a group that arrives or departs by
+// hyperspace, unused, keeps k). kNoGroup itself, and a highlight outside 0-254, keep their value.
+// The inserted group's own fields are left as they are. Inserting a group and deleting it again
+// thus gives back every reference.
 void RenumberGroupReferences(MissionTables& tables, int k, RenumberDirection direction);
 
 // The supergroup numbers the supergroup chooser offers: 0, then every group's supergroup in order

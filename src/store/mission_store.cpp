@@ -278,10 +278,7 @@ MissionStore::MissionStore() : m_tables(std::make_unique<MissionTables>()) { New
 namespace {
 
 // A load failure names the file (without its folder, as the caption does) before the reason.
-Error LoadError(const Error& error, const std::string& fileName) {
-  const std::string name = std::filesystem::path(fileName).filename().string();
-  return name.empty() ? error : error.Within(name);
-}
+Error LoadError(const Error& error, const std::string& fileName) { return WithFileName(error, fileName); }
 
 }  // namespace
 

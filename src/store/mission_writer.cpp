@@ -444,7 +444,11 @@ Result<void> MissionStore::BuildImage() {
 Result<void> MissionStore::SaveMissionFile() {
   if (auto built = BuildImage(); !built) return built;
   const auto& bytes = m_image.bytes();
-  return WriteFileAtomically(m_fileName, std::span(bytes.data(), static_cast<size_t>(m_imageSize)));
+  // A write failure names the file, as a load failure does.
+  if (auto written = WriteFileAtomically(m_fileName, std::span(bytes.data(), static_cast<size_t>(m_imageSize)));
+      !written)
+    return WithFileName(written.error(), m_fileName);
+  return {};
 }
 
 }  // namespace orlu::store

@@ -258,7 +258,7 @@ const std::array<TVocabularyRow, 30> OrderTable = {{
     {"Starship: Wait", "", 20},
     {"Starship: Defensive Patrol", "", 21},
     {"Starship: Await Return Of Craft", "", 22},
-    {"Starhsip: Await Launch Of Craft", "", 23},
+    {"Starship: Await Launch Of Craft", "", 23},
     {"Starship: Await Boarding Craft", "", 24},
     {"Starship: Await Boarding Appear", "", 25},
     {"Starship: Offensive Patrol", "", 26},

@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <functional>
+#include <vector>
 
 #include "briefing/briefing_page.h"
 #include "briefing/briefing_preview_owner.h"
@@ -918,7 +919,7 @@ class BriefingPageTest : public QObject {
     p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(1);
     p.Tab(orlu::briefing::BriefingTab::Tags);
     Page::Retype(p.Find<QLineEdit>(QStringLiteral("MTag0")), QStringLiteral("East"));
-    // The group page deletes group 0; briefing events keep their group indexes.
+    // The group page deletes group 0: the highlight of Gamma follows it to index 1.
     p.Window().PageCommand(MainPage::Group, 0);
     p.Window().GroupList().setCurrentRow(0);
     p.Window().Actions().DeleteGroup->trigger();
@@ -926,8 +927,8 @@ class BriefingPageTest : public QObject {
     p.Show();
     p.Tab(orlu::briefing::BriefingTab::Commands);
     p.Find<QListWidget>(QStringLiteral("LCom")).setCurrentRow(0);
-    QCOMPARE(p.Line(0), QStringLiteral("   0 Highlight 1 Group Index out of range"));
-    QCOMPARE(p.Find<ChoiceButton>(QStringLiteral("BPGrp")).text(), QStringLiteral("Index out of range"));
+    QVERIFY2(p.Line(0).endsWith(QStringLiteral("Gamma")), qPrintable(p.Line(0)));
+    QCOMPARE(p.Find<ChoiceButton>(QStringLiteral("BPGrp")).Code(), 1);
     MissionStore core;
     QVERIFY(core.LoadMissionFile(p.File().toStdString()).ok());
     core.Tables().BriefingEvents[0].Params[0] = 2;
@@ -957,6 +958,43 @@ class BriefingPageTest : public QObject {
     QCOMPARE(p.Editor().Store().Tables().BriefingEvents[2].Params[0], int16_t{7});
     QCOMPARE(p.Briefing().CurrentEvent(), 2);
     QVERIFY(!p.Changed());
+  }
+
+  // The group commands renumber the highlights in the tables, and the page shows them.
+  void highlightsFollowTheirGroupsThroughInsertAndDelete() {
+    Page p([](MissionTables& t) {
+      Fixture(t);
+      t.GroupCount = 3;
+      t.GroupTable[2].Name = "Gamma";
+      t.BriefingEvents[0] = {.Time = 0, .Code = 9, .Params = {2, 0, 0, 0}};    // Highlight 1: Gamma
+      t.BriefingEvents[1] = {.Time = 10, .Code = 16, .Params = {0, 0, 0, 0}};  // Highlight 8: Alpha
+      t.EventCount = 2;
+    });
+    QCOMPARE(p.Briefing().CurrentEvent(), 0);
+    auto savedEvents = [&] {
+      MissionStore core;
+      if (!core.LoadMissionFile(p.File().toStdString()).ok()) return std::vector<int>{};
+      const auto& e = core.Tables().BriefingEvents;
+      return std::vector<int>{e[0].Params[0], e[1].Params[0]};
+    };
+    p.Window().PageCommand(MainPage::Group, 0);
+    p.Window().GroupList().setCurrentRow(1);
+    p.Window().Actions().InsertGroup->trigger();
+    p.Save();
+    QCOMPARE(savedEvents(), (std::vector<int>{3, 0}));
+    p.Window().GroupList().setCurrentRow(3);
+    QCoreApplication::processEvents();
+    QCOMPARE(p.Editor().Store().CurrentGroup(), 3);
+    p.Window().Actions().DeleteGroup->trigger();
+    p.Save();
+    QCOMPARE(savedEvents(), (std::vector<int>{255, 0}));
+    p.Show();
+    // Shown again, the page shows the tables: the line and the group button of the event.
+    QVERIFY2(p.Line(0).endsWith(QStringLiteral("Group Index out of range")), qPrintable(p.Line(0)));
+    QCOMPARE(p.Find<ChoiceButton>(QStringLiteral("BPGrp")).Code(), 255);
+    QVERIFY(p.Line(1).endsWith(QStringLiteral("Alpha")));
+    p.Save();
+    QCOMPARE(savedEvents(), (std::vector<int>{255, 0}));
   }
 
   void closingAfterAnEditAsks() {

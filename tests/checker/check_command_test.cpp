@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,17 @@ const std::map<std::string, std::vector<std::string>>& CorpusFindings() {
   return findings;
 }
 
+// What the kinds after the first four find there, after those (why each stands: check_problems_test).
+const std::map<std::string, std::vector<std::string>>& LaterFindings() {
+  static const std::map<std::string, std::vector<std::string>> findings = {
+      {"Beef07.tie",
+       {"Warning #0013 : 8 CN/D Map Icon arrives by hyperspace with no start position on",
+        "Warning #0013 : 20 MINE Map Icon arrives by hyperspace with no start position on"}},
+      {"TC29_B1M3BM.TIE", {"Error #0007 : Craft type of 13 ($36) Avenger is code 54, which has no row"}},
+  };
+  return findings;
+}
+
 TEST(CheckCommand, ReportsWhatItFindsInEveryRealMission) {
   ORLU_REQUIRE_MISSIONS();
   std::vector<std::string> args;
@@ -92,7 +104,12 @@ TEST(CheckCommand, ReportsWhatItFindsInEveryRealMission) {
     const auto found = CorpusFindings().find(file.filename().string());
     ASSERT_NE(found, CorpusFindings().end()) << "a mission without expected findings: " << file;
     args.push_back(file.string());
-    expected += Lines(file.string(), found->second);
+    std::vector<std::string> texts;
+    for (const auto& text : found->second)
+      if (text != std::string(kClean)) texts.push_back(text);
+    if (const auto later = LaterFindings().find(file.filename().string()); later != LaterFindings().end())
+      texts.insert(texts.end(), later->second.begin(), later->second.end());
+    expected += Lines(file.string(), texts.empty() ? std::vector<std::string>{kClean} : texts);
   }
   ASSERT_EQ(args.size(), CorpusFindings().size());
 
@@ -140,6 +157,8 @@ TEST(CheckCommand, RefusesAMalformedCommandLine) {
       {"--correct", "--correct", "out.tie"},
       {"in.tie", "--correct", "out.tie"},
       {"--fix", "in.tie"},
+      {"--json"},
+      {"--json", "--strict"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(testing::PrintToString(args));
@@ -162,6 +181,100 @@ fs::path WriteFaultyMission(const test::TempDir& dir) {
   store->SetMissionFileName(path.string());
   EXPECT_TRUE(store->SaveMissionFile().ok());
   return path;
+}
+
+// The faulty mission with problems of the later kinds as well: arrival trigger 1 of group 1 waits on
+// group 9 of the 3, group 2 (named in Latin-1) has no craft, and the one message has no text.
+fs::path WriteMissionOfManyKinds(const test::TempDir& dir) {
+  auto store = Load(WriteFaultyMission(dir).string());
+  store->Tables().GroupTable[1].ArrivalTrigger1 = {.Condition = 1, .TargetType = 1, .Target = 9, .Amount = 0};
+  store->Tables().GroupTable[2].CraftCount = 0;
+  store->Tables().GroupTable[2].Name = "Caf\xe9";  // Latin-1, as the file holds it
+  EXPECT_TRUE(store->InsertMessageRecord(0).ok());
+  const fs::path path = dir / "many.tie";
+  store->SetMissionFileName(path.string());
+  EXPECT_TRUE(store->SaveMissionFile().ok());
+  return path;
+}
+
+TEST(CheckCommand, PrintsOneJsonDocumentOfEveryFile) {
+  test::TempDir dir;
+  const std::string many = WriteMissionOfManyKinds(dir).string();
+  const std::string missing = (dir / "missing.tie").string();
+  const CheckRun run = Check({"--json", many, missing});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  const nlohmann::json parsed = nlohmann::json::parse(run.out);
+  const nlohmann::json expected = {
+      {{"file", many},
+       {"problems",
+        {{{"code", 2}, {"severity", "error"}, {"text", "Error #0002 : Personal not set"}, {"place", {{"group", 0}}}},
+         {{"code", 3},
+          {"severity", "error"},
+          {"text", "Error #0003 : Docking assignment with 0 repeat in 1 (0)"},
+          {"place", {{"group", 1}, {"order", 0}}}},
+         {{"code", 4},
+          {"severity", "error"},
+          {"text", "Error #0004 : Same start point in 1 (0)"},
+          {"place", {{"group", 1}, {"waypoint", 0}}}},
+         {{"code", 4},
+          {"severity", "error"},
+          {"text", "Error #0004 : Same start point in 2 (0)"},
+          {"place", {{"group", 2}, {"waypoint", 0}}}},
+         {{"code", 4},
+          {"severity", "error"},
+          {"text", "Error #0004 : Same start point in 2 (0)"},
+          {"place", {{"group", 2}, {"waypoint", 0}}}},
+         {{"code", 5},
+          {"severity", "error"},
+          {"text", "Error #0005 : Arrival trigger 1 of 1 T/F New Group names group 9; the mission has 3 groups"},
+          {"place", {{"group", 1}, {"trigger", 0}}}},
+         {{"code", 12},
+          {"severity", "warning"},
+          {"text", "Warning #0012 : 2 T/F Caf\xc3\xa9 has a count of 0 craft"},
+          {"place", {{"group", 2}}}},
+         {{"code", 14},
+          {"severity", "warning"},
+          {"text", "Warning #0014 : Message 1 has no text"},
+          {"place", {{"message", 0}}}}}}},
+      {{"file", missing}, {"error", LoadMessage(missing)}},
+  };
+  EXPECT_EQ(parsed, expected) << parsed.dump(2);
+
+  // A file name that is not UTF-8 still gives a valid document.
+  const std::string odd = (dir / "odd\xff.tie").string();
+  const nlohmann::json named = nlohmann::json::parse(Check({"--json", odd}).out);
+  EXPECT_EQ(named[0]["file"], (dir / "odd\xef\xbf\xbd.tie").string());
+}
+
+// Warnings alone pass, unless --strict; the lines of errors and warnings are the same either way.
+TEST(CheckCommand, FailsOnWarningsOnlyWhenStrict) {
+  test::TempDir dir;
+  auto store = std::make_unique<store::MissionStore>();
+  store->NewMission();
+  ASSERT_TRUE(store->InsertGroupRecord().ok());
+  store->Tables().GroupTable[0].PlayerCraft = 1;
+  store->Tables().GroupTable[0].ArrivalDifficulty = 1;
+  const std::string path = (dir / "warned.tie").string();
+  store->SetMissionFileName(path);
+  ASSERT_TRUE(store->SaveMissionFile().ok());
+  const std::string line = "Warning #0015 : 0 T/F New Group is the player's but no player group flies at Medium, Hard";
+
+  CheckRun run = Check({path});
+  EXPECT_EQ(run.out, Lines(path, {line}));
+  EXPECT_EQ(run.status, 0);
+  run = Check({"--strict", path});
+  EXPECT_EQ(run.out, Lines(path, {line}));
+  EXPECT_EQ(run.status, 1);
+  run = Check({path, "--strict", "--json"});
+  EXPECT_EQ(nlohmann::json::parse(run.out)[0]["problems"][0]["severity"], "warning");
+  EXPECT_EQ(run.status, 1);
+
+  // --correct mends it: the lone player group flies at every level.
+  const std::string out = (dir / "corrected.tie").string();
+  EXPECT_EQ(Check({"--correct", path, out}).status, 0);
+  EXPECT_EQ(Load(out)->Tables().GroupTable[0].ArrivalDifficulty, 0);
+  EXPECT_EQ(Check({out}).out, Lines(out, {kClean}));
 }
 
 TEST(CheckCommand, CorrectsEveryErrorFoundOnce) {

@@ -1,16 +1,19 @@
 // Check Mission in the whole editor: the "No common errors found" box, the Errors Found dialog with
 // several lines, Correct once, twice and without a selection, edits on the pages that the check
 // sees, corrections shown on the pages and reaching the saved file and the close question, the
-// changed mark, going from a line to the place where its error is mended, and the help topic.
+// changed mark, going from a line to the place where its error is mended, and the help topic; the
+// later kinds with their pictures and count, warnings alone, and what Correct says it changed.
 #include "checker/errors_dialog.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -343,6 +346,101 @@ class ErrorsDialogTest : public QObject {
     QVERIFY(!window.ModifiedFlag());
   }
 
+  // After the four common errors the later kinds follow, errors before warnings, each line with the
+  // picture of its severity; the line above the list counts both.
+  void theLaterKindsFollowWithTheirPicturesAndCount() {
+    EditorHarness editor;
+    editor.Started();
+    OpenMission(editor, 4, [](MissionTables& t) {
+      ThreeErrors(t);
+      t.GroupTable[1].CraftCount = 0;
+      t.GroupTable[3].Iff = 9;
+    });
+    QStringList lines;
+    QString count;
+    QList<bool> errorPictures;
+    editor.Prompts().AnswerModal([&](QDialog& dialog) {
+      QListWidget& list = ErrL(dialog);
+      lines = Lines(list);
+      count = dialog.findChild<QLabel*>(QStringLiteral("ErrCount"))->text();
+      const QImage error = dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16).toImage();
+      const QImage warning = dialog.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16).toImage();
+      for (int i = 0; i < list.count(); ++i) {
+        const QImage picture = list.item(i)->icon().pixmap(16).toImage();
+        if (picture == error || picture == warning) errorPictures << (picture == error);
+      }
+      return int(QDialog::Rejected);
+    });
+    CheckMission(editor);
+    const QStringList later = {"Error #0007 : IFF of 3 T/F New Group is code 9, which has no row",
+                               "Warning #0012 : 1 T/F New Group has a count of 0 craft"};
+    QCOMPARE(lines, kThreeErrorLines + later);
+    QCOMPARE(errorPictures, (QList<bool>{true, true, true, true, false}));
+    QCOMPARE(count, QStringLiteral("4 errors, 1 warning"));
+  }
+
+  // Warnings alone open the dialog, not the box; a double click on one shows its group on its tab.
+  void warningsAloneShowTheDialog() {
+    EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    OpenMission(editor, 3, [](MissionTables& t) { t.GroupTable[2].CraftCount = 0; });
+    QStringList lines;
+    QString count;
+    editor.Prompts().AnswerModal([&](QDialog& dialog) {
+      QListWidget& list = ErrL(dialog);
+      lines = Lines(list);
+      count = dialog.findChild<QLabel*>(QStringLiteral("ErrCount"))->text();
+      list.setCurrentRow(0);
+      QTest::keyClick(&list, Qt::Key_Return);
+      return dialog.result();
+    });
+    CheckMission(editor);
+    QCOMPARE(lines, QStringList{"Warning #0012 : 2 T/F New Group has a count of 0 craft"});
+    QCOMPARE(count, QStringLiteral("0 errors, 1 warning"));
+    QVERIFY(window.findChild<QMessageBox*>(QStringLiteral("CheckMissionBox")) == nullptr);
+    QCOMPARE(editor.Store().CurrentGroup(), 2);
+    QCOMPARE(window.Notebook(orlu::shell::MainPage::Group).currentIndex(), 0);
+  }
+
+  // Each Correct says on the status line how many values it changed; a line without a correction
+  // changes none.
+  void correctSaysHowManyValuesItChanged() {
+    EditorHarness editor;
+    orlu::shell::TXOrlu& window = editor.Started();
+    OpenMission(editor, 3, [](MissionTables& t) {
+      t.GroupTable[0].ArrivalDifficulty = 1;
+      t.GroupTable[2].Waypoints[0] = t.GroupTable[1].Waypoints[0];
+      t.GroupTable[1].CraftCount = 0;
+    });
+    QStringList statuses;
+    QStringList lines;
+    editor.Prompts().AnswerModal([&](QDialog& dialog) {
+      QListWidget& list = ErrL(dialog);
+      lines = Lines(list);
+      auto* status = window.findChild<QLabel*>(QStringLiteral("StatusLine"));
+      list.selectAll();
+      Button(dialog, "CorrectBtn").click();
+      statuses << status->text();
+      Button(dialog, "CorrectBtn").click();  // the start point moves again; the difficulty is All already
+      statuses << status->text();
+      list.clearSelection();
+      list.item(1)->setSelected(true);
+      Button(dialog, "CorrectBtn").click();
+      statuses << status->text();
+      return int(QDialog::Accepted);
+    });
+    CheckMission(editor);
+    QCOMPARE(lines, (QStringList{"Error #0004 : Same start point in 2 (0)",
+                                 "Warning #0012 : 1 T/F New Group has a count of 0 craft",
+                                 "Warning #0015 : 0 T/F New Group is the player's but no player group flies at "
+                                 "Medium, Hard"}));
+    QCOMPARE(statuses,
+             (QStringList{"Correct changed 2 values", "Correct changed 1 value", "Correct changed 0 values"}));
+    QCOMPARE(editor.Store().Tables().GroupTable[0].ArrivalDifficulty, uint8_t(0));
+    QCOMPARE(editor.Store().Tables().GroupTable[1].CraftCount, uint8_t(0));
+    QVERIFY(window.ModifiedFlag());
+  }
+
   // The Help button opens the dialog's topic, which explains every error.
   void theHelpButtonOpensTheTopicOfTheErrors() {
     EditorHarness editor;
@@ -360,6 +458,13 @@ class ErrorsDialogTest : public QObject {
     const QByteArray html = page.readAll();
     for (const char* anchor : {"dialog", "error1", "error2", "error3", "error4"})
       QVERIFY2(html.contains(QByteArray("<a name=\"") + anchor + "\">"), anchor);
+    // Every later kind by its code, with its line's start.
+    for (int code = 5; code <= orlu::checker::kLastProblemCode; ++code) {
+      const QByteArray name = "error" + QByteArray::number(code);
+      QVERIFY2(html.contains("<a name=\"" + name + "\">"), name.constData());
+      const QByteArray line = QStringLiteral("#%1 :").arg(code, 4, 10, QLatin1Char('0')).toLatin1();
+      QVERIFY2(html.contains(line), line.constData());
+    }
     window.Help().close();
   }
 

@@ -85,6 +85,7 @@ void GeneralPageTest::loadShowsTheGroupWithoutMarkingAChange() {
   QCOMPARE(h.Find<QSpinBox>("SGrp")->value(), 6);
   QCOMPARE(h.Button("BForm")->Caption(), QStringLiteral("Wide Line 4"));
   QVERIFY(h.Find<QCheckBox>("COrder")->isChecked());
+  QCOMPARE(h.Find<QCheckBox>("COrder")->text(), QStringLiteral("Responds to orders"));
 
   const orlu::store::TGroupRecord before = h.Group(1);
   h.Store(1);

@@ -604,26 +604,14 @@ void CoreDelete(MissionStore& store, int k) {
   orlu::store::RenumberGroupReferences(store.Tables(), k, orlu::store::RenumberDirection::Down);
 }
 
-// Whether some group reference names the group number `n` (one past the last group before an
-// insertion): deleting the inserted group again moves such a reference down, so the round trip
-// does not give the original bytes there.
-bool NamesGroup(const MissionTables& t, int n) {
-  auto names = [n](uint8_t type, uint8_t target) { return type == 1 && target == n; };
-  auto namedBy = [&](const TTrigger& trigger) { return names(trigger.TargetType, trigger.Target); };
-  for (int i = 0; i < t.GroupCount; ++i) {
-    const TGroupRecord& g = t.GroupTable[size_t(i)];
-    if (g.ArrivalMothership == n || g.DepartureMothership == n || namedBy(g.ArrivalTrigger1) ||
-        namedBy(g.ArrivalTrigger2) || namedBy(g.DepartureTrigger))
-      return true;
-    for (const auto& o : g.Orders)
-      if (names(o.Target1Type, o.Target1) || names(o.Target2Type, o.Target2)) return true;
+// Whether a briefing highlight names group `first` or a later one: an insertion there renumbers
+// it, so the save made before the group is deleted again writes the briefing stream anew, and the
+// stale bytes some missions keep after its end marker are then cleared.
+bool HighlightsFrom(const MissionTables& t, int first) {
+  for (int e = 0; e < t.EventCount; ++e) {
+    const auto& event = t.BriefingEvents[size_t(e)];
+    if (event.Code >= 9 && event.Code <= 16 && event.Params[0] >= first) return true;
   }
-  for (const auto& set : t.GlobalGoalTriggers)
-    for (const auto& trigger : set)
-      if (namedBy(trigger)) return true;
-  for (int j = 0; j < t.MessageCount; ++j)
-    for (const auto& trigger : t.MessageTable[size_t(j)].Triggers)
-      if (namedBy(trigger)) return true;
   return false;
 }
 
@@ -854,7 +842,7 @@ class EditFaithfulnessTest : public QObject {
     for (int round = 0; round < 8; ++round) {
       const int groups = s.Groups();
       const int k = s.Pick(groups);
-      roundTrips = roundTrips && !NamesGroup(s.expected.Tables(), groups);
+      roundTrips = roundTrips && !HighlightsFrom(s.expected.Tables(), round % 4 == 0 ? k : groups);
       switch (round % 4) {
         case 0:  // insert before k, then delete it again
           s.step = QStringLiteral("insert and delete at %1").arg(k);

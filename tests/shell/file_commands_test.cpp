@@ -1,13 +1,24 @@
 // The file commands: New, Open, Save, Save As, the close question and Discard Changes, with their
 // status texts, captions and questions, their failures, and the order in which they call the pages.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QtTest>
+#include <thread>
 
+#include "orlu_version.h"
 #include "shell/group_page.h"
 #include "shell/mission_files.h"
 #include "support/editor_harness.h"
@@ -28,6 +39,29 @@ QByteArray Bytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Opens the FIFO for writing and closes it at once, so that an editor that read it would get an
+// empty file and the test would fail rather than wait; released at the end if nothing read it.
+class EmptyWriter {
+ public:
+  explicit EmptyWriter(const QString& fifo) : m_fifo(QFile::encodeName(fifo)) {
+    m_thread = std::thread([this] {
+      const int fd = ::open(m_fifo.constData(), O_WRONLY);
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  ~EmptyWriter() {
+    const int reader = ::open(m_fifo.constData(), O_RDONLY | O_NONBLOCK);
+    m_thread.join();
+    if (reader >= 0) ::close(reader);
+  }
+  EmptyWriter(const EmptyWriter&) = delete;
+  EmptyWriter& operator=(const EmptyWriter&) = delete;
+
+ private:
+  QByteArray m_fifo;
+  std::thread m_thread;
+};
 
 // Question texts of the largest length in every slot: more than a mission file can hold.
 void MakeTooLargeToSave(orlu::store::MissionStore& store) {
@@ -105,7 +139,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).front().text,
              QString("Do you want to save changes to [untitled]?"));
     QVERIFY(editor.Prompts().Asked(Kind::OpenFile).empty());
-    QCOMPARE(editor.StatusText(), QString("Loading Misssion"));
+    QCOMPARE(editor.StatusText(), QString("Loading Mission"));
     QVERIFY(window.ModifiedFlag());
   }
 
@@ -133,7 +167,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(editor.StatusText(), QString("Save Cancelled"));
     QVERIFY(editor.Prompts().Asked(Kind::OpenFile).empty());
     QVERIFY(window.ModifiedFlag());
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]*"));  // unsaved changes are marked
+    QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]*"));  // unsaved changes are marked
   }
 
   void OpenAfterYesAndAFailedSaveStops() {
@@ -307,6 +341,56 @@ class FileCommandsTest : public QObject {
     QVERIFY(editor.SettingsText().contains("Default=" + a.toUtf8() + "\n"));
   }
 
+  // A FIFO would hold the editor until something writes into it: every way of opening refuses it
+  // before reading, keeps the mission and says what the path is.
+  void EveryWayOfOpeningRefusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("File > Open") << "open";
+    QTest::newRow("a recent file") << "recent";
+    QTest::newRow("a drop") << "drop";
+    QTest::newRow("the start-up argument") << "start-up";
+  }
+
+  void EveryWayOfOpeningRefusesWhatIsNotARegularFile() {
+    QFETCH(QString, way);
+    EditorHarness editor;
+    const QString fifo = editor.Path("PIPE.TIE");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const EmptyWriter writer(fifo);
+    const QString why = fifo + " is not a regular file";
+    if (way == "start-up") {
+      orlu::shell::TXOrlu& window = editor.Started({fifo});
+      QCOMPARE(editor.StatusText(), why);
+      QCOMPARE(window.windowTitle(), QLatin1String(orlu::shell::kNewMissionCaption));
+      QCOMPARE(MissionName(editor), QString("[untitled]"));
+      return;
+    }
+    if (way == "recent") editor.WriteSettings("[Recent]\nFile1=" + fifo.toUtf8() + "\n");
+    orlu::shell::TXOrlu& window = editor.Started();
+    const QString a = editor.NewMissionFile("A.TIE");
+    QVERIFY(window.OpenMission(a));
+    if (way == "open") {
+      editor.Prompts().AnswerOpenFile(fifo);
+      window.Open1Click();
+    } else if (way == "recent") {
+      editor.Find<QAction>("Recent2")->trigger();  // below A.TIE, just opened
+    } else {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(fifo)});
+      const QPoint centre = window.rect().center();
+      QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&window, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&window, &drop);
+      QCoreApplication::processEvents();  // the drop opens from the event loop
+    }
+    QCOMPARE(editor.Prompts().Errors(), QStringList{why});
+    QCOMPARE(editor.StatusText(), "Loading Mission " + fifo + "...");
+    QCOMPARE(MissionName(editor), a);
+    QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
+  }
+
   void AFailedSaveKeepsTheChangedStateAndTheOldFile() {
     EditorHarness editor;
     const QString a = StartOn(editor, "B1M1FM.TIE", "A.TIE");
@@ -349,7 +433,8 @@ class FileCommandsTest : public QObject {
 
     QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).front().text,
              QString("Do you want to save changes to [untitled]?"));
-    QCOMPARE(window.windowTitle(), QString(expectNew ? "Orlu 1.0 [untitled]" : "Orlu 1.0 [untitled]*"));
+    QCOMPARE(window.windowTitle(),
+             QString(expectNew ? "Orlu " ORLU_VERSION " [untitled]" : "Orlu " ORLU_VERSION " [untitled]*"));
     QCOMPARE(editor.Store().Tables().FactionNames[0] == "Kept", !expectNew);
     QCOMPARE(window.ModifiedFlag(), !expectNew);
     QCOMPARE(QFileInfo(saved).isFile(), saveAsChosen);
@@ -363,7 +448,7 @@ class FileCommandsTest : public QObject {
     orlu::shell::TXOrlu& window = editor.Window();
     window.PageCommand(MainPage::Briefing, 2);
     window.New1Click();
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+    QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]"));
     QCOMPARE(MissionName(editor), QString("[untitled]"));
     QCOMPARE(window.GroupList().count(), 0);
     QVERIFY(editor.Find<QTabWidget>("XTabGrp")->isHidden());

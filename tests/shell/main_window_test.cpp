@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "orlu_version.h"
 #include "shell/about_box.h"
 #include "shell/dialog_prompts.h"
 #include "shell/help_window.h"
@@ -604,7 +605,7 @@ class MainWindowTest : public QObject {
     });
     window.About1Click();
     QCOMPARE(editor.Prompts().Log().back().text, QString("About Orlu"));
-    QCOMPARE(texts.mid(0, 2), (QStringList{"Orlu", "Version 1.02"}));
+    QCOMPARE(texts.mid(0, 2), (QStringList{"Orlu", "Version " ORLU_VERSION}));
     QVERIFY(!texts.value(2).isEmpty());
     QVERIFY(picture);
     QCOMPARE(window.AboutBox().result(), int{QDialog::Accepted});

@@ -3,6 +3,7 @@
 // longer opens, and Clear Recent Files.
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "support/editor_harness.h"
@@ -71,6 +72,27 @@ class RecentFilesTest : public QObject {
     QCOMPARE(Listed(editor), (QStringList{a, b}));
     QVERIFY(window.SaveMission() == orlu::shell::SaveOutcome::Saved);  // saving the top one keeps it there
     QCOMPARE(Listed(editor), (QStringList{a, b}));
+  }
+
+  void AFileReachedThroughALinkIsListedOnceAsOpened() {
+    EditorHarness editor;
+    const QString a = editor.NewMissionFile("A.TIE");
+    const QString b = editor.NewMissionFile("B.TIE");
+    const QString link = editor.Path("LINK.TIE");
+    const QString viaFolder = editor.Path("via/A.TIE");
+    QVERIFY(QFile::link(a, link));
+    QVERIFY(QFile::link(QFileInfo(a).absolutePath(), editor.Path("via")));
+    editor.WriteSettings("[Recent]\nFile1=" + link.toUtf8() + "\nFile2=" + a.toUtf8() + "\nFile3=" + b.toUtf8() + "\n");
+    orlu::shell::TXOrlu& window = editor.Started();
+    QCOMPARE(Listed(editor), (QStringList{link, b}));  // read: the higher one stays
+    QVERIFY(window.OpenMission(a));
+    QCOMPARE(Listed(editor), (QStringList{a, b}));
+    QVERIFY(window.OpenMission(viaFolder));
+    QCOMPARE(Listed(editor), (QStringList{viaFolder, b}));
+    QCOMPARE(Entry(editor, 1)->text(), QString("&1 A.TIE"));
+    QVERIFY(window.OpenMission(link));
+    QCOMPARE(Listed(editor), (QStringList{link, b}));
+    QCOMPARE(Entry(editor, 1)->text(), QString("&1 LINK.TIE"));
   }
 
   void TheListKeepsTheEightLatest() {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "orlu_version.h"
 #include "shell/about_box.h"
 #include "support/editor_harness.h"
 #include "widgets/choice_popup.h"
@@ -70,7 +71,7 @@ class StartupTest : public QObject {
     orlu::shell::TXOrlu& window = editor.Started(arguments);
 
     if (expected.isEmpty()) {
-      QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+      QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]"));
       QCOMPARE(MissionName(editor), QString("[untitled]"));
     } else {
       const QString file = expected == "A" ? a : b;
@@ -94,7 +95,7 @@ class StartupTest : public QObject {
     QCOMPARE(window.palette().color(QPalette::WindowText), QColor(Qt::black));
     QCOMPARE(window.Settings().MissionDir, std::string("c:\\"));
     QCOMPARE(window.DialogDirectory(), QDir::homePath());
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+    QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]"));
     QCOMPARE(editor.StatusText(), QString("No file loaded"));
     QVERIFY(editor.Find<QTabBar>("XTab")->isHidden());
     QCOMPARE(editor.ModifText(), QString());
@@ -248,7 +249,7 @@ class StartupTest : public QObject {
     // The message box and then the status line say which file did not load and why.
     const QString why = "Range check error: BIG.TIE: the file holds 32,002 bytes (at most 32,001)";
     QCOMPARE(editor.Prompts().Errors(), QStringList{why});
-    QCOMPARE(window.windowTitle(), QString("Orlu 1.0 [untitled]"));
+    QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]"));
     QCOMPARE(MissionName(editor), QString("[untitled]"));
     QCOMPARE(editor.StatusText(), why);
   }

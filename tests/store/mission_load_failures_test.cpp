@@ -210,6 +210,32 @@ TEST_F(AtomicSave, APathThatCannotBeWrittenReportsTheSystemText) {
   ExpectOldFileAlone();
 }
 
+TEST_F(AtomicSave, AWriteFailureNamesTheFile) {
+  std::filesystem::create_directory(m_dir / "folder");
+  std::filesystem::create_symlink("loop.tie", m_dir / "loop.tie");
+  struct Case {
+    std::string path;
+    std::string text;
+  };
+  std::vector<Case> cases = {
+      {(m_dir / "folder").string(), "Is a directory: folder"},
+      {(m_dir / "loop.tie").string(), "Too many levels of symbolic links: loop.tie"},
+      {(m_dir / "no-such-folder" / "x.tie").string(), "No such file or directory: x.tie"},
+  };
+  // A device that is always full, reached through a link; not as root, for whom a wrong save
+  // would replace the device.
+  if (geteuid() != 0 && std::filesystem::is_character_file("/dev/full")) {
+    std::filesystem::create_symlink("/dev/full", m_dir / "full.tie");
+    cases.push_back({(m_dir / "full.tie").string(), "No space left on device: full.tie"});
+  }
+  for (const Case& c : cases) {
+    m_store.SetMissionFileName(c.path);
+    const auto saved = m_store.SaveMissionFile();
+    ASSERT_FALSE(saved.ok()) << c.path;
+    EXPECT_EQ(saved.error().Text(), c.text);
+  }
+}
+
 TEST_F(AtomicSave, AReadOnlyFolderLeavesTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   std::filesystem::permissions(m_dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

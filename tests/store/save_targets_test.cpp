@@ -137,6 +137,46 @@ TEST_P(SaveTargets, AWriteStoppedByTheFileSizeLimitLeavesNothing) {
   EXPECT_EQ(Names(), std::vector<std::string>{"mission.tie"});
 }
 
+TEST_P(SaveTargets, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
+  const fs::path file = m_dir / "MISSION.TIE";
+  test::WriteBytes(file, {1});
+  // Beside it, as saves leave them: one of a process that is gone, one of this process (as a save
+  // still running would be) and one of another file.
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string running = ".MISSION.TIE.orlu-" + std::to_string(::getpid()) + "-aBc123";
+  const std::string other = ".OTHER.TIE.orlu-" + std::to_string(gone) + "-aBc123";
+  for (const std::string& name : {".MISSION.TIE.orlu-" + std::to_string(gone) + "-aBc123", running, other})
+    test::WriteBytes(m_dir / name, {7});
+
+  // Children saving in a loop, each killed after a different short while.
+  constexpr int kKills = 300;
+  int leftBehind = 0;  // the most temporary files of the target seen after a kill
+  for (int i = 0; i < kKills; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(10);  // ends the child should the test stop before it kills it
+      for (;;) (void)Save(file);
+    }
+    ::usleep(static_cast<useconds_t>(50 * (i % 40)));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::vector<std::string> names = Names();
+    leftBehind =
+        std::max<int>(leftBehind, static_cast<int>(std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+                        return n.starts_with(".MISSION.TIE.orlu-") && n != running;
+                      })));
+  }
+  RecordProperty("most_left_after_a_kill", leftBehind);
+
+  ASSERT_TRUE(Save(file).ok());
+  EXPECT_EQ(test::ReadBytes(file), kBytes);
+  EXPECT_EQ(Names(), (std::vector<std::string>{running, other, "MISSION.TIE"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothTemporaryFiles, SaveTargets,
                          ::testing::Values(TemporaryFile::Unnamed, TemporaryFile::Named),
                          [](const auto& info) { return info.param == TemporaryFile::Unnamed ? "Unnamed" : "Named"; });

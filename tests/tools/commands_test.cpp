@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -179,6 +180,8 @@ TEST_F(OrluMission, ExtraGroupsAndMessagesAreAppendedAndMissingOnesRemovedFromTh
   json["Groups"].push_back(second);
   json["Messages"].push_back(json["Messages"][0]);
   json["Messages"][1]["Text"] = "Second";
+  json["GroupCount"] = 2;
+  json["MessageCount"] = 2;
   ASSERT_EQ(Apply(json).status, kExitOk);
 
   store::MissionStore grown;
@@ -198,6 +201,8 @@ TEST_F(OrluMission, ExtraGroupsAndMessagesAreAppendedAndMissingOnesRemovedFromTh
 
   json["Groups"] = Json::array();
   json["Messages"] = Json::array();
+  json["GroupCount"] = 0;
+  json["MessageCount"] = 0;
   ASSERT_EQ(Apply(json).status, kExitOk);
   store::MissionStore emptied;
   ASSERT_TRUE(emptied.LoadMissionFile(Out().string()).ok());
@@ -237,6 +242,8 @@ TEST(OrluMissionFullImage, RemovedRecordsMakeRoomBeforeNewOnesAreAdded) {
   oneGroup.NewMission();
   ASSERT_TRUE(oneGroup.InsertGroupRecord().ok());
   json["Groups"].push_back(MissionToJson(oneGroup.Tables())["Groups"][0]);
+  json["GroupCount"] = json["Groups"].size();
+  json["MessageCount"] = json["Messages"].size();
   WriteText(dir / "edit.json", json.dump(2));
   const Outcome applied =
       Invoke(RunApply, {(dir / "in.tie").string(), (dir / "edit.json").string(), (dir / "out.tie").string()});
@@ -367,6 +374,46 @@ TEST_F(OrluMission, UnreadableJsonIsRefusedWithItsLineAndColumn) {
   }
 }
 
+TEST_F(OrluMission, InconsistentJsonIsRefusedByTheKey) {
+  const std::string dump = DumpOf(In()).dump(2);
+  // The text of the dump with `key`'s first value (after `after`, when given) replaced.
+  auto replaced = [&](const std::string& key, const std::string& value, const std::string& after = {}) {
+    const size_t at = dump.find("\"" + key + "\": ", after.empty() ? 0 : dump.find(after));
+    const size_t start = at + key.size() + 4;
+    const size_t end = dump.find_first_of(",\n", start);
+    return dump.substr(0, start) + value + dump.substr(end);
+  };
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dump.substr(0, dump.rfind('}')) + ", \"Groups\": []}", "repeated key \"Groups\""},
+      {replaced("Waves", "0, \"Waves\": 1"), "Groups[0]: repeated key \"Waves\""},
+      {replaced("Speed", "5, \"Speed\": 5", "\"Orders\""), "Groups[0].Orders[0]: repeated key \"Speed\""},
+      {replaced("GroupCount", "2"), "GroupCount: 2, but Groups holds 1 entries"},
+      {replaced("MessageCount", "0"), "MessageCount: 0, but Messages holds 1 entries"},
+      {"{\"GroupCount\":1e400}", "GroupCount: number overflow parsing '1e400'"},
+      {replaced("Z", "-1e999", "\"Waypoints\""), "Groups[0].Waypoints[0].Z: number overflow parsing '-1e999'"},
+      {replaced("QuestionCount", "[0, 1e400, 0, 0]"), "QuestionCount[1]: number overflow parsing '1e400'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    WriteText(m_dir / "edit.json", c.text);
+    const Outcome applied = Invoke(RunApply, {In().string(), (m_dir / "edit.json").string(), Out().string()});
+    EXPECT_EQ(applied.status, kExitFailure);
+    EXPECT_EQ(applied.err, c.message + "\n");
+    EXPECT_FALSE(fs::exists(Out()));
+  }
+  // The real program too: the refusal is an exit status, not an abort.
+  WriteText(m_dir / "big.json", "{\"GroupCount\":1e400}");
+  const std::string command = std::string(ORLU_MISSION_BINARY) + " apply " + In().string() + " " +
+                              (m_dir / "big.json").string() + " " + Out().string() + " 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitFailure);
+}
+
 TEST_F(OrluMission, AnInputOver16MegabytesIsRefusedUnparsed) {
   const fs::path big = m_dir / "big.json";
   {
@@ -394,15 +441,15 @@ TEST_F(OrluMission, NewWritesAMissionThatLoads) {
 TEST_F(OrluMission, FileFailuresReportTheSystemsText) {
   const std::string missing = (m_dir / "missing.tie").string();
   const std::string noFolder = (m_dir / "no" / "out.tie").string();
-  // A mission that does not load is named; a JSON input or a save is not a load.
-  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()})}) {
+  // Each names the file it could not read or write: a mission, a JSON input, a save.
+  for (const Outcome& o : {Invoke(RunDump, {missing}), Invoke(RunResave, {missing, Out().string()}),
+                           Invoke(RunApply, {In().string(), missing, Out().string()})}) {
     EXPECT_EQ(o.status, kExitFailure);
     EXPECT_EQ(o.err, "No such file or directory: missing.tie\n");
   }
-  for (const Outcome& o : {Invoke(RunApply, {In().string(), missing, Out().string()}), Invoke(RunNew, {noFolder})}) {
-    EXPECT_EQ(o.status, kExitFailure);
-    EXPECT_EQ(o.err, "No such file or directory\n");
-  }
+  const Outcome saved = Invoke(RunNew, {noFolder});
+  EXPECT_EQ(saved.status, kExitFailure);
+  EXPECT_EQ(saved.err, "No such file or directory: out.tie\n");
   EXPECT_FALSE(fs::exists(Out()));
 }
 
@@ -441,12 +488,17 @@ TEST_F(OrluMission, ProgramExitsWithTheStatusOfTheOutcome) {
       {"dump " + (m_dir / "missing.tie").string(), 1},
       {"dump " + in, 0},
       {"resave " + in + " " + out, 0},
+      {"diff " + in, 2},
+      {"diff " + in + " " + (m_dir / "missing.tie").string(), 2},
+      {"diff " + in + " " + in, 0},
+      {"merge " + in + " " + in + " " + in, 2},
+      {"merge " + in + " " + in + " " + (m_dir / "missing.tie").string() + " " + out, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(RunProgram(c.arguments).status, c.status) << c.arguments;
   for (const char* help : {"--help", "-h"}) {
     const ProgramRun run = RunProgram(help);
     EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> commands = {"dump", "resave", "apply", "new", "check"};
+    const std::vector<std::string> commands = {"dump", "resave", "apply", "new", "check", "diff", "merge"};
     for (const std::string& command : commands)
       EXPECT_NE(run.out.find("\n  " + command + " "), std::string::npos) << command;
     // One line for each command after the heading.

@@ -115,7 +115,7 @@ TEST_F(ProgramOutput, ASaveStoppedByTheFileSizeLimitFailsAndLeavesNothing) {
     ::setrlimit(RLIMIT_FSIZE, &small);
   });
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "File too large\n");
+  EXPECT_EQ(run.err, "File too large: out.tie\n");
   EXPECT_EQ(test::ReadBytes(out), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.tie", "out.tie"}));
 }

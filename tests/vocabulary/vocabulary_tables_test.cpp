@@ -82,7 +82,7 @@ TEST(VocabularyTables, KeepPopupOrderWhereItDiffersFromCodeOrder) {
       {"CraftType", CraftTypeTable, 61, 68, "Warhead Launcher", "W LNCHR"},
       {"CraftType", CraftTypeTable, 62, 67, "Laser Battery", "LAS BAT"},
       {"CraftType", CraftTypeTable, 76, 255, "Unknown", "???"},
-      {"Order", OrderTable, 24, 23, "Starhsip: Await Launch Of Craft", ""},
+      {"Order", OrderTable, 24, 23, "Starship: Await Launch Of Craft", ""},
       {"Order", OrderTable, 29, 31, "Just Board ($1f)", ""},
       {"BriefingCommand", BriefingCommandTable, 2, 3, "Clear Messages", ""},
   };
