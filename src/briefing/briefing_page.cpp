@@ -104,6 +104,17 @@ void BriefingPage::Reload() {
   m_commands->Reload();
 }
 
+bool BriefingPage::ShowProblemPlace(const checker::ProblemPlace& place, bool /*focusField*/) {
+  if (place.Tab != checker::PlaceTab::BriefingEvent) return false;
+  if (!m_built) {
+    Build();
+    LoadPage();
+  }
+  m_notebook.setCurrentIndex(static_cast<int>(BriefingTab::Commands));
+  m_commands->ShowPlace(place.Event.value_or(0));
+  return true;
+}
+
 void BriefingPage::PageShown() {
   if (!m_built) {
     Build();

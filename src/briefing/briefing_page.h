@@ -50,7 +50,6 @@ class BriefingPage : public QObject, public shell::EditorPage {
   void ShowNewMission() override;  // the question kind back to the officer's briefing
   void LoadPage() override;        // LoadBriefingPage
   // Nothing to store: the controls write into the document as the user changes them.
-  [[nodiscard]] Result<void> StorePage() override { return {}; }
   void PageShown() override;
   // Refused while a field holds what cannot be written (a text too long, a coordinate that is no
   // number).
@@ -59,6 +58,8 @@ class BriefingPage : public QObject, public shell::EditorPage {
   // Undo and redo: the place is the command, question kind and number.
   [[nodiscard]] shell::PagePlace Place() const override;
   void ShowPlace(const shell::PagePlace& place) override;
+  // A briefing event's problem: the Commands tab with the event chosen.
+  bool ShowProblemPlace(const checker::ProblemPlace& place, bool focusField) override;
 
   [[nodiscard]] bool Built() const { return m_built; }
   void Build();

@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "groups/group_editor.h"
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
@@ -41,36 +40,15 @@ constexpr int kLineHeight = 13;
 constexpr const char* kCaption = "Check Mission";
 constexpr const char* kNothingFound = "No common errors found";
 
-// The group tab of a place; nothing for a place on the Mission or Briefing page.
-std::optional<groups::GroupTabIndex> TabOf(PlaceTab tab) {
-  switch (tab) {
-    case PlaceTab::General:
-      return groups::GroupTabIndex::General;
-    case PlaceTab::Arrival:
-      return groups::GroupTabIndex::Arrival;
-    case PlaceTab::Assignments:
-      return groups::GroupTabIndex::Assignments;
-    case PlaceTab::Waypoints:
-      return groups::GroupTabIndex::Waypoints;
-    case PlaceTab::Goals:
-      return groups::GroupTabIndex::Goals;
-    case PlaceTab::GoalSet:
-    case PlaceTab::Message:
-    case PlaceTab::BriefingEvent:
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 QString Counted(int count, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
 
 }  // namespace
 
-TErrD::TErrD(const CheckProblems& problems, store::MissionStore& store, shell::ModifiedState& modified,
-             std::function<void()> showHelp, QWidget* parent)
-    : QDialog(parent), m_problems(problems), m_store(store), m_modified(modified) {
+TErrD::TErrD(const CheckProblems& problems, shell::MissionDocument& document, std::function<void()> showHelp,
+             QWidget* parent)
+    : QDialog(parent), m_problems(problems), m_document(document) {
   setObjectName(QStringLiteral("ErrD"));
   setWindowTitle(QStringLiteral("Errors Found"));
   setFont(shell::OwnFont(QStringLiteral("MS Sans Serif"), 11, true, QFont::SansSerif));
@@ -139,15 +117,14 @@ void TErrD::FormActivate() {
 }
 
 void TErrD::CorrectBtnClick() {
-  // One click corrects as one undo step.
-  const shell::CommandStep step(m_modified, tr("Correct Errors"));
+  // One click corrects as one undo step; one that changes nothing makes none.
   int values = 0;
   const int lines = std::min(m_errL->count(), static_cast<int>(m_problems.size()));
-  for (int i = 0; i < lines; ++i) {
-    if (m_errL->item(i)->isSelected()) values += CorrectProblem(m_store.Tables(), m_problems[static_cast<size_t>(i)]);
-  }
-  // Corrections are edits like any other: the mission must not close without the question.
-  if (values > 0) m_modified.SetModified(true);
+  m_document.Edit({shell::DocumentChange::Kind::Mission}, tr("Correct Errors"), [&](store::MissionTables& tables) {
+    for (int i = 0; i < lines; ++i) {
+      if (m_errL->item(i)->isSelected()) values += CorrectProblem(tables, m_problems[static_cast<size_t>(i)]);
+    }
+  });
   emit Corrected(values);
 }
 
@@ -184,11 +161,6 @@ CheckMission::~CheckMission() = default;
 
 void CheckMission::CheckMission1Click() {
   shell::EditorContext& context = m_window.Context();
-  // The check must see what the pages show, edits not yet stored included.
-  if (const Result<void> stored = m_window.StorePages(); !stored) {
-    context.prompts.ShowError(&m_window, shell::Latin1(stored.error().message));
-    return;
-  }
   m_problems = FindProblems(context.store.Tables());
 
   std::optional<TCheckProblem> chosen;
@@ -200,8 +172,8 @@ void CheckMission::CheckMission1Click() {
   } else {
     if (!m_dialog) {
       m_dialog = new TErrD(
-          m_problems, context.store, context.modified,
-          [this] { m_window.Help().ShowTopic(QLatin1String(kCheckHelpTopic)); }, &m_window);
+          m_problems, context.document, [this] { m_window.Help().ShowTopic(QLatin1String(kCheckHelpTopic)); },
+          &m_window);
       connect(m_dialog, &TErrD::Corrected, this, [this](int values) {
         if (auto* status = m_window.findChild<QLabel*>(QStringLiteral("StatusLine")))
           status->setText(values == 1 ? QStringLiteral("Correct changed 1 value")
@@ -213,51 +185,19 @@ void CheckMission::CheckMission1Click() {
     chosen = m_dialog->ChosenProblem();
   }
 
-  // Corrections went into the tables behind the pages, the current group's included.
-  if (shell::EditorPage* page = m_window.Page(shell::MainPage::Group)) page->LoadPage();
   if (chosen) ShowErrorPlace(*chosen);
 }
 
 void CheckMission::ShowErrorPlace(const TCheckProblem& problem) {
-  // Only the group tabs are reached from here; a place on another page is left to the user.
-  const ProblemPlace& place = problem.Place;
-  const std::optional<groups::GroupTabIndex> tab = TabOf(place.Tab);
-  store::MissionStore& store = m_window.Context().store;
-  if (!place.Group || !tab || *place.Group < 0 || *place.Group >= store.Tables().GroupCount) return;
-  const int group = *place.Group;
-
-  m_window.PageCommand(shell::MainPage::Group, static_cast<int>(*tab));
-  // Choosing the row as the user does stores the group shown and shows the named one.
-  QListWidget& list = m_window.GroupList();
-  const QListWidgetItem* row = list.item(group);
-  if (!row->isSelected() || list.currentRow() != group) list.setCurrentRow(group);
-  if (store.CurrentGroup() != group) return;  // the group shown could not be stored; its error was shown
-
-  // The fields of the four common errors: "Personal:" and an order's "Repeat:".
-  const bool common = problem.Common.has_value();
-  switch (place.Tab) {
-    case PlaceTab::General:
-      if (auto* personal = m_window.findChild<QAbstractSpinBox*>(QStringLiteral("Sper")); personal && common) {
-        personal->setFocus(Qt::OtherFocusReason);
-        personal->selectAll();
-      }
-      break;
-    case PlaceTab::Assignments:
-      if (auto* order = m_window.findChild<QAbstractButton*>(QStringLiteral("sass%1").arg(place.Order.value_or(0) + 1)))
-        order->click();
-      if (auto* repeat = m_window.findChild<QAbstractSpinBox*>(QStringLiteral("srep")); repeat && common) {
-        repeat->setFocus(Qt::OtherFocusReason);
-        repeat->selectAll();
-      }
-      break;
-    case PlaceTab::Waypoints:
-      if (auto* grid = m_window.findChild<QTableWidget*>(QStringLiteral("grid1"))) {
-        grid->setCurrentCell(place.Waypoint.value_or(0), 0);
-        grid->setFocus(Qt::OtherFocusReason);
-      }
-      break;
-    default:
-      break;
+  // The page that holds the place shows it; the four common errors name a field to mend.
+  for (int i = 0; i < shell::kMainPageCount; ++i) {
+    const auto page = static_cast<shell::MainPage>(i);
+    shell::EditorPage* editorPage = m_window.Page(page);
+    if (!editorPage || !editorPage->ShowProblemPlace(problem.Place, problem.Common.has_value())) continue;
+    // The page has shown its tab and record; the window shows the page (unless the page shown
+    // cannot be left, which says why).
+    m_window.PageCommand(page, m_window.Notebook(page).currentIndex());
+    return;
   }
 }
 

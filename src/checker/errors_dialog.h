@@ -22,7 +22,7 @@ namespace orlu::store {
 class MissionStore;
 }
 namespace orlu::shell {
-class ModifiedState;
+class MissionDocument;
 class TXOrlu;
 }  // namespace orlu::shell
 
@@ -36,9 +36,9 @@ class TErrD : public QDialog {
 
  public:
   // `problems` is the last check's list, which the dialog shows and corrects but never changes;
-  // corrections go into the store's tables and mark the mission changed when they change a value.
-  TErrD(const CheckProblems& problems, store::MissionStore& store, shell::ModifiedState& modified,
-        std::function<void()> showHelp, QWidget* parent = nullptr);
+  // corrections go into the mission through the document, one step for each Correct.
+  TErrD(const CheckProblems& problems, shell::MissionDocument& document, std::function<void()> showHelp,
+        QWidget* parent = nullptr);
 
   // Each time the dialog opens: one ErrL line per problem, in order, each with the picture of its
   // severity, none selected; ErrCount counts the errors and the warnings; no line chosen to go to.
@@ -63,8 +63,7 @@ class TErrD : public QDialog {
   void GoToLine(int line);
 
   const CheckProblems& m_problems;
-  store::MissionStore& m_store;
-  shell::ModifiedState& m_modified;
+  shell::MissionDocument& m_document;
   QLabel* m_count = nullptr;      // ErrCount
   QListWidget* m_errL = nullptr;  // ErrL
   std::optional<TCheckProblem> m_chosen;
@@ -82,10 +81,10 @@ class CheckMission : public QObject {
   [[nodiscard]] TErrD* Dialog() const { return m_dialog; }
 
  public slots:
-  // Stores the pages (a failure is shown and nothing is checked), runs the check, shows TErrD when
-  // it found errors or warnings and "No common errors found" otherwise, then loads the group pages
-  // again so that corrections are shown; a line chosen in the dialog is shown last. After each
-  // Correct the status line says how many values changed.
+  // Runs the check on the mission as it stands (a field being typed into included), shows TErrD
+  // when it found errors or warnings and "No common errors found" otherwise; a line chosen in the
+  // dialog is shown last, by the page that holds its place. After each Correct the status line
+  // says how many values changed.
   void CheckMission1Click();
 
  private:

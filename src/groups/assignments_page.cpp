@@ -1,12 +1,14 @@
 // AssignmentsPage.
 #include "groups/assignments_page.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
@@ -113,6 +115,15 @@ AssignmentsPage::AssignmentsPage(GroupContext& context, QWidget* parent)
   }
 
   choices.SetOrderRepeat(m_order, m_repeat);
+}
+
+void AssignmentsPage::ShowOrder(int order) {
+  if (QAbstractButton* button = m_orders->button(std::clamp(order, 0, 2))) button->click();
+}
+
+void AssignmentsPage::FocusRepeat() {
+  m_repeat->setFocus(Qt::OtherFocusReason);
+  m_repeat->selectAll();
 }
 
 void AssignmentsPage::ShowFirstOrder() {

@@ -25,6 +25,10 @@ class AssignmentsPage : public GroupTab {
   [[nodiscard]] int CurrentOrder() const { return m_currentOrder; }
   // Every group is shown from "Assignment 1" on: CurrentOrder := 0, sass1 down.
   void ShowFirstOrder();
+  // Order `order` (0-2) shown, as its button shows it; "Repeat:" with the focus (a docking order
+  // without repeat).
+  void ShowOrder(int order);
+  void FocusRepeat();
 
  private:
   void SAss3Click(int order);

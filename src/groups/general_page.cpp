@@ -214,6 +214,11 @@ void GeneralPage::ShowTable(ChoiceButton& button, vocabulary::TVocabularyTable t
   m_context.choices.ShowTableChoice(table, static_cast<int>(table.size()));
 }
 
+void GeneralPage::FocusPersonal() {
+  m_personal->setFocus(Qt::OtherFocusReason);
+  m_personal->selectAll();
+}
+
 void GeneralPage::FocusIfEnabled(QWidget& control) {
   if (control.isEnabled()) control.setFocus(Qt::MouseFocusReason);
 }

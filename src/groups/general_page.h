@@ -32,6 +32,8 @@ class GeneralPage : public GroupTab {
   // The three panels, which carry the group popup menu.
   [[nodiscard]] std::array<QFrame*, 3> Panels() const { return m_panels; }
   [[nodiscard]] LimitedEdit& NameEdit() const { return *m_name; }
+  // "Personal:" with the keyboard focus, its value selected (the check's missing player).
+  void FocusPersonal();
   // Built on first use.
   [[nodiscard]] TPlanet& PlanetPicker();
 

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include "groups/arrival_page.h"
 #include "groups/assignments_page.h"
@@ -393,6 +395,37 @@ void GroupEditor::UpdateCommands() {
   m_copy->setEnabled(m_shown && groups);
   m_paste->setEnabled(m_shown && groups && filled);
   m_clear->setEnabled(filled);
+}
+
+bool GroupEditor::ShowProblemPlace(const checker::ProblemPlace& place, bool focusField) {
+  using checker::PlaceTab;
+  static constexpr std::array<std::pair<PlaceTab, GroupTabIndex>, 5> kTabs = {{
+      {PlaceTab::General, GroupTabIndex::General},
+      {PlaceTab::Arrival, GroupTabIndex::Arrival},
+      {PlaceTab::Assignments, GroupTabIndex::Assignments},
+      {PlaceTab::Waypoints, GroupTabIndex::Waypoints},
+      {PlaceTab::Goals, GroupTabIndex::Goals},
+  }};
+  const auto tab = std::find_if(kTabs.begin(), kTabs.end(), [&](const auto& t) { return t.first == place.Tab; });
+  if (tab == kTabs.end()) return false;
+  if (!place.Group || *place.Group < 0 || *place.Group >= m_shell.store.Tables().GroupCount) return true;
+  ChooseGroup(*place.Group);
+  m_notebook.setCurrentIndex(static_cast<int>(tab->second));
+  switch (place.Tab) {
+    case PlaceTab::General:
+      if (focusField) m_general->FocusPersonal();
+      break;
+    case PlaceTab::Assignments:
+      m_assignments->ShowOrder(place.Order.value_or(0));
+      if (focusField) m_assignments->FocusRepeat();
+      break;
+    case PlaceTab::Waypoints:
+      if (m_waypoints.showWaypoint) m_waypoints.showWaypoint(place.Waypoint.value_or(0));
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
 void GroupEditor::PageShown() {

@@ -59,7 +59,8 @@ void NameGroupSteps(QWidget& root);
 struct WaypointSteps {
   std::function<void(int)> loadTable;
   std::function<void(int)> loadMap;
-  std::function<void()> windowResized;  // FormResize: the map's markers into the current group
+  std::function<void()> windowResized;    // FormResize: the map's markers into the current group
+  std::function<void(int)> showWaypoint;  // the table's row of a waypoint slot, chosen
 };
 
 class GroupEditor : public QObject, public shell::GroupPage {
@@ -84,6 +85,8 @@ class GroupEditor : public QObject, public shell::GroupPage {
   // structure or the whole mission changed: as ReloadPage.
   void DocumentChanged(const shell::DocumentChange& change) override;
   void WindowResized() override;  // the waypoint map's resize step
+  // The group tabs' problems: the group chosen, its tab, order or waypoint shown.
+  bool ShowProblemPlace(const checker::ProblemPlace& place, bool focusField) override;
   // The group commands and their keys act only while the Group page is shown.
   void PageShown() override;
   [[nodiscard]] Result<void> PageLeft() override;

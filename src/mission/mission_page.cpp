@@ -280,7 +280,16 @@ void MissionPage::ShowPlace(const shell::PagePlace& place) {
   ShowMission(place[1]);
 }
 
-Result<void> MissionPage::StorePage() { return {}; }
+bool MissionPage::ShowProblemPlace(const checker::ProblemPlace& place, bool /*focusField*/) {
+  using checker::PlaceTab;
+  if (place.Tab != PlaceTab::GoalSet && place.Tab != PlaceTab::Message) return false;
+  Build();
+  const bool goals = place.Tab == PlaceTab::GoalSet;
+  m_notebook.setCurrentIndex(static_cast<int>(goals ? MissionTab::GlobalGoals : MissionTab::InflightMessages));
+  ShowPlace(
+      {goals ? place.GoalSet.value_or(0) : m_goalSet, goals ? CurrentMessage() : place.Message.value_or(0), m_pair});
+  return true;
+}
 
 void MissionPage::PageShown() {
   m_shown = true;

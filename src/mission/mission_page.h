@@ -63,16 +63,17 @@ class MissionPage : public QObject, public shell::EditorPage {
   ~MissionPage() override;
 
   // The file commands' steps.
-  void ShowNewMission() override;                   // the goal set shown, no message, the texts of a new mission
-  void LoadPage() override;                         // LoadMissionPage
-  [[nodiscard]] Result<void> StorePage() override;  // nothing: the document holds every value
-  void PageShown() override;                        // built the first time; shown again as the mission stands
-  [[nodiscard]] Result<void> PageLeft() override;   // refused while a changed text is too long
+  void ShowNewMission() override;                  // the goal set shown, no message, the texts of a new mission
+  void LoadPage() override;                        // LoadMissionPage
+  void PageShown() override;                       // built the first time; shown again as the mission stands
+  [[nodiscard]] Result<void> PageLeft() override;  // refused while a changed text is too long
   // The mission shown again at the goal set, message and outcome shown.
   void ReloadPage() override;
   void DocumentChanged(const shell::DocumentChange& change) override;
   [[nodiscard]] shell::PagePlace Place() const override;  // goal set, message, outcome
   void ShowPlace(const shell::PagePlace& place) override;
+  // A goal set's or a message's problem: its tab, set or message shown.
+  bool ShowProblemPlace(const checker::ProblemPlace& place, bool focusField) override;
 
   [[nodiscard]] bool Built() const { return m_built; }
   void Build();

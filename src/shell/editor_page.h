@@ -5,28 +5,19 @@
 //  1. Build its controls on the notebook pages the window provides (TXOrlu::NotebookPage), with the
 //     object names of the window's design, in a class deriving from EditorPage.
 //  2. Install it in TXOrlu::InstallPages (install_pages.cpp), the one place pages are wired in.
-//  3. Report edits through context.modified (SetModified(true), or connect change signals to chg);
-//     hold a KeepModifiedFlag and the blockers of a QuietControls (quiet_controls.h) while a load
-//     step fills the controls.
-//  4. Choice buttons open their popups through context.choices (groups/choice_popup.h): the one
-//     choice popup of the window with the designed menus and the group and supergroup choosers,
-//     which GroupEditor rebuilds whenever the groups they list change.
-//  5. Texts cross between the mission and the controls through Latin1 and ToLatin1 (latin1.h).
-//  6. A list editor (messages, briefing commands) takes its Insert, Add, Delete and Move commands
-//     from context.listPopup (PopBrf, list_popup.h) and their positions from a ListCursor
-//     (list_cursor.h).
-//  7. Undo and redo (mission_document.h) need no more than steps 3, 8 and 9:
-//     - every edit of a control goes through context.modified (SetModified(true), chg, or
-//       Edited(control) where the control does not take the focus); the step is named after the
-//       control (kStepNameProperty in modified_state.h, else its buddy label, caption, hint);
-//     - a command that changes the tables itself (insert, add, delete, paste of a message or event)
-//       holds a shell::CommandStep named as the Edit menu shows it ("Delete Message") from before
-//       it changes anything until it is done;
-//     - StorePage may run at any moment between edits (the document stores the pages when it
-//       commits a step), so it must only write the controls into the tables.
-//  8. ReloadPage: after an undo or redo the store holds another mission; show it all again
-//     (lists refilled, choosers rebuilt), keeping the page's own place where it still exists.
-//  9. Place and ShowPlace: the page's own position beyond its tab (the message, event, goal set,
+//  3. Show the mission from context.store.Tables() with the controls' signals silenced
+//     (QuietControls, quiet_controls.h): showing is never an edit.
+//  4. Write every value the user sets into the mission at once, through context.document's
+//     operations (mission_document.h): EditGroup, EditMessage, Edit, Type for typed text, Command
+//     for insertions, deletions and moves. Each is one undo step, named after the control
+//     (ModifiedState::StepNameOf) or the command ("Delete Message"). Never write controls back.
+//  5. Follow the document: DocumentChanged says what changed; show it (a page not shown may wait
+//     until PageShown). Undo and redo arrive as changes without an origin, then ShowPlace.
+//  6. Choice buttons open their popups through context.choices (widgets/choice_popup.h); texts
+//     cross between the mission and the controls through Latin1 and ToLatin1 (latin1.h); a list
+//     editor takes its Insert, Add, Delete and Move commands from context.listPopup (PopBrf,
+//     list_popup.h), which acts only while the page says its list is shown.
+//  7. Place and ShowPlace: the page's own position beyond its tab (the message, event, goal set,
 //     completion outcome or question shown), recorded with every step and shown again when the
 //     step is undone or redone.
 // The window then calls the steps in the order the file commands need (see TXOrlu in main_window.h).
@@ -34,6 +25,7 @@
 
 #include <vector>
 
+#include "checker/check_problems.h"
 #include "shell/document_change.h"
 #include "store/result.h"
 
@@ -74,8 +66,7 @@ struct EditorContext {
 enum class MainPage { Group = 0, Mission = 1, Briefing = 2 };
 inline constexpr int kMainPageCount = 3;
 
-// One main page's part in the file commands. A page keeps the values the user chose in its
-// controls until StorePage writes them into the decoded tables.
+// One main page's part in the file commands.
 // A page's own position (indexes such as the message and the goal set shown); its meaning is the
 // page's own.
 using PagePlace = std::vector<int>;
@@ -88,15 +79,11 @@ class EditorPage {
   virtual void ShowNewMission() = 0;
   // OpenMission: a mission has just been loaded; show it. By default the same as LoadPage.
   virtual void ShowOpenedMission() { LoadPage(); }
-  // Decoded tables to controls: Discard Changes, and ShowOpenedMission by default. Must leave
-  // ModifiedFlag as it was (hold a KeepModifiedFlag while filling controls).
+  // Decoded tables to controls: Discard Changes, and ShowOpenedMission by default. Writes nothing.
   virtual void LoadPage() = 0;
-  // Controls to decoded tables: SaveMission and anything else that needs the tables current
-  // (Check Mission). A failure stops the save before the file is touched.
-  [[nodiscard]] virtual Result<void> StorePage() = 0;
 
   // Undo and redo: the store holds another whole mission (its current group included); show it as
-  // it stands. By default the same as LoadPage. Must leave ModifiedFlag as it was.
+  // it stands. By default the same as LoadPage.
   virtual void ReloadPage() { LoadPage(); }
   // The document changed: show what changed. By default a change made elsewhere than in a view
   // (an undo, a redo, a correction) reloads the page.
@@ -107,6 +94,11 @@ class EditorPage {
   // longer exists is shown as near as it can be).
   [[nodiscard]] virtual PagePlace Place() const { return {}; }
   virtual void ShowPlace(const PagePlace& /*place*/) {}
+
+  // The check's Errors Found dialog goes to a problem: when its place is on this page, the page
+  // shows its tab and record (and, with `focusField`, puts the keyboard focus on the field the
+  // problem names, never into a text being typed) and returns true; otherwise false.
+  virtual bool ShowProblemPlace(const checker::ProblemPlace& /*place*/, bool /*focusField*/) { return false; }
 
   // OpenMission's last step, once every page shows the mission (the group choosers are rebuilt here).
   virtual void MissionOpened() {}
@@ -120,9 +112,8 @@ class EditorPage {
   // The window shows this main page now (the first time: a page may build its controls here, so
   // that start-up does not grow with the pages).
   virtual void PageShown() {}
-  // The window is about to show another main page: the page's controls go into the decoded
-  // tables, so that a group command there (which renumbers references) finds them current. A
-  // failure keeps the page shown; the error is shown by the window.
+  // The window is about to show another main page. A page holding a value it cannot take (a
+  // text too long for its field) refuses, and stays shown; the window shows the error.
   [[nodiscard]] virtual Result<void> PageLeft() { return {}; }
 };
 

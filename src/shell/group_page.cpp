@@ -36,8 +36,6 @@ void GroupPage::ShowOpenedMission() {
 
 void GroupPage::LoadPage() { LoadGroupPages(m_context.store.CurrentGroup()); }
 
-Result<void> GroupPage::StorePage() { return {}; }
-
 void GroupPage::LoadGroupPages(int k) {
   if (m_context.store.Tables().GroupCount == 0) {
     m_groupNotebook.hide();

@@ -1,6 +1,6 @@
 // GroupPage: the Group main page's part in the file commands: the group list GL (one GroupLabel
 // line per flight group), the current group, ControlsUnbound, and the frame of LoadGroupPages and
-// StoreGroupPages that the group pages' own load and store steps run inside.
+// the group pages' load steps run inside.
 //
 // The group pages (General, Arrival, Assignments, Waypoints, Goals, Map) plug in by deriving from
 // this class and overriding LoadGroup and StoreGroup; the list's drawing, clicks, popups and the
@@ -27,8 +27,6 @@ class GroupPage : public EditorPage {
   void ShowOpenedMission() override;
   // Discard Changes: LoadGroupPages(CurrentGroup).
   void LoadPage() override;
-  // SaveMission: StoreGroupPages(CurrentGroup).
-  [[nodiscard]] Result<void> StorePage() override;
 
   // True while the page controls show no group of the store (after New, and whenever the group
   // commands say so); Insert and Add Group then do not store the controls first.

@@ -27,6 +27,7 @@ void TXOrlu::InstallPages() {
       [waypointTabs](int k) { waypointTabs->LoadTable(k); },
       [waypointTabs](int k) { waypointTabs->LoadMap(k); },
       {},  // a resize changes only the map's view
+      [waypointTabs](int slot) { waypointTabs->ShowWaypoint(slot); },
   });
   waypointTabs->SetGroupChooser([editor = groups.get()](int k) { editor->ChooseGroup(k); });
   groups::GroupEditor& groupEditor = *groups;

@@ -221,14 +221,12 @@ TXOrlu::~TXOrlu() {
   m_document->disconnect(this);
   Modified().disconnect(this);
   m_document->History().disconnect(this);
-  m_document->SetViewStore(nullptr);
   m_document->SetPlaceSource(nullptr);
 }
 
 void TXOrlu::ConnectDocument() {
   MissionDocument& document = *m_document;
   document.SetPlaceSource([this] { return CurrentPlace(); });
-  document.SetViewStore([this] { return StorePages(); });
   connect(&document, &MissionDocument::changed, this, [this](const DocumentChange& change) {
     if (change.Touches(DocumentChange::Kind::FactionNames) && change.origin == nullptr)
       m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
@@ -236,8 +234,6 @@ void TXOrlu::ConnectDocument() {
       if (page) page->DocumentChanged(change);
   });
   connect(&document, &MissionDocument::placeRestored, this, &TXOrlu::ShowPlace);
-  connect(&document, &MissionDocument::failed, this,
-          [this](const QString& message) { m_prompts.ShowError(this, message); });
   QUndoStack& history = document.History();
   for (auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
     connect(&history, signal, this, &TXOrlu::ShowStepCommands);
@@ -266,7 +262,7 @@ void TXOrlu::ShowStepCommands() {
   // lose it, as any new step ends what could be redone.
   const ModifiedState& modified = m_document->Modified();
   const QUndoStack& history = m_document->History();
-  const bool pending = modified.PendingEdit() && !modified.InCommand();
+  const bool pending = modified.PendingEdit();
   const auto caption = [](const QString& prefix, const QString& step) {
     return step.isEmpty() ? prefix : prefix + QLatin1Char(' ') + step;
   };
@@ -366,8 +362,6 @@ void TXOrlu::BuildToolbar() {
   addButton(a.DeleteGroup, "SBDel", ToolbarPicture::Delete);
   m_toolbar->addSeparator();
   addButton(a.DiscardChanges, "SBCancel", ToolbarPicture::Discard);
-  // Pressing it must not first commit the edit it is to drop.
-  m_toolbar->widgetForAction(a.DiscardChanges)->setProperty(kKeepsPendingEdit, true);
   m_toolbar->addSeparator();
   addButton(a.CheckMission1, "SBCheck", ToolbarPicture::Check);
   m_toolbar->addSeparator();
@@ -849,25 +843,14 @@ OpenOutcome TXOrlu::OpenChosenMission(const QString& fileName) {
 
 void TXOrlu::Save1Click() { SaveMission(); }
 
-Result<void> TXOrlu::StorePages() {
-  for (const auto& page : m_pages) {
-    if (!page) continue;
-    if (Result<void> stored = page->StorePage(); !stored) return stored;
-  }
-  return {};
-}
-
 SaveOutcome TXOrlu::SaveMission() {
   if (m_store.MissionFileName() == store::kUntitled) return SaveMissionAs();
   const QString name = MissionFileNameText();
   SetStatus(QStringLiteral("Saving Mission %1...").arg(name));
-  if (const Result<void> stored = StorePages(); !stored) {
-    ShowError(stored.error());
-    return SaveOutcome::Failed;
-  }
   if (const Result<void> saved = m_document->Save([](store::MissionStore& store) { return store.SaveMissionFile(); });
       !saved) {
     ShowError(saved.error());
+    SetStatus(QStringLiteral("Saving Mission %1 failed.").arg(name));
     return SaveOutcome::Failed;
   }
   SetStatus(QStringLiteral("Saved %1.").arg(name));

@@ -8,7 +8,7 @@
 //  - New: Group, Mission (then the IFF names of a new mission), Briefing: ShowNewMission.
 //  - OpenMission, after a successful load: Group, Mission, Briefing: ShowOpenedMission; then, once
 //    the window is updated, Group, Mission, Briefing: MissionOpened.
-//  - SaveMission (and StorePages): Group, Mission, Briefing: StorePage, stopping at a failure.
+//  - SaveMission: the document writes the mission; no page has anything of its own to store.
 //  - Discard Changes: LoadPage of the page XTab selects, after the document dropped the pending
 //    edit.
 //  - Undo and Redo (MissionDocument): ReloadPage and ShowPlace of every page.
@@ -114,7 +114,6 @@ class TXOrlu : public QMainWindow {
   [[nodiscard]] EditorContext& Context() { return m_context; }
   [[nodiscard]] ModifiedState& Modified() { return m_document->Modified(); }
   [[nodiscard]] bool ModifiedFlag() const { return m_document->Modified().ModifiedFlag(); }
-  void SetModified(bool modified) { m_document->Modified().SetModified(modified); }
   // The mission's changed state and undo history.
   [[nodiscard]] MissionDocument& Document() const { return *m_document; }
   [[nodiscard]] const EditorSettings& Settings() const { return m_settings; }
@@ -147,8 +146,6 @@ class TXOrlu : public QMainWindow {
   SaveOutcome SaveMission();
   // Save As, with its outcome.
   SaveOutcome SaveMissionAs();
-  // Every page's store step, in page order; the first failure ends it.
-  [[nodiscard]] Result<void> StorePages();
 
  public slots:
   void New1Click();

@@ -64,14 +64,11 @@ MissionDocument::MissionDocument(store::MissionStore& store)
     : m_store(store), m_current(std::make_unique<store::MissionSnapshot>(store.TakeSnapshot())) {
   m_history.setUndoLimit(kUndoLimit);
   connect(&m_history, &QUndoStack::cleanChanged, this, [this](bool clean) { m_modified.SetHistoryChanged(!clean); });
-  connect(&m_modified, &ModifiedState::commitRequested, this, [this] { (void)CommitPending(); });
-  connect(&m_modified, &ModifiedState::commandStarted, this, &MissionDocument::CommandStarted);
-  connect(&m_modified, &ModifiedState::commandEnded, this, &MissionDocument::CommandEnded);
   // Leaving the field typed into ends its step.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
-    if (Quiet() || !m_modified.PendingEdit() || m_modified.InCommand()) return;
+    if (Quiet() || !m_modified.PendingEdit()) return;
     const QWidget* field = m_modified.PendingControl();
-    if (!field || !(now == field || field->isAncestorOf(now))) (void)CommitPending();
+    if (!field || !(now == field || field->isAncestorOf(now))) EndTyping();
   });
 }
 
@@ -85,19 +82,10 @@ const store::MissionTables& MissionDocument::Tables() const { return m_store.Tab
 
 // --- Edits ---
 
-bool MissionDocument::StoreViews() {
-  if (!m_storeViews) return true;
-  if (const Result<void> stored = m_storeViews(); !stored) {
-    emit failed(QString::fromLatin1(stored.error().message.c_str()));
-    return false;
-  }
-  return true;
-}
-
 void MissionDocument::Apply(DocumentChange change, const QString& step,
                             const std::function<void(store::MissionStore&)>& edit) {
   if (Quiet()) return;
-  if (!CommitPending()) return;
+  EndTyping();
   {
     const Busy busy(m_busy);
     const EditorPlace place = CurrentPlace();
@@ -129,7 +117,7 @@ void MissionDocument::Edit(DocumentChange change, const QString& step,
 void MissionDocument::Type(const QObject* field, DocumentChange change, const QString& step,
                            const std::function<void(store::MissionTables&)>& edit) {
   if (Quiet()) return;
-  if (m_typingField != field && !CommitPending()) return;
+  if (m_typingField != field) EndTyping();
   if (!m_modified.PendingEdit()) m_pendingPlace = CurrentPlace();
   edit(m_store.Tables());
   if (!m_modified.PendingEdit()) {
@@ -140,10 +128,17 @@ void MissionDocument::Type(const QObject* field, DocumentChange change, const QS
   emit changed(change);
 }
 
-void MissionDocument::EndTyping() { (void)CommitPending(); }
+void MissionDocument::EndTyping() {
+  if (!m_modified.PendingEdit()) return;
+  const QString name = m_modified.PendingName().isEmpty() ? tr("Edit") : m_modified.PendingName();
+  const EditorPlace place = m_pendingPlace;
+  m_modified.ClosePending();
+  m_typingField = nullptr;
+  Push(name, place);
+}
 
 void MissionDocument::DiscardPending() {
-  m_modified.SetModified(false);
+  m_modified.ClosePending();
   m_typingField = nullptr;
   // What the pending step wrote goes too, back to the state of the last step.
   if (m_store.TakeSnapshot().SameMission(*m_current)) return;
@@ -154,25 +149,6 @@ void MissionDocument::DiscardPending() {
     m_store.SetCurrentGroup(std::clamp(group, -1, m_store.Tables().GroupCount - 1));
   }
   emit changed({DocumentChange::Kind::Mission});
-}
-
-bool MissionDocument::CommitPending() {
-  if (Quiet() || m_modified.InCommand()) return !m_modified.PendingEdit();
-  if (m_storeViews && m_modified.PendingEdit() && m_typingField == nullptr) {
-    const Busy busy(m_busy);
-    if (!StoreViews()) return false;
-  }
-  CommitStoredPages();
-  return true;
-}
-
-void MissionDocument::CommitStoredPages() {
-  if (!m_modified.PendingEdit() || m_modified.InCommand()) return;
-  const QString name = m_modified.PendingName().isEmpty() ? tr("Edit") : m_modified.PendingName();
-  const EditorPlace place = m_typingField ? m_pendingPlace : CurrentPlace();
-  m_modified.SetModified(false);
-  m_typingField = nullptr;
-  Push(name, place);
 }
 
 // --- Commands ---
@@ -212,7 +188,7 @@ void MissionDocument::DeleteGroup(int k, const QString& step) {
 Result<void> MissionDocument::Command(DocumentChange change, const QString& step,
                                       const std::function<Result<void>(store::MissionStore&)>& command) {
   if (Quiet()) return {};
-  if (!CommitPending()) return Error{"The edit in progress could not be stored"};
+  EndTyping();
   Result<void> result;
   {
     const Busy busy(m_busy);
@@ -233,7 +209,7 @@ void MissionDocument::SetCurrentGroup(int k) {
 
 Result<void> MissionDocument::Replace(const std::function<Result<void>(store::MissionStore&)>& load) {
   if (Result<void> loaded = load(m_store); !loaded) return loaded;
-  m_modified.SetModified(false);
+  m_modified.ClosePending();
   m_typingField = nullptr;
   *m_current = m_store.TakeSnapshot();
   m_history.clear();
@@ -242,7 +218,7 @@ Result<void> MissionDocument::Replace(const std::function<Result<void>(store::Mi
 }
 
 Result<void> MissionDocument::Save(const std::function<Result<void>(store::MissionStore&)>& save) {
-  if (!CommitPending()) return Error{"The edit in progress could not be stored"};
+  EndTyping();
   if (Result<void> saved = save(m_store); !saved) return saved;
   // Saving encoded the tables into the image. The steps on either side of this state are made to
   // lead to it as it now stands, so that undoing past the save gives back the image as it was
@@ -263,7 +239,6 @@ Result<void> MissionDocument::Save(const std::function<Result<void>(store::Missi
   }
   m_current = std::move(saved);
   m_history.setClean();
-  m_modified.SetModified(false);
   return {};
 }
 
@@ -320,12 +295,12 @@ void MissionDocument::Announce(const store::MissionDelta& delta) {
 }
 
 void MissionDocument::Undo() {
-  if (!CommitPending()) return;
+  EndTyping();
   if (m_history.canUndo()) m_history.undo();
 }
 
 void MissionDocument::Redo() {
-  if (!CommitPending()) return;
+  EndTyping();
   if (m_history.canRedo()) m_history.redo();
 }
 
@@ -340,19 +315,6 @@ size_t MissionDocument::HistoryBytes() const {
   for (int i = 0; i < m_history.count(); ++i)
     bytes += static_cast<const Step*>(m_history.command(i))->Delta().Bytes() + sizeof(Step);
   return bytes;
-}
-
-// --- Views that still store their controls ---
-
-void MissionDocument::CommandStarted() {
-  // What could not be stored stays pending through the command, so that it is not lost.
-  m_pendingThroughCommand = !CommitPending();
-}
-
-void MissionDocument::CommandEnded(const QString& name) {
-  if (Quiet()) return;
-  if (!m_pendingThroughCommand) m_modified.SetModified(false);
-  Push(name, CurrentPlace());
 }
 
 }  // namespace orlu::shell

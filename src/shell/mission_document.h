@@ -117,21 +117,11 @@ class MissionDocument : public QObject {
   // The memory the history's steps hold.
   [[nodiscard]] size_t HistoryBytes() const;
 
-  // The transition for views that still keep a value in their controls until it is stored: the
-  // document stores them (`storeViews`) before every step and command.
-  void SetViewStore(std::function<Result<void>()> storeViews) { m_storeViews = std::move(storeViews); }
-  // The edit pending in such a view as a step of its own; false when it could not be stored.
-  bool CommitPending();
-  // The controls of such a view were just stored: commit what is pending.
-  void CommitStoredPages();
-
  signals:
   // After every change of the mission.
   void changed(const orlu::shell::DocumentChange& change);
   // After an undo or redo: the place the step was made.
   void placeRestored(const orlu::shell::EditorPlace& place);
-  // An operation was refused or a view could not be stored: the message to show.
-  void failed(const QString& message);
 
  private:
   class Step;
@@ -142,16 +132,12 @@ class MissionDocument : public QObject {
   // An edit of the tables made now: typing ends, what views still hold is stored, `edit` runs and
   // is pushed as `step`, and the views hear of it.
   void Apply(DocumentChange change, const QString& step, const std::function<void(store::MissionStore&)>& edit);
-  // A failed check of an edit: nothing changed.
+  // The document is restoring or pushing: focus changes and signals on the way are its own.
   [[nodiscard]] bool Quiet() const { return m_busy > 0; }
   void StepTo(const store::MissionDelta& delta, bool forward, const EditorPlace& place);
   [[nodiscard]] EditorPlace CurrentPlace() const;
   // The changes a delta makes, for the views.
   void Announce(const store::MissionDelta& delta);
-  void ShowStepCommands();
-  bool StoreViews();
-  void CommandStarted();
-  void CommandEnded(const QString& name);
 
   store::MissionStore& m_store;
   ModifiedState m_modified;
@@ -159,12 +145,10 @@ class MissionDocument : public QObject {
   // The mission as the last step (or the load) left it, the state the next step starts from.
   std::unique_ptr<store::MissionSnapshot> m_current;
   std::function<EditorPlace()> m_placeSource;
-  std::function<Result<void>()> m_storeViews;
 
   const QObject* m_typingField = nullptr;
   EditorPlace m_pendingPlace;  // where the typing began
   int m_busy = 0;
-  bool m_pendingThroughCommand = false;
 };
 
 }  // namespace orlu::shell

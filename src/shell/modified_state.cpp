@@ -1,4 +1,4 @@
-// ModifiedState: the flag, the pending step and the command steps.
+// ModifiedState: the changed state and the pending typed step; the names of steps.
 #include "shell/modified_state.h"
 
 #include <QAbstractButton>
@@ -54,38 +54,6 @@ QString ModifiedState::StepNameOf(const QWidget* control) {
   return tr("Edit");
 }
 
-void ModifiedState::OpenStep(QWidget* control) {
-  if (m_pending) return;
-  // A spin box's own line edit stands for the spin box.
-  while (control && control->parentWidget() && IsTextField(control->parentWidget())) control = control->parentWidget();
-  m_pending = true;
-  if (m_commandDepth > 0) {
-    m_pendingName.clear();
-    m_pendingControl = nullptr;
-    return;
-  }
-  m_pendingName = StepNameOf(control);
-  m_pendingControl = IsTextField(control) ? control : nullptr;
-}
-
-void ModifiedState::SetModified(bool modified) {
-  if (modified) {
-    OpenStep(m_inputTarget ? m_inputTarget.data() : QApplication::focusWidget());
-  } else {
-    m_pending = false;
-    m_pendingName.clear();
-    m_pendingControl = nullptr;
-  }
-  Report();
-}
-
-void ModifiedState::Edited(QWidget& control) {
-  // A choice is one step of its own, whatever was being typed before it.
-  if (m_pending && m_pendingControl && m_pendingControl != &control) CommitEdit();
-  OpenStep(&control);
-  Report();
-}
-
 void ModifiedState::OpenTypedStep(const QString& name, QWidget* field) {
   m_pending = true;
   m_pendingName = name;
@@ -93,8 +61,11 @@ void ModifiedState::OpenTypedStep(const QString& name, QWidget* field) {
   Report();
 }
 
-void ModifiedState::CommitEdit() {
-  if (m_pending && m_commandDepth == 0) emit commitRequested();
+void ModifiedState::ClosePending() {
+  m_pending = false;
+  m_pendingName.clear();
+  m_pendingControl = nullptr;
+  Report();
 }
 
 void ModifiedState::SetHistoryChanged(bool changed) {
@@ -103,15 +74,5 @@ void ModifiedState::SetHistoryChanged(bool changed) {
 }
 
 void ModifiedState::Report() { emit modifiedChanged(ModifiedFlag()); }
-
-CommandStep::CommandStep(ModifiedState& state, QString name) : m_state(state), m_name(std::move(name)) {
-  // The document commits the pending edit before the command counts as running.
-  if (m_state.m_commandDepth == 0) emit m_state.commandStarted();
-  ++m_state.m_commandDepth;
-}
-
-CommandStep::~CommandStep() {
-  if (--m_state.m_commandDepth == 0) emit m_state.commandEnded(m_name);
-}
 
 }  // namespace orlu::shell

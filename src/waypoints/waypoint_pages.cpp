@@ -3,7 +3,9 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/editor_page.h"
 #include "shell/mission_document.h"
@@ -47,6 +49,12 @@ bool WaypointPages::eventFilter(QObject* watched, QEvent* event) {
 WaypointTable& WaypointPages::Table() {
   Build();
   return *m_table;
+}
+
+void WaypointPages::ShowWaypoint(int slot) {
+  QTableWidget& grid = Table().Grid1();
+  grid.setCurrentCell(std::clamp(slot, 0, std::max(0, grid.rowCount() - 1)), 0);
+  grid.setFocus(Qt::OtherFocusReason);
 }
 
 WaypointMap& WaypointPages::Map() {

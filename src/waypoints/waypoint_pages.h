@@ -44,6 +44,8 @@ class WaypointPages : public QObject {
 
   // The views, built with the first show of either tab or the first call of these.
   [[nodiscard]] WaypointTable& Table();
+  // The table's row of waypoint slot `slot` chosen, the grid with the focus (not a cell editor).
+  void ShowWaypoint(int slot);
   [[nodiscard]] WaypointMap& Map();
 
  protected:

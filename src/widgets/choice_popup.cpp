@@ -248,8 +248,6 @@ QMenu* ChoicePopup::SupergroupMenu() {
 }
 
 void ChoicePopup::Open(QMenu* menu) {
-  // The choice is an undo step of its own: what was edited before it is one already.
-  m_modified.CommitEdit();
   if (menu) menu->popup(m_popupPoint);
 }
 

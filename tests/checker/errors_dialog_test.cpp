@@ -153,9 +153,11 @@ class ErrorsDialogTest : public QObject {
       list.item(2)->setSelected(true);
       Button(dialog, "CorrectBtn").click();
       if (!window.ModifiedFlag() || editor.ModifText() != "Changed") return int(QDialog::Rejected);
-      window.SetModified(false);
-      Button(dialog, "CorrectBtn").click();  // the player group is cleared already; the start moves on
-      played = window.ModifiedFlag() && Lines(list) == kThreeErrorLines && SelectedLines(list) == QList<int>{0, 2};
+      const int steps = window.Document().History().count();
+      window.Document().History().setClean();  // as if saved
+      Button(dialog, "CorrectBtn").click();    // the player group is cleared already; the start moves on
+      played = window.ModifiedFlag() && window.Document().History().count() == steps + 1 &&
+               Lines(list) == kThreeErrorLines && SelectedLines(list) == QList<int>{0, 2};
       Button(dialog, "OKBtn").click();
       return dialog.result();
     });

@@ -58,7 +58,6 @@ struct Session : orlu::test::EditorSession {
     QTest::keyClicks(&field, text);
   }
   [[nodiscard]] QByteArray BytesNow() const {
-    if (!window->StorePages().ok()) return {};
     MissionStore probe;
     probe.RestoreSnapshot(window->Context().store.TakeSnapshot());
     if (!probe.BuildImage().ok()) return {};

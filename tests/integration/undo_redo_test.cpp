@@ -112,7 +112,6 @@ struct Session : orlu::test::EditorSession {
   }
   // What the mission would be saved as now, without saving it (a save moves the clean state).
   [[nodiscard]] QByteArray BytesNow() const {
-    if (!window->StorePages().ok()) return {};
     MissionStore probe;
     probe.RestoreSnapshot(window->Context().store.TakeSnapshot());
     if (!probe.BuildImage().ok()) return {};
@@ -499,10 +498,7 @@ class UndoRedoTest : public QObject {
     window.Actions().AddGroup->trigger();
     QUndoStack& history = window.Document().History();
     QCOMPARE(history.undoLimit(), orlu::shell::MissionDocument::kUndoLimit);
-    for (int i = 0; i < orlu::shell::MissionDocument::kUndoLimit + 5; ++i) {
-      const orlu::shell::CommandStep step(window.Modified(), QStringLiteral("Flip"));
-      window.Context().store.Tables().GlobalGoalAnd[0] = !window.Context().store.Tables().GlobalGoalAnd[0];
-    }
+    for (int i = 0; i < orlu::shell::MissionDocument::kUndoLimit + 5; ++i) editor.ChangeMission();
     QCOMPARE(history.count(), orlu::shell::MissionDocument::kUndoLimit);
     while (history.canUndo()) window.Actions().Undo1->trigger();
     // The oldest steps are gone: the state at the bottom is not the state opened.

@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -97,19 +98,12 @@ class RecordingPage : public orlu::shell::EditorPage {
       : m_name(std::move(name)), m_log(log), m_context(context) {}
   void ShowNewMission() override { m_log << m_name + ".new " + IffName(m_context.vocabulary, 4); }
   void LoadPage() override { m_log << m_name + ".load"; }
-  orlu::Result<void> StorePage() override {
-    m_log << m_name + ".store";
-    if (m_storeFailure) return orlu::Error{m_storeFailure->toStdString()};
-    return {};
-  }
   void MissionOpened() override { m_log << m_name + ".opened"; }
-  void FailStore(const QString& message) { m_storeFailure = message; }
 
  private:
   QString m_name;
   QStringList& m_log;
   orlu::shell::EditorContext& m_context;
-  std::optional<QString> m_storeFailure;
 };
 
 }  // namespace
@@ -133,7 +127,7 @@ class FileCommandsTest : public QObject {
   void OpenWithUnsavedChangesCancelledShowsNoDialog() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    window.SetModified(true);
+    editor.ChangeMission();
     editor.Prompts().AnswerYesNoCancel(Answer::Cancel);
     window.Open1Click();
     QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).front().text,
@@ -160,7 +154,7 @@ class FileCommandsTest : public QObject {
   void OpenAfterYesAndACancelledSaveAsStops() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    window.SetModified(true);
+    editor.ChangeMission();
     editor.Prompts().AnswerYesNoCancel(Answer::Yes);
     editor.Prompts().AnswerSaveFile(std::nullopt);
     window.Open1Click();
@@ -177,12 +171,12 @@ class FileCommandsTest : public QObject {
     const QByteArray before = Bytes(a);
     orlu::shell::TXOrlu& window = editor.Window();
     MakeTooLargeToSave(editor.Store());
-    window.SetModified(true);
+    editor.ChangeMission();
     editor.Prompts().AnswerYesNoCancel(Answer::Yes);
     window.Open1Click();
     QCOMPARE(editor.Prompts().Errors().size(), 1);
     QVERIFY(editor.Prompts().Asked(Kind::OpenFile).empty());
-    QCOMPARE(editor.StatusText(), "Saving Mission " + a + "...");
+    QCOMPARE(editor.StatusText(), "Saving Mission " + a + " failed.");
     QVERIFY(window.ModifiedFlag());
     QCOMPARE(Bytes(a), before);
   }
@@ -194,7 +188,7 @@ class FileCommandsTest : public QObject {
     QDir().mkpath(editor.Path("other"));
     const QString b = editor.Copy(second, "other/B.TIE");
     orlu::shell::TXOrlu& window = editor.Window();
-    window.SetModified(true);
+    editor.ChangeMission();
     editor.Prompts().AnswerYesNoCancel(Answer::No);
     editor.Prompts().AnswerOpenFile(b);
     window.Open1Click();
@@ -227,7 +221,7 @@ class FileCommandsTest : public QObject {
   void SaveOnANewMissionRunsSaveAs() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    window.SetModified(true);
+    editor.ChangeMission();
     const QString n = editor.Path("NEW.TIE");
     editor.Prompts().AnswerSaveFile(n);
     window.Save1Click();
@@ -258,7 +252,8 @@ class FileCommandsTest : public QObject {
     const QByteArray aBytes = Bytes(a);
     const QByteArray bBytes = Bytes(b);
     orlu::shell::TXOrlu& window = editor.Window();
-    window.SetModified(true);
+    editor.ChangeMission();
+    editor.ChangeMission();  // changed, and back: unsaved steps, the opened bytes
     editor.Prompts().AnswerSaveFile(b);
     editor.Prompts().AnswerYesNo(overwrite);
     window.SaveAs1Click();
@@ -289,7 +284,7 @@ class FileCommandsTest : public QObject {
     editor.Prompts().AnswerSaveFile(unreachable);
     window.SaveAs1Click();
     QCOMPARE(editor.Prompts().Errors().size(), 1);
-    QCOMPARE(editor.StatusText(), "Saving Mission " + unreachable + "...");
+    QCOMPARE(editor.StatusText(), "Saving Mission " + unreachable + " failed.");
     QCOMPARE(MissionName(editor), a);
     QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE*"));  // unsaved changes are marked
     QVERIFY(editor.SettingsText().contains("Default=" + a.toUtf8() + "\n"));
@@ -304,7 +299,7 @@ class FileCommandsTest : public QObject {
     orlu::shell::TXOrlu& window = editor.Window();
     // Group 1: the group pages hold group 0's values and write them back on Save.
     editor.Store().Tables().GroupTable[1].Name = "Renamed";
-    window.SetModified(true);
+    editor.ChangeMission();
     QCOMPARE(editor.ModifText(), QString("Changed"));
     window.Save1Click();
     QCOMPARE(editor.StatusText(), "Saved " + a + ".");
@@ -326,7 +321,7 @@ class FileCommandsTest : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(32002, 'x'));
     file.close();
-    window.SetModified(true);
+    editor.ChangeMission();
     editor.Prompts().AnswerYesNoCancel(Answer::No);
     editor.Prompts().AnswerOpenFile(big);
     window.Open1Click();
@@ -398,11 +393,11 @@ class FileCommandsTest : public QObject {
     const QByteArray before = Bytes(a);
     orlu::shell::TXOrlu& window = editor.Window();
     MakeTooLargeToSave(editor.Store());
-    window.SetModified(true);
+    editor.ChangeMission();
     window.Save1Click();
     QCOMPARE(editor.Prompts().Errors().size(), 1);
     QVERIFY(!editor.Prompts().Errors().front().isEmpty());
-    QCOMPARE(editor.StatusText(), "Saving Mission " + a + "...");
+    QCOMPARE(editor.StatusText(), "Saving Mission " + a + " failed.");
     QVERIFY(window.ModifiedFlag());
     QCOMPARE(editor.ModifText(), QString("Changed"));
     QCOMPARE(Bytes(a), before);
@@ -425,7 +420,7 @@ class FileCommandsTest : public QObject {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
     editor.Store().Tables().FactionNames[0] = "Kept";
-    window.SetModified(true);
+    editor.ChangeMission();
     editor.Prompts().AnswerYesNoCancel(answer);
     const QString saved = editor.Path("SAVED.TIE");
     if (answer == Answer::Yes) editor.Prompts().AnswerSaveFile(saveAsChosen ? std::optional(saved) : std::nullopt);
@@ -480,7 +475,7 @@ class FileCommandsTest : public QObject {
     QFETCH(bool, closes);
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    window.SetModified(modified);
+    if (modified) editor.ChangeMission();
     const QString saved = editor.Path("SAVED.TIE");
     if (modified) editor.Prompts().AnswerYesNoCancel(answer);
     if (answer == Answer::Yes) editor.Prompts().AnswerSaveFile(saveAsChosen ? std::optional(saved) : std::nullopt);
@@ -519,11 +514,11 @@ class FileCommandsTest : public QObject {
     QVERIFY(!window.ModifiedFlag());
 
     // Saving writes the document; no page has anything of its own to store.
-    log.clear();
     editor.ChangeMission();
+    log.clear();
     window.Save1Click();
-    QVERIFY(!window.ModifiedFlag());
-    QCOMPARE(log, (QStringList{"group.store", "mission.store", "briefing.store"}));
+    QVERIFY2(!window.ModifiedFlag(), qPrintable(editor.Prompts().Errors().join(';') + editor.StatusText()));
+    QCOMPARE(log, QStringList{});
 
     log.clear();
     window.PageCommand(MainPage::Mission, 1);
@@ -532,36 +527,39 @@ class FileCommandsTest : public QObject {
     window.SBCancelClick();
     QCOMPARE(log, (QStringList{"mission.load", "group.load 0"}));
     QVERIFY(!window.ModifiedFlag());
-    // Discard Changes drops the edit still in the controls; what is in the history stays changed.
-    window.SetModified(true);
+    // Discard Changes drops the text still being typed, and what it wrote; what is in the history
+    // stays changed.
+    QLineEdit field;
+    const auto type = [&] {
+      window.Document().Type(&field, {orlu::shell::DocumentChange::Kind::GoalSets}, QStringLiteral("Typed"),
+                             [](orlu::store::MissionTables& t) { t.GlobalGoalAnd[1] = !t.GlobalGoalAnd[1]; });
+    };
+    const bool opened = editor.Store().Tables().GlobalGoalAnd[1];
+    type();
     window.SBCancelClick();
     QVERIFY(!window.ModifiedFlag());
+    QCOMPARE(editor.Store().Tables().GlobalGoalAnd[1], opened);
     editor.ChangeMission();
-    window.SetModified(true);
+    type();
     window.SBCancelClick();
     QVERIFY(window.ModifiedFlag());
   }
 
-  void AFailingStoreStepStopsTheSave() {
+  // A save the mission's own limits refuse names the place, says so in the status line, and
+  // leaves the file and the changed state as they were.
+  void ARefusedSaveNamesThePlaceAndKeepsTheFile() {
     EditorHarness editor;
-    const QString source = orlu::test::CorpusMission("B1M1FM.TIE");
-    if (source.isEmpty()) QSKIP("no mission corpus");
-    const QString a = editor.Copy(source, "A.TIE");
+    const QString a = StartOn(editor, "B1M1FM.TIE", "A.TIE");
+    if (a.isEmpty()) QSKIP("no mission corpus");
+    orlu::shell::TXOrlu& window = editor.Window();
     const QByteArray before = Bytes(a);
-    QStringList log;
-    orlu::shell::TXOrlu& window = editor.Create({a});
-    auto mission = std::make_unique<RecordingPage>("mission", log, window.Context());
-    mission->FailStore("Range check error");
-    window.InstallPage(MainPage::Mission, std::move(mission));
-    window.InstallPage(MainPage::Briefing, std::make_unique<RecordingPage>("briefing", log, window.Context()));
-    editor.Start();
-    editor.Store().Tables().GroupTable[0].Name = "Renamed";
-    window.SetModified(true);
-    log.clear();
+    window.Document().EditMessage(0, QStringLiteral("Long"),
+                                  [](orlu::store::TMessageRecord& m) { m.Text = std::string(64, 'x'); });
     window.Save1Click();
-    QCOMPARE(log, QStringList{"mission.store"});
-    QCOMPARE(editor.Prompts().Errors(), QStringList{"Range check error"});
-    QCOMPARE(editor.StatusText(), "Saving Mission " + a + "...");
+    QCOMPARE(editor.Prompts().Errors().size(), 1);
+    QVERIFY2(editor.Prompts().Errors().front().contains(QStringLiteral("in-flight message 1 has 64 characters")),
+             qPrintable(editor.Prompts().Errors().front()));
+    QCOMPARE(editor.StatusText(), QStringLiteral("Saving Mission %1 failed.").arg(a));
     QVERIFY(window.ModifiedFlag());
     QCOMPARE(Bytes(a), before);
   }

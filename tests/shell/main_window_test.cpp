@@ -625,19 +625,20 @@ class MainWindowTest : public QObject {
                                                "[Mine]\nX=1\n"));
   }
 
-  void ChgMarksTheMissionChanged() {
+  // The one way a mission is marked changed: a step of the document, or text typed and pending.
+  void AnEditOfTheDocumentMarksTheMissionChanged() {
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started();
-    QLineEdit edit;
-    QObject::connect(&edit, &QLineEdit::textChanged, &window.Modified(), &orlu::shell::ModifiedState::chg);
-    edit.setText("x");
+    QLineEdit field;
+    window.Document().Type(&field, {orlu::shell::DocumentChange::Kind::GoalSets}, QStringLiteral("Typed"),
+                           [](orlu::store::MissionTables&) {});
     QVERIFY(window.ModifiedFlag());
     QCOMPARE(editor.ModifText(), QString("Changed"));
-    {
-      const orlu::shell::KeepModifiedFlag keep(window.Modified());
-      window.SetModified(false);
-    }
+    window.Document().DiscardPending();
+    QVERIFY(!window.ModifiedFlag());
+    editor.ChangeMission();
     QVERIFY(window.ModifiedFlag());
+    QCOMPARE(editor.ModifText(), QString("Changed"));
   }
 };
 

@@ -134,7 +134,7 @@ class RecentFilesTest : public QObject {
     const QString b = editor.NewMissionFile("B.TIE");
     QVERIFY(window.OpenMission(a));
     QVERIFY(window.OpenMission(b));
-    window.SetModified(true);
+    editor.ChangeMission();
     editor.Prompts().AnswerYesNoCancel(answer);
     Entry(editor, 2)->trigger();
     QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).size(), size_t{1});

@@ -83,9 +83,8 @@ QString EditorHarness::NewMissionFile(const QString& name) const {
 QString EditorHarness::StatusText() const { return Find<QLabel>(QStringLiteral("StatusLine"))->text(); }
 
 void EditorHarness::ChangeMission() const {
-  const shell::CommandStep step(m_window->Modified(), QStringLiteral("Change"));
-  bool& goalAnd = m_window->Context().store.Tables().GlobalGoalAnd[0];
-  goalAnd = !goalAnd;
+  m_window->Document().Edit({shell::DocumentChange::Kind::GoalSets}, QStringLiteral("Change"),
+                            [](store::MissionTables& tables) { tables.GlobalGoalAnd[0] = !tables.GlobalGoalAnd[0]; });
 }
 
 QString EditorHarness::ModifText() const { return Find<QLabel>(QStringLiteral("modif"))->text(); }
