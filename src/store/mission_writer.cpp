@@ -1,10 +1,10 @@
 // Writing: the decoded tables back into the image, changing only what the edits changed.
 //
 // Every field is compared with what the image's bytes for it decode to at that moment and written
-// only when they differ, in a fixed order (header counts, groups, messages, completion texts, goal
-// sets, faction names, texts, briefing; within a record by offset), so that a text filling its
-// field, whose zero byte lands on the next field, has that field written after it. Unchanged fields
-// and every byte no field covers keep the bytes of the file as loaded.
+// only when they differ, section by section in file order (header, groups, messages, goal sets,
+// texts, briefing; within a record in its table's order, record_fields.h), so that a text filling
+// its field, whose zero byte lands on the next field, has that field written after it. Unchanged
+// fields and every byte no field covers keep the bytes of the file as loaded.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "store/file_io.h"
 #include "store/mission_reader.h"
 #include "store/mission_store.h"
+#include "store/record_fields.h"
 
 namespace orlu::store {
 
@@ -85,82 +86,51 @@ class FieldWriter {
       return;
     m_at.PutZText(offset, value.substr(0, static_cast<size_t>(written)));
   }
-  void Trigger(int offset, const TTrigger& trigger) const {
-    namespace T = L::trigger;
-    Byte(offset + T::kCondition, trigger.Condition);
-    Byte(offset + T::kTargetType, trigger.TargetType);
-    Byte(offset + T::kTarget, trigger.Target);
-    Byte(offset + T::kAmount, trigger.Amount);
+
+  // Every field of `table` in `record`, at `base` plus the field's offset, in the table's order.
+  template <class Table, class R>
+  void Fields(int base, const Table& table, const R& record) const {
+    Each(base, table, record, fields::Indexes<Table>{});
   }
 
  private:
+  template <class Table, class R, size_t... I>
+  void Each(int base, const Table& table, const R& record, std::index_sequence<I...>) const {
+    (Field(base, std::get<I>(table), record), ...);
+  }
+  template <class A, class R>
+  void Field(int base, const fields::ByteField<A>& f, const R& record) const {
+    Byte(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  void Field(int base, const fields::FlagField<A>& f, const R& record) const {
+    Flag(base + f.offset, A::Of(record), f.trueByte);
+  }
+  template <class A, class R>
+  void Field(int base, const fields::WordField<A>& f, const R& record) const {
+    Word(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  void Field(int base, const fields::EnabledField<A>& f, const R& record) const {
+    EnabledWord(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  void Field(int base, const fields::TextField<A>& f, const R& record) const {
+    Text(base + f.offset, A::Of(record), f.capacity, f.capacity);
+  }
+  template <class A, class R>
+  void Field(int base, const fields::OwnTextField<A>& f, const R& record) const {
+    FieldText(base + f.offset, A::Of(record), f.width, f.limit);
+  }
+  template <class A, class Table, class R>
+  void Field(int base, const fields::EachField<A, Table>& f, const R& record) const {
+    const auto& elements = A::Of(record);
+    for (size_t i = 0; i < elements.size(); ++i)
+      Fields(base + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i]);
+  }
+
   ImageSection m_at;
 };
-
-void WriteGroup(const FieldWriter out, const TGroupRecord& g) {
-  namespace G = L::group;
-  out.Text(G::kName, g.Name, L::kNameCapacity, L::kNameCapacity);
-  out.Text(G::kCargo, g.Cargo, L::kCargoCapacity, L::kCargoCapacity);
-  out.Text(G::kSpecialCargo, g.SpecialCargo, L::kCargoCapacity, L::kCargoCapacity);
-  out.Byte(G::kSpecialCraft, g.SpecialCraft);
-  out.Flag(G::kRandomSpecial, g.RandomSpecial, 1);
-  out.Byte(G::kCraftType, g.CraftType);
-  out.Byte(G::kCraftCount, g.CraftCount);
-  out.Byte(G::kStatus, g.Status);
-  out.Byte(G::kWarhead, g.Warhead);
-  out.Byte(G::kBeam, g.Beam);
-  out.Byte(G::kIff, g.Iff);
-  out.Byte(G::kPilotSkill, g.PilotSkill);
-  out.Byte(G::kMarkings, g.Markings);
-  out.Flag(G::kRespondsToOrders, g.RespondsToOrders, 1);
-  out.Byte(G::kFormation, g.Formation);
-  out.Byte(G::kSupergroup, g.Supergroup);
-  out.Byte(G::kWaves, g.Waves);
-  out.Byte(G::kPlayerCraft, g.PlayerCraft);
-  out.Byte(G::kArrivalDifficulty, g.ArrivalDifficulty);
-  out.Trigger(G::kArrivalTrigger1, g.ArrivalTrigger1);
-  out.Trigger(G::kArrivalTrigger2, g.ArrivalTrigger2);
-  out.Byte(G::kArrivalMinutes, g.ArrivalMinutes);
-  out.Byte(G::kArrivalSeconds, g.ArrivalSeconds);
-  out.Trigger(G::kDepartureTrigger, g.DepartureTrigger);
-  out.Byte(G::kArrivalMothership, g.ArrivalMothership);
-  out.Flag(G::kArriveByHyperspace, g.ArriveByHyperspace, 0);
-  out.Byte(G::kDepartureMothership, g.DepartureMothership);
-  out.Flag(G::kDepartByHyperspace, g.DepartByHyperspace, 0);
-  for (int k = 0; k < 3; ++k) {
-    namespace O = L::order;
-    const int o = G::kOrders + G::kOrderStride * k;
-    const TGroupOrder& order = g.Orders[static_cast<size_t>(k)];
-    out.Byte(o + O::kOrder, order.Order);
-    out.Byte(o + O::kSpeed, order.Speed);
-    out.Byte(o + O::kWait, order.Wait);
-    out.Byte(o + O::kRepeat, order.Repeat);
-    out.Byte(o + O::kTarget1Type, order.Target1Type);
-    out.Byte(o + O::kTarget1, order.Target1);
-    out.Byte(o + O::kTarget2Type, order.Target2Type);
-    out.Byte(o + O::kTarget2, order.Target2);
-  }
-  out.Byte(G::kPrimaryCondition, g.PrimaryCondition);
-  out.Byte(G::kPrimaryAmount, g.PrimaryAmount);
-  out.Byte(G::kSecondaryCondition, g.SecondaryCondition);
-  out.Byte(G::kSecondaryAmount, g.SecondaryAmount);
-  out.Byte(G::kBonusCondition, g.BonusCondition);
-  out.Byte(G::kBonusAmount, g.BonusAmount);
-  for (int j = 0; j < G::kWaypointCount; ++j) {
-    const TWaypoint& w = g.Waypoints[static_cast<size_t>(j)];
-    out.Word(G::kWaypointX + 2 * j, w.X);
-    out.Word(G::kWaypointY + 2 * j, w.Y);
-    out.Word(G::kWaypointZ + 2 * j, w.Z);
-    out.EnabledWord(G::kWaypointEnabled + 2 * j, w.Enabled);
-  }
-}
-
-void WriteMessage(const FieldWriter out, const TMessageRecord& m) {
-  namespace M = L::message;
-  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageTextLimit);
-  out.Trigger(M::kTrigger1, m.Triggers[0]);
-  out.Trigger(M::kTrigger2, m.Triggers[1]);
-}
 
 // Whether the stream in the briefing block reads, as DecodeEvents reads it, as exactly `events`.
 bool StreamHolds(const ImageSection& block, std::span<const TBriefingEvent> events) {
@@ -202,14 +172,19 @@ bool StoredAs(int index, std::string_view raw, std::string_view value) {
 bool WithinLimits(const MissionTables& t) {
   if (t.GroupCount < 0 || t.GroupCount > L::kMaxGroups || t.MessageCount > L::kMaxMessages) return false;
   if (t.EventCount < 0 || t.EventCount > L::briefing::kMaxEvents) return false;
-  for (int i = 0; i < t.GroupCount; ++i) {
-    const auto& g = t.GroupTable[static_cast<size_t>(i)];
-    if (!FitsText(g.Name, L::kNameCapacity) || !FitsText(g.Cargo, L::kCargoCapacity) ||
-        !FitsText(g.SpecialCargo, L::kCargoCapacity))
-      return false;
-  }
-  for (int j = 0; j < t.MessageCount; ++j)
-    if (!FitsText(t.MessageTable[static_cast<size_t>(j)].Text, L::kMessageCapacity)) return false;
+  bool fits = true;
+  auto texts = [&fits](const auto& table, const auto& record) {
+    fields::ForEach(table, [&](const auto& f) {
+      if constexpr (requires { f.capacity; }) {
+        fits = fits && FitsText(std::remove_cvref_t<decltype(f)>::Access::Of(record), f.capacity);
+      } else if constexpr (requires { f.width; }) {
+        fits = fits && FitsText(std::remove_cvref_t<decltype(f)>::Access::Of(record), f.width);
+      }
+    });
+  };
+  for (int i = 0; i < t.GroupCount; ++i) texts(fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
+  for (int j = 0; j < t.MessageCount; ++j) texts(fields::kMessageFields, t.MessageTable[static_cast<size_t>(j)]);
+  if (!fits) return false;
   for (const auto& text : t.CompletionTexts)
     if (!FitsText(text, L::kCompletionCapacity)) return false;
   for (const auto& text : t.FactionNames)
@@ -222,7 +197,7 @@ bool WithinLimits(const MissionTables& t) {
 GroupBytes EncodeGroupRecord(const TGroupRecord& record, const GroupBytes& base) {
   const auto image = std::make_unique<TMissionImage>();
   std::copy(base.begin(), base.end(), image->bytes().begin());
-  WriteGroup(FieldWriter(*image, 0), record);
+  FieldWriter(*image, 0).Fields(0, fields::kGroupFields, record);
   GroupBytes bytes{};
   std::copy_n(image->bytes().begin(), bytes.size(), bytes.begin());
   return bytes;
@@ -404,29 +379,17 @@ Result<void> MissionStore::BuildImage() {
     out.Word(L::header::kMessageCount, static_cast<int16_t>(m));
     if (!plan.pieces[kSecretQuestion].keep)
       out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
+    out.Fields(0, fields::kHeaderFields, t);
   }
-  for (int i = 0; i < n; ++i) WriteGroup(FieldWriter(m_image, L::GroupStart(i)), t.GroupTable[static_cast<size_t>(i)]);
-  for (int j = 0; j < m; ++j)
-    WriteMessage(FieldWriter(m_image, L::MessageStart(n, j)), t.MessageTable[static_cast<size_t>(j)]);
-  {
-    const FieldWriter out(m_image, L::header::kCompletionTexts);
-    for (int k = 0; k < 6; ++k)
-      out.Text(L::header::kCompletionStride * k, t.CompletionTexts[static_cast<size_t>(k)], L::kCompletionCapacity,
-               L::kCompletionCapacity);
+  for (int i = 0; i < n; ++i)
+    FieldWriter(m_image, L::GroupStart(i)).Fields(0, fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
+  for (int j = 0; j < m; ++j) {
+    FieldWriter(m_image, L::MessageStart(n, j))
+        .Fields(0, fields::kMessageFields, t.MessageTable[static_cast<size_t>(j)]);
   }
-  for (int k = 0; k < L::goalset::kSetCount; ++k) {
-    const FieldWriter out(m_image, L::GoalSetStart(n, m, k));
-    for (int j = 0; j < 2; ++j) {
-      out.Trigger(j == 0 ? L::goalset::kTrigger1 : L::goalset::kTrigger2,
-                  t.GlobalGoalTriggers[static_cast<size_t>(k)][static_cast<size_t>(j)]);
-    }
-    out.Flag(L::goalset::kAndFlag, t.GlobalGoalAnd[static_cast<size_t>(k)], 0);
-  }
-  {
-    const FieldWriter out(m_image, L::header::kFactionNames);
-    for (int k = 0; k < 3; ++k)
-      out.Text(L::header::kFactionStride * k, t.FactionNames[static_cast<size_t>(k)], L::kFactionCapacity,
-               L::kFactionCapacity);
+  for (size_t k = 0; k < L::goalset::kSetCount; ++k) {
+    FieldWriter(m_image, L::GoalSetStart(n, m, static_cast<int>(k)))
+        .Fields(0, fields::kGoalSetFields, fields::GoalSetOf(t, k));
   }
   WriteTextArea(plan, L::TextAreaStart(n, m));
 
