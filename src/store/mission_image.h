@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,7 +16,18 @@
 
 namespace orlu::store {
 
-// Part of the image whose bounds were checked once, when it was entered: its fields are then plain
+// The little-endian signed word at `at`: on a little-endian machine one load of two bytes.
+[[nodiscard]] inline int16_t LoadWord(const uint8_t* at) {
+  uint16_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, at, 2);
+  } else {
+    word = static_cast<uint16_t>(at[0] | (at[1] << 8));
+  }
+  return static_cast<int16_t>(word);
+}
+
+// A stretch of the image whose bounds were checked once, when it was entered: its fields are then plain
 // loads (and, for a writable section, stores) at offsets from its start. Offsets must lie inside
 // the extent the section was entered with; only a text's search for its zero byte runs on to the
 // image's last index.
@@ -24,13 +36,16 @@ class ImageSection {
   ImageSection(uint8_t* image, int base) : m_image(image), m_at(image + base) {}
 
   [[nodiscard]] uint8_t Byte(int offset) const { return m_at[offset]; }
-  [[nodiscard]] int16_t Word(int offset) const {
-    return static_cast<int16_t>(static_cast<uint16_t>(m_at[offset] | (m_at[offset + 1] << 8)));
-  }
+  [[nodiscard]] int16_t Word(int offset) const { return LoadWord(m_at + offset); }
   void PutByte(int offset, uint8_t value) const { m_at[offset] = value; }
+  // One store of two bytes on a little-endian machine.
   void PutWord(int offset, uint16_t value) const {
-    m_at[offset] = static_cast<uint8_t>(value & 0xFF);
-    m_at[offset + 1] = static_cast<uint8_t>(value >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(m_at + offset, &value, 2);
+    } else {
+      m_at[offset] = static_cast<uint8_t>(value & 0xFF);
+      m_at[offset + 1] = static_cast<uint8_t>(value >> 8);
+    }
   }
   // The characters from `offset` up to the first zero byte, cut to `capacity`; none when no zero
   // byte follows before the image's end (GetZText's failure).

@@ -90,43 +90,99 @@ class FieldWriter {
   // Every field of `table` in `record`, at `base` plus the field's offset, in the table's order.
   template <class Table, class R>
   void Fields(int base, const Table& table, const R& record) const {
-    Each(base, table, record, fields::Indexes<Table>{});
+    Each(*this, base, table, record, fields::Indexes<Table>{});
+  }
+
+  // A whole record of `size` bytes, as Fields writes it. Most records of a save are unchanged: the
+  // record's bytes with every field put in as Fields would write it over bytes that read as other
+  // values are compared with its stored bytes at once, and equal ones mean Fields would write
+  // nothing or, where a text's zero byte lands on the next field, write that field back as it was
+  // (the tables' zero bytes land inside their records: record_fields.h).
+  template <int size, class Table, class R>
+  void Record(const Table& table, const R& record) const {
+    std::array<uint8_t, size> written;
+    std::memcpy(written.data(), m_at.data(), size);
+    Encode(written.data(), table, record, fields::Indexes<Table>{});
+    if (std::memcmp(written.data(), m_at.data(), size) != 0) Fields(0, table, record);
   }
 
  private:
+  // Every field of `record` put into `out` as it is written over bytes that read as another value.
   template <class Table, class R, size_t... I>
-  void Each(int base, const Table& table, const R& record, std::index_sequence<I...>) const {
-    (Field(base, std::get<I>(table), record), ...);
+  static void Encode(uint8_t* out, const Table& table, const R& record, std::index_sequence<I...>) {
+    (Put(out, std::get<I>(table), record), ...);
   }
   template <class A, class R>
-  void Field(int base, const fields::ByteField<A>& f, const R& record) const {
-    Byte(base + f.offset, A::Of(record));
+  static void Put(uint8_t* out, const fields::ByteField<A>& f, const R& record) {
+    out[f.offset] = A::Of(record);
   }
   template <class A, class R>
-  void Field(int base, const fields::FlagField<A>& f, const R& record) const {
-    Flag(base + f.offset, A::Of(record), f.trueByte);
+  static void Put(uint8_t* out, const fields::FlagField<A>& f, const R& record) {
+    out[f.offset] = A::Of(record) ? f.trueByte : static_cast<uint8_t>(1 - f.trueByte);
   }
   template <class A, class R>
-  void Field(int base, const fields::WordField<A>& f, const R& record) const {
-    Word(base + f.offset, A::Of(record));
+  static void Put(uint8_t* out, const fields::WordField<A>& f, const R& record) {
+    ImageSection(out, f.offset).PutWord(0, static_cast<uint16_t>(A::Of(record)));
   }
   template <class A, class R>
-  void Field(int base, const fields::EnabledField<A>& f, const R& record) const {
-    EnabledWord(base + f.offset, A::Of(record));
+  static void Put(uint8_t* out, const fields::EnabledField<A>& f, const R& record) {
+    ImageSection(out, f.offset).PutWord(0, A::Of(record) ? 1 : 0);
+  }
+  // The limits keep a text within its field (its zero byte at most on the byte after).
+  template <class A, class R>
+  static void Put(uint8_t* out, const fields::TextField<A>& f, const R& record) {
+    const std::string& value = A::Of(record);
+    std::memcpy(out + f.offset, value.data(), value.size());
+    out[f.offset + static_cast<int>(value.size())] = 0;
   }
   template <class A, class R>
-  void Field(int base, const fields::TextField<A>& f, const R& record) const {
-    Text(base + f.offset, A::Of(record), f.capacity, f.capacity);
-  }
-  template <class A, class R>
-  void Field(int base, const fields::OwnTextField<A>& f, const R& record) const {
-    FieldText(base + f.offset, A::Of(record), f.width, f.limit);
+  static void Put(uint8_t* out, const fields::OwnTextField<A>& f, const R& record) {
+    const std::string& value = A::Of(record);
+    std::memcpy(out + f.offset, value.data(), value.size());
+    if (value.size() < static_cast<size_t>(f.width)) out[f.offset + static_cast<int>(value.size())] = 0;
   }
   template <class A, class Table, class R>
-  void Field(int base, const fields::EachField<A, Table>& f, const R& record) const {
+  static void Put(uint8_t* out, const fields::EachField<A, Table>& f, const R& record) {
     const auto& elements = A::Of(record);
     for (size_t i = 0; i < elements.size(); ++i)
-      Fields(base + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i]);
+      Encode(out + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i], fields::Indexes<Table>{});
+  }
+
+  // The walk takes the writer by value, so that its section stays in registers: a byte stored
+  // through a pointer might otherwise have changed it, and it would be loaded again.
+  template <class Table, class R, size_t... I>
+  static void Each(const FieldWriter out, int base, const Table& table, const R& record, std::index_sequence<I...>) {
+    (Field(out, base, std::get<I>(table), record), ...);
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::ByteField<A>& f, const R& record) {
+    out.Byte(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::FlagField<A>& f, const R& record) {
+    out.Flag(base + f.offset, A::Of(record), f.trueByte);
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::WordField<A>& f, const R& record) {
+    out.Word(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::EnabledField<A>& f, const R& record) {
+    out.EnabledWord(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::TextField<A>& f, const R& record) {
+    out.Text(base + f.offset, A::Of(record), f.capacity, f.capacity);
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::OwnTextField<A>& f, const R& record) {
+    out.FieldText(base + f.offset, A::Of(record), f.width, f.limit);
+  }
+  template <class A, class Table, class R>
+  static void Field(const FieldWriter out, int base, const fields::EachField<A, Table>& f, const R& record) {
+    const auto& elements = A::Of(record);
+    for (size_t i = 0; i < elements.size(); ++i)
+      Each(out, base + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i], fields::Indexes<Table>{});
   }
 
   ImageSection m_at;
@@ -381,8 +437,10 @@ Result<void> MissionStore::BuildImage() {
       out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
     out.Fields(0, fields::kHeaderFields, t);
   }
-  for (int i = 0; i < n; ++i)
-    FieldWriter(m_image, L::GroupStart(i)).Fields(0, fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
+  for (int i = 0; i < n; ++i) {
+    FieldWriter(m_image, L::GroupStart(i))
+        .Record<L::group::kSize>(fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
+  }
   for (int j = 0; j < m; ++j) {
     FieldWriter(m_image, L::MessageStart(n, j))
         .Fields(0, fields::kMessageFields, t.MessageTable[static_cast<size_t>(j)]);

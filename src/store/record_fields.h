@@ -347,6 +347,16 @@ constexpr bool CheckTable(const Table& table) {
   return good;
 }
 
+// Whether the zero byte of every text that fills its field lands inside a record of `size` bytes.
+template <class R, int size, class Table>
+constexpr bool ZerosLandInside(const Table& table) {
+  bool inside = true;
+  ForEachLeaf<R>(table, 0, [&](const auto& f, int at) {
+    if constexpr (requires { f.capacity; }) inside = inside && at + f.capacity < size;
+  });
+  return inside;
+}
+
 // The offset of the field reached by A in `table` (not inside an array of sub-records), or -1.
 template <class A, class Table>
 constexpr int OffsetOf(const Table& table) {
@@ -361,5 +371,7 @@ static_assert(CheckTable<TGroupRecord, layout::group::kSize>(kGroupFields));
 static_assert(CheckTable<TMessageRecord, layout::message::kSize>(kMessageFields));
 static_assert(CheckTable<GoalSet<MissionTables>, layout::goalset::kSize>(kGoalSetFields));
 static_assert(CheckTable<MissionTables, layout::header::kSize>(kHeaderFields));
+static_assert(ZerosLandInside<TGroupRecord, layout::group::kSize>(kGroupFields));
+static_assert(ZerosLandInside<MissionTables, layout::header::kSize>(kHeaderFields));
 
 }  // namespace orlu::store::fields
