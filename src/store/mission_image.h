@@ -27,6 +27,26 @@ namespace orlu::store {
   return static_cast<int16_t>(word);
 }
 
+// The first zero byte of the `size` bytes at `begin`, or none. Fields are short and a library
+// call costs more than the search: up to 64 bytes are searched eight at a time here.
+[[nodiscard]] inline const uint8_t* FindZero(const uint8_t* begin, size_t size) {
+  if (size > 64) return static_cast<const uint8_t*>(std::memchr(begin, 0, size));
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t bytes = 0;
+      std::memcpy(&bytes, begin + i, 8);
+      // The lowest byte marked here is the first zero byte (a borrow marks only bytes above it).
+      const uint64_t zeros = (bytes - kOnes) & ~bytes & (kOnes << 7);
+      if (zeros != 0) return begin + i + std::countr_zero(zeros) / 8;
+    }
+  }
+  for (; i < size; ++i)
+    if (begin[i] == 0) return begin + i;
+  return nullptr;
+}
+
 // A stretch of the image whose bounds were checked once, when it was entered: its fields are then plain
 // loads (and, for a writable section, stores) at offsets from its start. Offsets must lie inside
 // the extent the section was entered with; only a text's search for its zero byte runs on to the
@@ -51,15 +71,15 @@ class ImageSection {
   // byte follows before the image's end (GetZText's failure).
   [[nodiscard]] std::optional<std::string_view> ZText(int offset, int capacity) const {
     const uint8_t* begin = m_at + offset;
-    const auto* zero = static_cast<const uint8_t*>(std::memchr(begin, 0, static_cast<size_t>(capacity)));
-    if (zero == nullptr && !HasZeroFrom(begin + capacity)) return std::nullopt;
+    const uint8_t* zero = FindZero(begin, static_cast<size_t>(capacity));
+    if (zero == nullptr && !HasZeroFrom(m_image, begin + capacity)) return std::nullopt;
     const size_t length = zero == nullptr ? static_cast<size_t>(capacity) : static_cast<size_t>(zero - begin);
     return std::string_view(reinterpret_cast<const char*>(begin), length);
   }
   // The characters of a field of `width` bytes, up to its first zero byte or its end.
   [[nodiscard]] std::string_view FieldText(int offset, int width) const {
     const uint8_t* begin = m_at + offset;
-    const auto* zero = static_cast<const uint8_t*>(std::memchr(begin, 0, static_cast<size_t>(width)));
+    const uint8_t* zero = FindZero(begin, static_cast<size_t>(width));
     return {reinterpret_cast<const char*>(begin),
             zero == nullptr ? static_cast<size_t>(width) : static_cast<size_t>(zero - begin)};
   }
@@ -71,12 +91,21 @@ class ImageSection {
   // Whether a zero byte lies at `offset` or after it, up to the image's end.
   [[nodiscard]] bool ZeroFrom(int offset) const {
     const uint8_t* from = m_at + offset;
-    return from < m_image + layout::kImageCapacity && (*from == 0 || HasZeroFrom(from));
+    return from < m_image + layout::kImageCapacity && (*from == 0 || HasZeroFrom(m_image, from));
   }
   [[nodiscard]] const uint8_t* data() const { return m_at; }
 
  private:
-  [[nodiscard]] bool HasZeroFrom(const uint8_t* from) const;
+  // Static, so that a section passed by value need not be stored to be asked. A zero byte mostly
+  // lies close after a full field, so the first bytes are searched inline.
+  [[nodiscard]] static bool HasZeroFrom(const uint8_t* image, const uint8_t* from) {
+    const uint8_t* end = image + layout::kImageCapacity;
+    if (from >= end) return false;
+    const auto left = static_cast<size_t>(end - from);
+    const size_t near = left < 32 ? left : 32;
+    return (near == 32 ? FindZero(from, 32) : FindZero(from, near)) != nullptr ||
+           (near < left && std::memchr(from + near, 0, left - near) != nullptr);
+  }
 
   uint8_t* m_image;
   uint8_t* m_at;

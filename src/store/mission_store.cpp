@@ -26,10 +26,18 @@ constexpr int kGoalSetExtent = fields::Extent<fields::GoalSet<MissionTables>>(fi
 
 // A text field into `into`, reusing its buffer; false when no zero byte ends it before the image's
 // end.
-bool ReadText(ImageSection in, int offset, int capacity, std::string& into) {
+// `text` into `into`, reusing its buffer. Clearing and appending copies the bytes without the
+// overlap checks of a general assignment: the text always lies in the image, never in `into`.
+void AssignText(std::string& into, std::string_view text) {
+  into.clear();
+  into.append(text);
+}
+
+// Inlined, so that each field's capacity is a constant its search unrolls to.
+[[gnu::always_inline]] inline bool ReadText(ImageSection in, int offset, int capacity, std::string& into) {
   const auto text = in.ZText(offset, capacity);
   if (!text) return false;
-  into.assign(*text);
+  AssignText(into, *text);
   return true;
 }
 
@@ -64,7 +72,7 @@ bool ReadField(ImageSection in, int base, const fields::TextField<A>& f, R& reco
 }
 template <class A, class R>
 bool ReadField(ImageSection in, int base, const fields::OwnTextField<A>& f, R& record) {
-  A::Of(record).assign(in.FieldText(base + f.offset, f.width));
+  AssignText(A::Of(record), in.FieldText(base + f.offset, f.width));
   return true;
 }
 template <class A, class Fields, class R>
@@ -129,7 +137,8 @@ int CountedTextCapacity(int index) {
 }
 
 std::string_view DecodedCountedText(int index, std::string_view raw) {
-  raw = raw.substr(0, std::min(raw.size(), raw.find('\0')));
+  const uint8_t* begin = reinterpret_cast<const uint8_t*>(raw.data());
+  if (const uint8_t* zero = FindZero(begin, raw.size())) raw = raw.substr(0, static_cast<size_t>(zero - begin));
   return raw.substr(0, std::min(raw.size(), static_cast<size_t>(CountedTextCapacity(index))));
 }
 
@@ -205,7 +214,7 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
     const auto stored = ReadCountedText(image.bytes(), at);
     if (!stored) return RangeCheckError(CountedTextFault(image.bytes(), i, at));
     const std::string_view text = DecodedCountedText(i, stored->raw);
-    TableText(t, i).assign(text);
+    AssignText(TableText(t, i), text);
     const int filled = text.empty() ? 0 : 1;
     if (i < L::kTagCount) {
       t.TagCount += filled;
@@ -222,7 +231,8 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   t.RunningTime = static_cast<uint16_t>(block->Word(L::briefing::kRunningTime));
   t.RunningTimeSet = false;
   // Parameter words an event's command does not take read as in fresh tables.
-  t.BriefingEvents.fill(TBriefingEvent{});
+  static_assert(std::is_trivially_copyable_v<TBriefingEvent>);
+  std::memset(static_cast<void*>(t.BriefingEvents.data()), 0, sizeof(t.BriefingEvents));  // fresh events are all zero
   image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
   auto events = briefing::DecodeEvents(image, t.BriefingEvents);
   if (!events) return events.error();

@@ -93,59 +93,70 @@ class FieldWriter {
     Each(*this, base, table, record, fields::Indexes<Table>{});
   }
 
-  // A whole record of `size` bytes, as Fields writes it. Most records of a save are unchanged: the
-  // record's bytes with every field put in as Fields would write it over bytes that read as other
-  // values are compared with its stored bytes at once, and equal ones mean Fields would write
-  // nothing or, where a text's zero byte lands on the next field, write that field back as it was
-  // (the tables' zero bytes land inside their records: record_fields.h).
-  template <int size, class Table, class R>
+  // A whole record, as Fields writes it. Most records of a save are unchanged, and telling so
+  // first takes no branch per field: every field's stored bytes are compared with the bytes
+  // Fields would write over bytes that read as another value. Equal ones mean Fields would write
+  // nothing (a text's zero byte lands on a later field, which compares itself: record_fields.h).
+  template <class Table, class R>
   void Record(const Table& table, const R& record) const {
-    std::array<uint8_t, size> written;
-    std::memcpy(written.data(), m_at.data(), size);
-    Encode(written.data(), table, record, fields::Indexes<Table>{});
-    if (std::memcmp(written.data(), m_at.data(), size) != 0) Fields(0, table, record);
+    if (Differs(m_at.data(), table, record, fields::Indexes<Table>{}) != 0) Fields(0, table, record);
   }
 
  private:
-  // Every field of `record` put into `out` as it is written over bytes that read as another value.
+  // Nonzero when a field's stored bytes at `in` differ from those it is written as.
   template <class Table, class R, size_t... I>
-  static void Encode(uint8_t* out, const Table& table, const R& record, std::index_sequence<I...>) {
-    (Put(out, std::get<I>(table), record), ...);
+  static unsigned Differs(const uint8_t* in, const Table& table, const R& record, std::index_sequence<I...>) {
+    return (Differ(in, std::get<I>(table), record) | ...);
   }
   template <class A, class R>
-  static void Put(uint8_t* out, const fields::ByteField<A>& f, const R& record) {
-    out[f.offset] = A::Of(record);
+  static unsigned Differ(const uint8_t* in, const fields::ByteField<A>& f, const R& record) {
+    return in[f.offset] ^ A::Of(record);
   }
   template <class A, class R>
-  static void Put(uint8_t* out, const fields::FlagField<A>& f, const R& record) {
-    out[f.offset] = A::Of(record) ? f.trueByte : static_cast<uint8_t>(1 - f.trueByte);
+  static unsigned Differ(const uint8_t* in, const fields::FlagField<A>& f, const R& record) {
+    return in[f.offset] ^ (A::Of(record) ? f.trueByte : 1u - f.trueByte);
   }
   template <class A, class R>
-  static void Put(uint8_t* out, const fields::WordField<A>& f, const R& record) {
-    ImageSection(out, f.offset).PutWord(0, static_cast<uint16_t>(A::Of(record)));
+  static unsigned Differ(const uint8_t* in, const fields::WordField<A>& f, const R& record) {
+    return static_cast<uint16_t>(LoadWord(in + f.offset) ^ A::Of(record));
   }
   template <class A, class R>
-  static void Put(uint8_t* out, const fields::EnabledField<A>& f, const R& record) {
-    ImageSection(out, f.offset).PutWord(0, A::Of(record) ? 1 : 0);
-  }
-  // The limits keep a text within its field (its zero byte at most on the byte after).
-  template <class A, class R>
-  static void Put(uint8_t* out, const fields::TextField<A>& f, const R& record) {
-    const std::string& value = A::Of(record);
-    std::memcpy(out + f.offset, value.data(), value.size());
-    out[f.offset + static_cast<int>(value.size())] = 0;
+  static unsigned Differ(const uint8_t* in, const fields::EnabledField<A>& f, const R& record) {
+    return static_cast<uint16_t>(LoadWord(in + f.offset)) ^ (A::Of(record) ? 1u : 0u);
   }
   template <class A, class R>
-  static void Put(uint8_t* out, const fields::OwnTextField<A>& f, const R& record) {
-    const std::string& value = A::Of(record);
-    std::memcpy(out + f.offset, value.data(), value.size());
-    if (value.size() < static_cast<size_t>(f.width)) out[f.offset + static_cast<int>(value.size())] = 0;
+  static unsigned Differ(const uint8_t* in, const fields::TextField<A>& f, const R& record) {
+    return TextDiffers(in + f.offset, A::Of(record), static_cast<size_t>(f.capacity));
+  }
+  template <class A, class R>
+  static unsigned Differ(const uint8_t* in, const fields::OwnTextField<A>& f, const R& record) {
+    return TextDiffers(in + f.offset, A::Of(record), static_cast<size_t>(f.width));
   }
   template <class A, class Table, class R>
-  static void Put(uint8_t* out, const fields::EachField<A, Table>& f, const R& record) {
+  static unsigned Differ(const uint8_t* in, const fields::EachField<A, Table>& f, const R& record) {
     const auto& elements = A::Of(record);
+    unsigned differs = 0;
     for (size_t i = 0; i < elements.size(); ++i)
-      Encode(out + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i], fields::Indexes<Table>{});
+      differs |=
+          Differs(in + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i], fields::Indexes<Table>{});
+    return differs;
+  }
+  // A text of a `width`-byte field is written as its characters and, when shorter, a zero byte.
+  static unsigned TextDiffers(const uint8_t* in, const std::string& value, size_t width) {
+    const size_t length = value.size();
+    if (length > width) return 1;
+    const auto* chars = reinterpret_cast<const uint8_t*>(value.data());
+    unsigned differs = length < width ? in[length] : 0u;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+      uint64_t a = 0;
+      uint64_t b = 0;
+      std::memcpy(&a, in + i, 8);
+      std::memcpy(&b, chars + i, 8);
+      differs |= a != b ? 1u : 0u;
+    }
+    for (; i < length; ++i) differs |= in[i] ^ chars[i];
+    return differs;
   }
 
   // The walk takes the writer by value, so that its section stays in registers: a byte stored
@@ -210,7 +221,8 @@ bool StreamHolds(const ImageSection& block, std::span<const TBriefingEvent> even
 }
 
 bool FitsText(const std::string& text, int capacity) {
-  return text.size() <= static_cast<size_t>(capacity) && text.find('\0') == std::string::npos;
+  return text.size() <= static_cast<size_t>(capacity) &&
+         FindZero(reinterpret_cast<const uint8_t*>(text.data()), text.size()) == nullptr;
 }
 
 // Whether counted text `index` decodes from its stored bytes `raw` as `value`: the value's
@@ -438,8 +450,7 @@ Result<void> MissionStore::BuildImage() {
     out.Fields(0, fields::kHeaderFields, t);
   }
   for (int i = 0; i < n; ++i) {
-    FieldWriter(m_image, L::GroupStart(i))
-        .Record<L::group::kSize>(fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
+    FieldWriter(m_image, L::GroupStart(i)).Record(fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
   }
   for (int j = 0; j < m; ++j) {
     FieldWriter(m_image, L::MessageStart(n, j))

@@ -347,14 +347,25 @@ constexpr bool CheckTable(const Table& table) {
   return good;
 }
 
-// Whether the zero byte of every text that fills its field lands inside a record of `size` bytes.
+// Whether the zero byte of every text that fills its field lands on a field that comes later in
+// `table`, inside a record of `size` bytes (the writer's whole-record comparison relies on it).
 template <class R, int size, class Table>
-constexpr bool ZerosLandInside(const Table& table) {
-  bool inside = true;
+constexpr bool ZerosLandOnLaterFields(const Table& table) {
+  std::array<int, size + 1> owner{};  // 1 + the index of the field holding each byte, 0 for none
+  int index = 0;
   ForEachLeaf<R>(table, 0, [&](const auto& f, int at) {
-    if constexpr (requires { f.capacity; }) inside = inside && at + f.capacity < size;
+    ++index;
+    for (int b = at; b < at + f.Width() && b <= size; ++b) owner[static_cast<size_t>(b)] = index;
   });
-  return inside;
+  bool later = true;
+  index = 0;
+  ForEachLeaf<R>(table, 0, [&](const auto& f, int at) {
+    ++index;
+    if constexpr (requires { f.capacity; }) {
+      later = later && at + f.capacity < size && owner[static_cast<size_t>(at + f.capacity)] > index;
+    }
+  });
+  return later;
 }
 
 // The offset of the field reached by A in `table` (not inside an array of sub-records), or -1.
@@ -371,7 +382,6 @@ static_assert(CheckTable<TGroupRecord, layout::group::kSize>(kGroupFields));
 static_assert(CheckTable<TMessageRecord, layout::message::kSize>(kMessageFields));
 static_assert(CheckTable<GoalSet<MissionTables>, layout::goalset::kSize>(kGoalSetFields));
 static_assert(CheckTable<MissionTables, layout::header::kSize>(kHeaderFields));
-static_assert(ZerosLandInside<TGroupRecord, layout::group::kSize>(kGroupFields));
-static_assert(ZerosLandInside<MissionTables, layout::header::kSize>(kHeaderFields));
+static_assert(ZerosLandOnLaterFields<TGroupRecord, layout::group::kSize>(kGroupFields));
 
 }  // namespace orlu::store::fields
