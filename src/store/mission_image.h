@@ -31,18 +31,24 @@ namespace orlu::store {
 // call costs more than the search: up to 64 bytes are searched eight at a time here.
 [[nodiscard]] inline const uint8_t* FindZero(const uint8_t* begin, size_t size) {
   if (size > 64) return static_cast<const uint8_t*>(std::memchr(begin, 0, size));
-  size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101;
-    for (; i + 8 <= size; i += 8) {
-      uint64_t bytes = 0;
-      std::memcpy(&bytes, begin + i, 8);
-      // The lowest byte marked here is the first zero byte (a borrow marks only bytes above it).
-      const uint64_t zeros = (bytes - kOnes) & ~bytes & (kOnes << 7);
-      if (zeros != 0) return begin + i + std::countr_zero(zeros) / 8;
+    if (size >= 8) {
+      // The lowest byte marked is the first zero byte of the eight (a borrow marks only bytes
+      // above it); the last eight overlap those before when the size is uneven, which held none.
+      auto eight = [begin](size_t at) -> const uint8_t* {
+        constexpr uint64_t kOnes = 0x0101010101010101;
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, begin + at, 8);
+        const uint64_t zeros = (bytes - kOnes) & ~bytes & (kOnes << 7);
+        return zeros == 0 ? nullptr : begin + at + std::countr_zero(zeros) / 8;
+      };
+      size_t i = 0;
+      for (; i + 8 <= size; i += 8)
+        if (const uint8_t* zero = eight(i)) return zero;
+      return i < size ? eight(size - 8) : nullptr;
     }
   }
-  for (; i < size; ++i)
+  for (size_t i = 0; i < size; ++i)
     if (begin[i] == 0) return begin + i;
   return nullptr;
 }

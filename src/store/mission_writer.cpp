@@ -93,13 +93,15 @@ class FieldWriter {
     Each(*this, base, table, record, fields::Indexes<Table>{});
   }
 
-  // A whole record, as Fields writes it. Most records of a save are unchanged, and telling so
-  // first takes no branch per field: every field's stored bytes are compared with the bytes
-  // Fields would write over bytes that read as another value. Equal ones mean Fields would write
-  // nothing (a text's zero byte lands on a later field, which compares itself: record_fields.h).
+  // Whether Fields could write anything of `record` over the `in` bytes, or a text of it holds a
+  // zero byte. Most records of a save are unchanged, and telling so takes no branch per field:
+  // every field's stored bytes are compared with the bytes Fields would write over bytes that read
+  // as another value. Equal ones mean Fields would write nothing (a text's zero byte lands on a
+  // later field, which compares itself: record_fields.h), and that the record's texts fit.
   template <class Table, class R>
-  void Record(const Table& table, const R& record) const {
-    if (Differs(m_at.data(), table, record, fields::Indexes<Table>{}) != 0) Fields(0, table, record);
+  static bool Changed(const uint8_t* in, const Table& table, const R& record) {
+    static_assert(fields::ZerosLandOnLaterFields<R, Table>);
+    return Differs(in, table, record, fields::Indexes<Table>{}) != 0;
   }
 
  private:
@@ -142,21 +144,29 @@ class FieldWriter {
     return differs;
   }
   // A text of a `width`-byte field is written as its characters and, when shorter, a zero byte.
+  // A zero byte among the stored characters counts as a difference, so an equal text has none.
   static unsigned TextDiffers(const uint8_t* in, const std::string& value, size_t width) {
     const size_t length = value.size();
     if (length > width) return 1;
     const auto* chars = reinterpret_cast<const uint8_t*>(value.data());
-    unsigned differs = length < width ? in[length] : 0u;
-    size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-      uint64_t a = 0;
-      uint64_t b = 0;
-      std::memcpy(&a, in + i, 8);
-      std::memcpy(&b, chars + i, 8);
-      differs |= a != b ? 1u : 0u;
+    uint64_t differs = length < width ? in[length] : 0u;
+    if (length >= 8) {
+      // Eight bytes at a time, the last eight overlapping those before when the length is uneven.
+      auto eight = [in, chars](size_t at) {
+        constexpr uint64_t kOnes = 0x0101010101010101;
+        uint64_t stored = 0;
+        uint64_t typed = 0;
+        std::memcpy(&stored, in + at, 8);
+        std::memcpy(&typed, chars + at, 8);
+        return (stored ^ typed) | ((stored - kOnes) & ~stored & (kOnes << 7));
+      };
+      size_t i = 0;
+      for (; i + 8 <= length; i += 8) differs |= eight(i);
+      if (i < length) differs |= eight(length - 8);
+    } else {
+      for (size_t i = 0; i < length; ++i) differs |= (in[i] ^ chars[i]) | (in[i] == 0 ? 1u : 0u);
     }
-    for (; i < length; ++i) differs |= in[i] ^ chars[i];
-    return differs;
+    return differs != 0 ? 1u : 0u;
   }
 
   // The walk takes the writer by value, so that its section stays in registers: a byte stored
@@ -236,8 +246,15 @@ bool StoredAs(int index, std::string_view raw, std::string_view value) {
   return length == raw.size() || raw[length] == '\0' || length == capacity;
 }
 
-// Every limit a save checks before it writes a byte, but those of the counted texts.
-bool WithinLimits(const MissionTables& t) {
+// The groups and messages a save writes field by field; the others it leaves as they are.
+struct ChangedRecords {
+  std::array<bool, L::kMaxGroups> groups{};
+  std::array<bool, L::kMaxMessages> messages{};
+};
+
+// Every limit a save checks before it writes a byte, but those of the counted texts, and which
+// records changed. An unchanged record's texts fit (FieldWriter::Changed).
+bool WithinLimits(const MissionTables& t, const TMissionImage& image, ChangedRecords& changed) {
   if (t.GroupCount < 0 || t.GroupCount > L::kMaxGroups || t.MessageCount > L::kMaxMessages) return false;
   if (t.EventCount < 0 || t.EventCount > L::briefing::kMaxEvents) return false;
   bool fits = true;
@@ -250,8 +267,19 @@ bool WithinLimits(const MissionTables& t) {
       }
     });
   };
-  for (int i = 0; i < t.GroupCount; ++i) texts(fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
-  for (int j = 0; j < t.MessageCount; ++j) texts(fields::kMessageFields, t.MessageTable[static_cast<size_t>(j)]);
+  const uint8_t* bytes = image.bytes().data();
+  for (int i = 0; i < t.GroupCount; ++i) {
+    const auto& group = t.GroupTable[static_cast<size_t>(i)];
+    changed.groups[static_cast<size_t>(i)] =
+        FieldWriter::Changed(bytes + L::GroupStart(i), fields::kGroupFields, group);
+    if (changed.groups[static_cast<size_t>(i)]) texts(fields::kGroupFields, group);
+  }
+  for (int j = 0; j < t.MessageCount; ++j) {
+    const auto& message = t.MessageTable[static_cast<size_t>(j)];
+    changed.messages[static_cast<size_t>(j)] =
+        FieldWriter::Changed(bytes + L::MessageStart(t.GroupCount, j), fields::kMessageFields, message);
+    if (changed.messages[static_cast<size_t>(j)]) texts(fields::kMessageFields, message);
+  }
   if (!fits) return false;
   for (const auto& text : t.CompletionTexts)
     if (!FitsText(text, L::kCompletionCapacity)) return false;
@@ -410,7 +438,8 @@ void MissionStore::WriteTextArea(const TextPlan& plan, int start) {
 
 Result<void> MissionStore::BuildImage() {
   const MissionTables& t = *m_tables;
-  if (!WithinLimits(t)) return RangeCheckError();
+  ChangedRecords changed;
+  if (!WithinLimits(t, m_image, changed)) return RangeCheckError();
   const TextPlan plan = PlanTextArea();
   // A kept counted text decodes as its value, so only the others can break their limits.
   for (int i = 0; i < L::kTextCount; ++i) {
@@ -450,11 +479,13 @@ Result<void> MissionStore::BuildImage() {
     out.Fields(0, fields::kHeaderFields, t);
   }
   for (int i = 0; i < n; ++i) {
-    FieldWriter(m_image, L::GroupStart(i)).Record(fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
+    if (changed.groups[static_cast<size_t>(i)])
+      FieldWriter(m_image, L::GroupStart(i)).Fields(0, fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
   }
   for (int j = 0; j < m; ++j) {
-    FieldWriter(m_image, L::MessageStart(n, j))
-        .Fields(0, fields::kMessageFields, t.MessageTable[static_cast<size_t>(j)]);
+    if (changed.messages[static_cast<size_t>(j)])
+      FieldWriter(m_image, L::MessageStart(n, j))
+          .Fields(0, fields::kMessageFields, t.MessageTable[static_cast<size_t>(j)]);
   }
   for (size_t k = 0; k < L::goalset::kSetCount; ++k) {
     FieldWriter(m_image, L::GoalSetStart(n, m, static_cast<int>(k)))

@@ -350,7 +350,7 @@ constexpr bool CheckTable(const Table& table) {
 // Whether the zero byte of every text that fills its field lands on a field that comes later in
 // `table`, inside a record of `size` bytes (the writer's whole-record comparison relies on it).
 template <class R, int size, class Table>
-constexpr bool ZerosLandOnLaterFields(const Table& table) {
+constexpr bool TextZerosLandOnLaterFields(const Table& table) {
   std::array<int, size + 1> owner{};  // 1 + the index of the field holding each byte, 0 for none
   int index = 0;
   ForEachLeaf<R>(table, 0, [&](const auto& f, int at) {
@@ -382,6 +382,14 @@ static_assert(CheckTable<TGroupRecord, layout::group::kSize>(kGroupFields));
 static_assert(CheckTable<TMessageRecord, layout::message::kSize>(kMessageFields));
 static_assert(CheckTable<GoalSet<MissionTables>, layout::goalset::kSize>(kGoalSetFields));
 static_assert(CheckTable<MissionTables, layout::header::kSize>(kHeaderFields));
-static_assert(ZerosLandOnLaterFields<TGroupRecord, layout::group::kSize>(kGroupFields));
+// The tables the writer compares whole.
+template <class R, class Table>
+inline constexpr bool ZerosLandOnLaterFields = false;
+template <>
+inline constexpr bool ZerosLandOnLaterFields<TGroupRecord, std::remove_cv_t<decltype(kGroupFields)>> =
+    TextZerosLandOnLaterFields<TGroupRecord, layout::group::kSize>(kGroupFields);
+template <>
+inline constexpr bool ZerosLandOnLaterFields<TMessageRecord, std::remove_cv_t<decltype(kMessageFields)>> =
+    TextZerosLandOnLaterFields<TMessageRecord, layout::message::kSize>(kMessageFields);
 
 }  // namespace orlu::store::fields

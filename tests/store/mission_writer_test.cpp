@@ -392,6 +392,9 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
          for (int i = 0; i < 67; ++i) t.BriefingEvents[static_cast<size_t>(i)] = {.Time = 1, .Code = 20};
        }},
       {"name too long", [](MissionTables& t) { t.GroupTable[0].Name = std::string(25, 'n'); }},
+      // A zero byte that the stored bytes also hold at its place: the texts read the same as stored.
+      {"a zero byte in a name", [](MissionTables& t) { t.GroupTable[2].Name.push_back('\0'); }},
+      {"a zero byte in a message", [](MissionTables& t) { t.MessageTable[1].Text.push_back('\0'); }},
       {"an event at the end marker's time 9999", [](MissionTables& t) { t.BriefingEvents[0].Time = 9999; }},
   };
   for (const auto& [what, edit] : cases) {
