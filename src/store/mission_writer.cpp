@@ -417,6 +417,39 @@ void MissionStore::WriteTextArea(const TextPlan& plan, int start) {
     at += piece.size;
   }
   if (first == L::kTextCount && (plan.trailingSize == 0 || plan.trailingFrom == at)) return;
+  auto put = [this, &bytes](int index, int to) {
+    const std::string& value = TableText(*m_tables, index);
+    bytes[static_cast<size_t>(to)] = static_cast<uint8_t>(value.size() & 0xFF);
+    bytes[static_cast<size_t>(to) + 1] = static_cast<uint8_t>(value.size() >> 8);
+    std::memcpy(bytes.data() + to + 2, value.data(), value.size());
+  };
+  // One edited text with everything after it kept as stored, in one stretch, is the common case:
+  // that stretch moves in one go, then the text is written before it.
+  if (first < L::kTextCount && !plan.pieces[static_cast<size_t>(first)].keep) {
+    int source = -1;
+    int size = 0;
+    bool stretch = true;
+    auto take = [&](int from, int count) {
+      if (source < 0) source = from;
+      stretch = stretch && from == source + size;
+      size += count;
+    };
+    for (int i = first + 1; i < L::kTextCount && stretch; ++i) {
+      const auto& piece = plan.pieces[static_cast<size_t>(i)];
+      if (piece.keep) {
+        take(piece.from, piece.size);
+      } else {
+        stretch = false;
+      }
+    }
+    if (plan.trailingSize > 0) take(plan.trailingFrom, plan.trailingSize);
+    if (stretch) {
+      const int to = at + plan.pieces[static_cast<size_t>(first)].size;
+      if (size > 0) std::memmove(bytes.data() + to, bytes.data() + source, static_cast<size_t>(size));
+      put(first, at);
+      return;
+    }
+  }
   auto& area = m_scratch.bytes();
   const int from = at;
   for (int i = first; i < L::kTextCount; ++i) {

@@ -309,6 +309,16 @@ TEST(MissionWriter, EditedTextsMoveTheKeptOnesAndTheTrailingBytes) {
   EXPECT_EQ(reread.Tables().BriefingTags[0], "Convoy leader");
   EXPECT_EQ(reread.Tables().BriefingStrings[0], "Title");
   EXPECT_EQ(reread.Tables().QuestionTexts, store.Tables().QuestionTexts);
+
+  // And shorter than it was at first: the texts after it and the trailing bytes move back.
+  store.Tables().BriefingTags[0] = "C";
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto shorter = Bytes(store);
+  ASSERT_EQ(shorter.size(), original.size() - 5);
+  EXPECT_EQ(std::vector<uint8_t>(shorter.end() - 3, shorter.end()), (std::vector<uint8_t>{0xFA, 0xFB, 0xFC}));
+  MissionStore again;
+  ASSERT_TRUE(again.LoadMissionBytes(shorter, "texts.tie").ok());
+  EXPECT_TRUE(again.Tables() == store.Tables());
 }
 
 TEST(MissionWriter, KeptBytesTravelWithTheirSectionsThroughInsertionAndDeletion) {
