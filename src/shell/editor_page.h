@@ -3,13 +3,13 @@
 //
 // How a page plugs in:
 //  1. Build its controls on the notebook pages the window provides (TXOrlu::NotebookPage), with the
-//     object names of the window's design, in a class deriving from EditorPage.
+//     object names the window's controls carry (main_window.h), in a class deriving from EditorPage.
 //  2. Install it in TXOrlu::InstallPages (install_pages.cpp), the one place pages are wired in.
 //  3. Report edits through context.modified (SetModified(true), or connect change signals to chg);
 //     hold a KeepModifiedFlag and the blockers of a QuietControls (quiet_controls.h) while a load
 //     step fills the controls.
 //  4. Choice buttons open their popups through context.choices (groups/choice_popup.h): the one
-//     choice popup of the window with the designed menus and the group and supergroup choosers,
+//     choice popup of the window with the built-in menus and the group and supergroup choosers,
 //     which GroupEditor rebuilds whenever the groups they list change.
 //  5. Texts cross between the mission and the controls through Latin1 and ToLatin1 (latin1.h).
 //  6. A list editor (messages, briefing commands) takes its Insert, Add, Delete and Move commands

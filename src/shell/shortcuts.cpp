@@ -7,7 +7,7 @@
 namespace orlu::shell {
 namespace {
 
-constexpr auto kShortcuts = std::to_array<ShortcutDesign>({
+constexpr auto kShortcuts = std::to_array<ShortcutRow>({
     // File
     {"New1", Qt::CTRL | Qt::Key_N},
     {"Open1", QKeyCombination(Qt::Key_F3)},
@@ -55,10 +55,10 @@ constexpr auto kShortcuts = std::to_array<ShortcutDesign>({
 
 }  // namespace
 
-std::span<const ShortcutDesign> ShortcutTable() { return kShortcuts; }
+std::span<const ShortcutRow> ShortcutTable() { return kShortcuts; }
 
 QKeySequence ShortcutOf(const char* command) {
-  for (const ShortcutDesign& row : ShortcutTable())
+  for (const ShortcutRow& row : ShortcutTable())
     if (std::strcmp(row.command, command) == 0) return QKeySequence(row.key);
   return {};
 }

@@ -10,12 +10,12 @@
 
 namespace orlu::shell {
 
-struct ShortcutDesign {
+struct ShortcutRow {
   const char* command;  // the action's object name
   QKeyCombination key;
 };
 
-[[nodiscard]] std::span<const ShortcutDesign> ShortcutTable();
+[[nodiscard]] std::span<const ShortcutRow> ShortcutTable();
 // The key of a command of the table; empty for a command without one.
 [[nodiscard]] QKeySequence ShortcutOf(const char* command);
 

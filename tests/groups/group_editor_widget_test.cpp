@@ -516,7 +516,7 @@ void GroupEditorTest::aNewIffRepaintsTheGroupsRow() {
 
 void GroupEditorTest::groupChooserOffersTheGroupsOfIffZeroToFour() {
   GroupHarness h;
-  // Before its first rebuild the chooser is the window's design.
+  // Before its first rebuild the chooser is the one the window starts with.
   QCOMPARE(GroupHarness::Captions(h.choices->GroupMenu()),
            (QStringList{"Rebel", "Imperial", "NeutralBlue", "NeutralPurple", "Neutral Red"}));
   h.OpenGroups(4);
