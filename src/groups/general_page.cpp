@@ -262,10 +262,10 @@ void GeneralPage::ENameChange() {
 void GeneralPage::ApplyCount(int count) {
   const bool onAtMaximum = m_on->value() == m_countMaximum;
   m_countMaximum = count;
-  m_on->SetDesignMaximum(SpinMaximumFor(count));
+  m_on->SetRangeMaximum(SpinMaximumFor(count));
   if (m_on->value() > count) m_on->setValue(count);
   if (onAtMaximum) m_on->setValue(count);
-  m_personal->SetDesignMaximum(SpinMaximumFor(count));
+  m_personal->SetRangeMaximum(SpinMaximumFor(count));
   if (m_personal->value() > count) m_personal->setValue(count);
 }
 

@@ -17,7 +17,7 @@ constexpr int kButtonWidth = 61;
 constexpr int kButtonHeight = 65;
 constexpr int kPictureSize = 40;
 
-// The design's button names, by planet type, laid out in two rows of four.
+// The button names, by planet type, laid out in two rows of four.
 struct Placement {
   const char* name;
   int row;

@@ -14,6 +14,7 @@
 #include "store/event_stream.h"
 #include "store/file_io.h"
 #include "store/layout.h"
+#include "store/record_fields.h"
 
 namespace orlu::json {
 
@@ -25,91 +26,48 @@ using store::MissionTables;
 // The one list of keys. Both directions walk it, so the dump and what apply accepts cannot drift
 // apart: V is JsonWriter (over const tables) or JsonReader (over scratch tables).
 
-template <class V, class O>
-void VisitOrder(V& v, O& o) {
-  v.Byte("Order", o.Order);
-  v.Byte("Speed", o.Speed);
-  v.Byte("Wait", o.Wait);
-  v.Byte("Repeat", o.Repeat);
-  v.Byte("Target1Type", o.Target1Type);
-  v.Byte("Target1", o.Target1);
-  v.Byte("Target2Type", o.Target2Type);
-  v.Byte("Target2", o.Target2);
+// The fixed records walk their field tables (store/record_fields.h), which give each field's key.
+template <class V, class Table, class R>
+void VisitFields(V& v, const Table& table, R& record);
+
+template <class V, class A, class R>
+void VisitField(V& v, const store::fields::ByteField<A>& f, R& record) {
+  v.Byte(f.key, A::Of(record));
+}
+template <class V, class A, class R>
+void VisitField(V& v, const store::fields::FlagField<A>& f, R& record) {
+  v.Flag(f.key, A::Of(record));
+}
+template <class V, class A, class R>
+void VisitField(V& v, const store::fields::WordField<A>& f, R& record) {
+  v.Word(f.key, A::Of(record));
+}
+template <class V, class A, class R>
+void VisitField(V& v, const store::fields::EnabledField<A>& f, R& record) {
+  v.Flag(f.key, A::Of(record));
+}
+template <class V, class A, class R>
+void VisitField(V& v, const store::fields::TextField<A>& f, R& record) {
+  v.Text(f.key, f.capacity, A::Of(record));
+}
+template <class V, class A, class R>
+void VisitField(V& v, const store::fields::OwnTextField<A>& f, R& record) {
+  v.TypedText(f.key, A::Of(record));
+}
+template <class V, class A, class Table, class R>
+void VisitField(V& v, const store::fields::EachField<A, Table>& f, R& record) {
+  auto& elements = A::Of(record);
+  v.Objects(f.key, elements.size(), [&](V& sub, size_t i) { VisitFields(sub, f.fields, elements[i]); });
 }
 
-template <class V, class W>
-void VisitWaypoint(V& v, W& w) {
-  v.Word("X", w.X);
-  v.Word("Y", w.Y);
-  v.Word("Z", w.Z);
-  v.Flag("Enabled", w.Enabled);
+template <class V, class Table, class R>
+void VisitFields(V& v, const Table& table, R& record) {
+  store::fields::ForEach(table, [&](const auto& f) { VisitField(v, f, record); });
 }
 
 template <class V, class G>
 void VisitGroup(V& v, G& g) {
-  v.Text("Name", L::kNameCapacity, g.Name);
-  v.Text("Cargo", L::kCargoCapacity, g.Cargo);
-  v.Text("SpecialCargo", L::kCargoCapacity, g.SpecialCargo);
-  v.Byte("SpecialCraft", g.SpecialCraft);
-  v.Flag("RandomSpecial", g.RandomSpecial);
-  v.Byte("CraftType", g.CraftType);
-  v.Byte("CraftCount", g.CraftCount);
-  v.Byte("Status", g.Status);
-  v.Byte("Warhead", g.Warhead);
-  v.Byte("Beam", g.Beam);
-  v.Byte("Iff", g.Iff);
-  v.Byte("PilotSkill", g.PilotSkill);
-  v.Byte("Markings", g.Markings);
-  v.Flag("RespondsToOrders", g.RespondsToOrders);
-  v.Byte("Formation", g.Formation);
-  v.Byte("Supergroup", g.Supergroup);
-  v.Byte("Waves", g.Waves);
-  v.Byte("PlayerCraft", g.PlayerCraft);
-  v.Byte("ArrivalDifficulty", g.ArrivalDifficulty);
-  v.Byte("ArrivalMinutes", g.ArrivalMinutes);
-  v.Byte("ArrivalSeconds", g.ArrivalSeconds);
-  // Group triggers are listed attribute by attribute, as the decoded record once held them.
-  v.Byte("ArrivalCondition1", g.ArrivalTrigger1.Condition);
-  v.Byte("ArrivalCondition2", g.ArrivalTrigger2.Condition);
-  v.Byte("DepartureCondition", g.DepartureTrigger.Condition);
-  v.Byte("ArrivalAmount1", g.ArrivalTrigger1.Amount);
-  v.Byte("ArrivalAmount2", g.ArrivalTrigger2.Amount);
-  v.Byte("DepartureAmount", g.DepartureTrigger.Amount);
-  v.Byte("ArrivalTarget1", g.ArrivalTrigger1.Target);
-  v.Byte("ArrivalTarget2", g.ArrivalTrigger2.Target);
-  v.Byte("DepartureTarget", g.DepartureTrigger.Target);
-  v.Byte("ArrivalTargetType1", g.ArrivalTrigger1.TargetType);
-  v.Byte("ArrivalTargetType2", g.ArrivalTrigger2.TargetType);
-  v.Byte("DepartureTargetType", g.DepartureTrigger.TargetType);
-  v.Byte("ArrivalMothership", g.ArrivalMothership);
-  v.Byte("DepartureMothership", g.DepartureMothership);
-  v.Flag("ArriveByHyperspace", g.ArriveByHyperspace);
-  v.Flag("DepartByHyperspace", g.DepartByHyperspace);
-  v.Objects("Orders", g.Orders.size(), [&](V& sub, size_t i) { VisitOrder(sub, g.Orders[i]); });
-  v.Byte("PrimaryCondition", g.PrimaryCondition);
-  v.Byte("PrimaryAmount", g.PrimaryAmount);
-  v.Byte("SecondaryCondition", g.SecondaryCondition);
-  v.Byte("SecondaryAmount", g.SecondaryAmount);
-  v.Byte("BonusCondition", g.BonusCondition);
-  v.Byte("BonusAmount", g.BonusAmount);
-  v.Objects("Waypoints", g.Waypoints.size(), [&](V& sub, size_t i) { VisitWaypoint(sub, g.Waypoints[i]); });
-}
-
-// Message triggers carry their number in their keys ("Condition1", ...); goal triggers are objects.
-template <class V, class T>
-void VisitTrigger(V& v, T& trigger, const char* suffix) {
-  const std::string s = suffix;
-  v.Byte(("Condition" + s).c_str(), trigger.Condition);
-  v.Byte(("TargetType" + s).c_str(), trigger.TargetType);
-  v.Byte(("Target" + s).c_str(), trigger.Target);
-  v.Byte(("Amount" + s).c_str(), trigger.Amount);
-}
-
-template <class V, class M>
-void VisitMessage(V& v, M& m) {
-  v.TypedText("Text", m.Text);
-  VisitTrigger(v, m.Triggers[0], "1");
-  VisitTrigger(v, m.Triggers[1], "2");
+  VisitFields(v, store::fields::kGroupFields, g);
 }
 
 template <class V, class E>
@@ -126,11 +84,11 @@ void VisitMission(V& v, T& t) {
   v.TypedTexts("FactionNames", t.FactionNames);
   v.TypedTexts("CompletionTexts", t.CompletionTexts);
   v.Table("Groups", t.GroupCount, L::kMaxGroups, [&](V& sub, size_t i) { VisitGroup(sub, t.GroupTable[i]); });
-  v.Table("Messages", t.MessageCount, L::kMaxMessages, [&](V& sub, size_t i) { VisitMessage(sub, t.MessageTable[i]); });
-  v.Objects("GlobalGoals", t.GlobalGoalAnd.size(), [&](V& set, size_t k) {
-    set.Flag("And", t.GlobalGoalAnd[k]);
-    set.Objects("Triggers", t.GlobalGoalTriggers[k].size(),
-                [&](V& sub, size_t i) { VisitTrigger(sub, t.GlobalGoalTriggers[k][i], ""); });
+  v.Table("Messages", t.MessageCount, L::kMaxMessages,
+          [&](V& sub, size_t i) { VisitFields(sub, store::fields::kMessageFields, t.MessageTable[i]); });
+  v.Objects("GlobalGoals", t.GlobalGoalAnd.size(), [&](V& sub, size_t k) {
+    auto set = store::fields::GoalSetOf(t, k);
+    VisitFields(sub, store::fields::kGoalSetFields, set);
   });
   v.Texts("BriefingTags", L::kTagCapacity, t.BriefingTags);
   v.Count("TagCount", t.TagCount);

@@ -3,7 +3,7 @@
 //
 // How a page plugs in:
 //  1. Build its controls on the notebook pages the window provides (TXOrlu::NotebookPage), with the
-//     object names of the window's design, in a class deriving from EditorPage.
+//     object names the window's controls carry (main_window.h), in a class deriving from EditorPage.
 //  2. Install it in TXOrlu::InstallPages (install_pages.cpp), the one place pages are wired in.
 //  3. Show the mission from context.store.Tables() with the controls' signals silenced
 //     (QuietControls, quiet_controls.h): showing is never an edit.

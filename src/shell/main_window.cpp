@@ -67,21 +67,21 @@ constexpr int kGroupListMargin = 8;
 
 constexpr const char* kChangedText = "Changed";
 
-struct TabDesign {
+struct TabEntry {
   const char* caption;
   const char* objectName;
   int helpContext;
 };
 
-struct NotebookDesign {
+struct NotebookEntry {
   const char* name;
   const char* pageName;  // the XNote page holding the notebook
   int helpContext;
-  std::vector<TabDesign> tabs;
+  std::vector<TabEntry> tabs;
 };
 
-const std::array<NotebookDesign, kMainPageCount>& Notebooks() {
-  static const std::array<NotebookDesign, kMainPageCount> notebooks = {{
+const std::array<NotebookEntry, kMainPageCount>& Notebooks() {
+  static const std::array<NotebookEntry, kMainPageCount> notebooks = {{
       {"XTabGrp",
        "Group",
        2,
@@ -108,14 +108,14 @@ const std::array<NotebookDesign, kMainPageCount>& Notebooks() {
   return notebooks;
 }
 
-struct PageCommandDesign {
+struct PageCommandEntry {
   MainPage page;
   int subPage;
   const char* caption;
   const char* objectName;  // its key is the shortcut table's
 };
 
-constexpr std::array<PageCommandDesign, 13> kPageCommands = {{
+constexpr std::array<PageCommandEntry, 13> kPageCommands = {{
     {MainPage::Group, 0, "General", "General1"},
     {MainPage::Group, 1, "Arrival", "Arrival1"},
     {MainPage::Group, 2, "Assignments", "Assignments1"},
@@ -418,7 +418,7 @@ void TXOrlu::BuildMenus() {
     pageMenus[i] = page->addMenu(QLatin1String(kMainPageMenus[i]));
     pageMenus[i]->setObjectName(QLatin1String(kMainPageMenus[i]) + QStringLiteral("1"));
   }
-  for (const PageCommandDesign& command : kPageCommands) {
+  for (const PageCommandEntry& command : kPageCommands) {
     QAction* action = MakeAction(this, command.objectName, QLatin1String(command.caption));
     action->setShortcut(ShortcutOf(command.objectName));
     pageMenus[static_cast<int>(command.page)]->addAction(action);
@@ -456,18 +456,18 @@ void TXOrlu::BuildPages() {
 
   const QFont tabFont = NotebookTabFont();
   for (int i = 0; i < kMainPageCount; ++i) {
-    const NotebookDesign& design = Notebooks()[i];
+    const NotebookEntry& notebookEntry = Notebooks()[i];
     auto* page = new QWidget(m_xnote);
-    page->setObjectName(QLatin1String(design.pageName));
-    page->setProperty(kHelpContextProperty, design.helpContext);
+    page->setObjectName(QLatin1String(notebookEntry.pageName));
+    page->setProperty(kHelpContextProperty, notebookEntry.helpContext);
     auto* pageLayout = new QHBoxLayout(page);
     pageLayout->setContentsMargins(2, 2, 2, 2);
 
     auto* notebook = new QTabWidget(page);
-    notebook->setObjectName(QLatin1String(design.name));
-    notebook->setProperty(kHelpContextProperty, design.helpContext);
+    notebook->setObjectName(QLatin1String(notebookEntry.name));
+    notebook->setProperty(kHelpContextProperty, notebookEntry.helpContext);
     notebook->tabBar()->setFont(tabFont);
-    for (const TabDesign& tab : design.tabs) {
+    for (const TabEntry& tab : notebookEntry.tabs) {
       auto* tabPage = new QWidget(notebook);
       tabPage->setObjectName(QLatin1String(tab.objectName));
       tabPage->setProperty(kHelpContextProperty, tab.helpContext);

@@ -15,7 +15,7 @@
 // New and Open empty the undo history; Save marks its clean state.
 //  - First activation: FirstActivation of every page, after the start-up mission is shown.
 //  - Every resize: WindowResized of every page, then the group list's width.
-// Every control of the window's design carries its name as object name ("GL", "XTabGrp", "SBAdd").
+// Every control of the window carries its name as object name ("GL", "XTabGrp", "SBAdd").
 #pragma once
 
 #include <QMainWindow>

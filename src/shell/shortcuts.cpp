@@ -7,7 +7,7 @@
 namespace orlu::shell {
 namespace {
 
-constexpr auto kShortcuts = std::to_array<ShortcutDesign>({
+constexpr auto kShortcuts = std::to_array<ShortcutRow>({
     // File
     {"New1", Qt::CTRL | Qt::Key_N},
     {"Open1", QKeyCombination(Qt::Key_F3), Qt::CTRL | Qt::Key_O},
@@ -56,10 +56,10 @@ constexpr auto kShortcuts = std::to_array<ShortcutDesign>({
 
 }  // namespace
 
-std::span<const ShortcutDesign> ShortcutTable() { return kShortcuts; }
+std::span<const ShortcutRow> ShortcutTable() { return kShortcuts; }
 
 QList<QKeySequence> ShortcutsOf(const char* command) {
-  for (const ShortcutDesign& row : ShortcutTable()) {
+  for (const ShortcutRow& row : ShortcutTable()) {
     if (std::strcmp(row.command, command) != 0) continue;
     QList<QKeySequence> keys{QKeySequence(row.key)};
     if (row.also.key() != Qt::Key_unknown) keys << QKeySequence(row.also);
@@ -69,7 +69,7 @@ QList<QKeySequence> ShortcutsOf(const char* command) {
 }
 
 QKeySequence ShortcutOf(const char* command) {
-  for (const ShortcutDesign& row : ShortcutTable())
+  for (const ShortcutRow& row : ShortcutTable())
     if (std::strcmp(row.command, command) == 0) return QKeySequence(row.key);
   return {};
 }

@@ -11,13 +11,13 @@
 
 namespace orlu::shell {
 
-struct ShortcutDesign {
+struct ShortcutRow {
   const char* command;  // the action's object name
   QKeyCombination key;
   QKeyCombination also{};  // the desktop's standard key for the command, where it has one
 };
 
-[[nodiscard]] std::span<const ShortcutDesign> ShortcutTable();
+[[nodiscard]] std::span<const ShortcutRow> ShortcutTable();
 // The key of a command of the table; empty for a command without one.
 [[nodiscard]] QKeySequence ShortcutOf(const char* command);
 // Its keys: the key, then the standard one.

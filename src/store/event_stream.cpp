@@ -8,14 +8,6 @@ namespace orlu::briefing {
 
 namespace bl = store::layout::briefing;
 
-int ParameterCount(uint16_t code) {
-  using namespace command;
-  if (code == kDisplayTitle || code == kDisplayMessage || IsHighlight(code)) return 1;
-  if (code == kScrollTo || code == kZoomTo) return 2;
-  if (IsTag(code)) return 4;
-  return 0;
-}
-
 int StreamSize(std::span<const TBriefingEvent> events) {
   int size = 4;  // the end marker
   for (const auto& e : events) size += EventSize(e);
@@ -65,7 +57,25 @@ Result<int> DecodeEvents(const store::TMissionImage& image, EventTable& events) 
   };
   int offset = bl::kStream;
   int count = 0;
+  const uint8_t* block = bytes + base;
   while (true) {
+    // An event whose words all lie within `readable` is read with plain loads; the checked reads
+    // find where any other one stops.
+    if (offset + 4 <= readable) {
+      const int16_t time = store::LoadWord(block + offset);
+      if (static_cast<uint16_t>(time) == bl::kEndTime) return count;
+      const int16_t code = store::LoadWord(block + offset + 2);
+      const int params = ParameterCount(static_cast<uint16_t>(code));
+      if (time >= 0 && code >= 0 && count < bl::kMaxEvents && offset + 4 + 2 * params <= readable) {
+        TBriefingEvent& e = events[static_cast<size_t>(count)];
+        e.Time = static_cast<uint16_t>(time);
+        e.Code = static_cast<uint16_t>(code);
+        for (int p = 0; p < params; ++p) e.Params[static_cast<size_t>(p)] = store::LoadWord(block + offset + 4 + 2 * p);
+        offset += 4 + 2 * params;
+        ++count;
+        continue;
+      }
+    }
     int16_t time = 0;
     int16_t code = 0;
     if (!word(offset, time)) return unreadable(offset);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "store/event_codes.h"
 #include "store/mission_image.h"
 #include "store/mission_types.h"
 #include "store/result.h"
@@ -15,8 +16,15 @@ namespace orlu::briefing {
 using store::TBriefingEvent;
 using EventTable = std::array<TBriefingEvent, store::layout::briefing::kMaxEvents>;
 
-// The number of parameter words command `code` takes in the stream: 0, 1, 2 or 4.
-[[nodiscard]] int ParameterCount(uint16_t code);
+// The number of parameter words command `code` takes in the stream: 0, 1, 2 or 4. Inline: the
+// reader and the writer ask it for every event.
+[[nodiscard]] inline int ParameterCount(uint16_t code) {
+  using namespace command;
+  if (code == kDisplayTitle || code == kDisplayMessage || IsHighlight(code)) return 1;
+  if (code == kScrollTo || code == kZoomTo) return 2;
+  if (IsTag(code)) return 4;
+  return 0;
+}
 // Bytes one event occupies in the stream.
 [[nodiscard]] inline int EventSize(const TBriefingEvent& event) { return 4 + 2 * ParameterCount(event.Code); }
 // Bytes the events and the end marker occupy.

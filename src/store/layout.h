@@ -1,5 +1,5 @@
-// The layout of a TIE Fighter mission file: section starts, record sizes and field offsets.
-// The reader, the writer and group/message insertion all take their numbers from here.
+// The layout of a TIE Fighter mission file: section starts, record sizes and header offsets.
+// The reader, the writer and group/message insertion take their section numbers from here.
 #pragma once
 
 #include <cstdint>
@@ -48,84 +48,30 @@ inline constexpr int kFactionNames = 410;  // three 12-byte fields
 inline constexpr int kFactionStride = 12;
 }  // namespace header
 
+// Record sizes and the places code outside the field tables needs. Each field's own offset is in
+// record_fields.h.
 namespace group {
 inline constexpr int kSize = 292;
-inline constexpr int kName = 0;
-inline constexpr int kCargo = 24;
-inline constexpr int kSpecialCargo = 36;
-inline constexpr int kSpecialCraft = 48;
-inline constexpr int kRandomSpecial = 49;
-inline constexpr int kCraftType = 50;
-inline constexpr int kCraftCount = 51;
-inline constexpr int kStatus = 52;
-inline constexpr int kWarhead = 53;
-inline constexpr int kBeam = 54;
-inline constexpr int kIff = 55;
-inline constexpr int kPilotSkill = 56;
-inline constexpr int kMarkings = 57;
-inline constexpr int kRespondsToOrders = 58;
-inline constexpr int kFormation = 60;
-inline constexpr int kSupergroup = 62;
-inline constexpr int kWaves = 64;
-inline constexpr int kPlayerCraft = 66;
-inline constexpr int kArrivalDifficulty = 73;
-inline constexpr int kArrivalTrigger1 = 74;
-inline constexpr int kArrivalTrigger2 = 78;
-inline constexpr int kArrivalMinutes = 84;
-inline constexpr int kArrivalSeconds = 85;
-inline constexpr int kDepartureTrigger = 86;
-inline constexpr int kArrivalMothership = 96;
-inline constexpr int kArriveByHyperspace = 97;
-inline constexpr int kDepartureMothership = 98;
-inline constexpr int kDepartByHyperspace = 99;
 inline constexpr int kOrders = 104;  // three 18-byte orders
 inline constexpr int kOrderStride = 18;
-inline constexpr int kPrimaryCondition = 158;
-inline constexpr int kPrimaryAmount = 159;
-inline constexpr int kSecondaryCondition = 160;
-inline constexpr int kSecondaryAmount = 161;
-inline constexpr int kBonusCondition = 164;
-inline constexpr int kBonusAmount = 165;
-inline constexpr int kWaypointX = 168;
-inline constexpr int kWaypointY = 198;
-inline constexpr int kWaypointZ = 228;
-inline constexpr int kWaypointEnabled = 258;
 inline constexpr int kWaypointCount = 15;
 }  // namespace group
 
 namespace order {
-inline constexpr int kOrder = 0;
-inline constexpr int kSpeed = 1;
-inline constexpr int kWait = 2;
-inline constexpr int kRepeat = 3;
-inline constexpr int kTarget1Type = 12;
-inline constexpr int kTarget1 = 13;
-inline constexpr int kTarget2Type = 14;
-inline constexpr int kTarget2 = 15;
 inline constexpr int kAlwaysOne = 16;  // the game expects 1 here in every order
 }  // namespace order
 
 namespace trigger {
 inline constexpr int kSize = 4;
-inline constexpr int kCondition = 0;
-inline constexpr int kTargetType = 1;
-inline constexpr int kTarget = 2;
-inline constexpr int kAmount = 3;
 }  // namespace trigger
 
 namespace message {
 inline constexpr int kSize = 90;
-inline constexpr int kText = 0;
-inline constexpr int kTrigger1 = 64;
-inline constexpr int kTrigger2 = 68;
 }  // namespace message
 
 namespace goalset {
 inline constexpr int kSize = 28;
 inline constexpr int kSetCount = 3;
-inline constexpr int kTrigger1 = 0;
-inline constexpr int kTrigger2 = 4;
-inline constexpr int kAndFlag = 25;
 inline constexpr int kAreaSize = kSize * kSetCount;  // 84
 }  // namespace goalset
 

@@ -9,11 +9,6 @@ TMissionImage::TMissionImage() : m_bytes(std::make_unique<Bytes>()) { m_bytes->f
 
 void TMissionImage::Clear() { m_bytes->fill(0); }
 
-bool ImageSection::HasZeroFrom(const uint8_t* from) const {
-  const uint8_t* end = m_image + layout::kImageCapacity;
-  return from < end && std::memchr(from, 0, static_cast<size_t>(end - from)) != nullptr;
-}
-
 Error TMissionImage::LocateError(uint32_t offset) const {
   if (uint32_t{SectionBase} + offset > 0xFFFF) return Error{kIntegerOverflow};
   return RangeCheckError();

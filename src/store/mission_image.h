@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,7 +16,44 @@
 
 namespace orlu::store {
 
-// Part of the image whose bounds were checked once, when it was entered: its fields are then plain
+// The little-endian signed word at `at`: on a little-endian machine one load of two bytes.
+[[nodiscard]] inline int16_t LoadWord(const uint8_t* at) {
+  uint16_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, at, 2);
+  } else {
+    word = static_cast<uint16_t>(at[0] | (at[1] << 8));
+  }
+  return static_cast<int16_t>(word);
+}
+
+// The first zero byte of the `size` bytes at `begin`, or none. Fields are short and a library
+// call costs more than the search: up to 64 bytes are searched eight at a time here.
+[[nodiscard]] inline const uint8_t* FindZero(const uint8_t* begin, size_t size) {
+  if (size > 64) return static_cast<const uint8_t*>(std::memchr(begin, 0, size));
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size >= 8) {
+      // The lowest byte marked is the first zero byte of the eight (a borrow marks only bytes
+      // above it); the last eight overlap those before when the size is uneven, which held none.
+      auto eight = [begin](size_t at) -> const uint8_t* {
+        constexpr uint64_t kOnes = 0x0101010101010101;
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, begin + at, 8);
+        const uint64_t zeros = (bytes - kOnes) & ~bytes & (kOnes << 7);
+        return zeros == 0 ? nullptr : begin + at + std::countr_zero(zeros) / 8;
+      };
+      size_t i = 0;
+      for (; i + 8 <= size; i += 8)
+        if (const uint8_t* zero = eight(i)) return zero;
+      return i < size ? eight(size - 8) : nullptr;
+    }
+  }
+  for (size_t i = 0; i < size; ++i)
+    if (begin[i] == 0) return begin + i;
+  return nullptr;
+}
+
+// A stretch of the image whose bounds were checked once, when it was entered: its fields are then plain
 // loads (and, for a writable section, stores) at offsets from its start. Offsets must lie inside
 // the extent the section was entered with; only a text's search for its zero byte runs on to the
 // image's last index.
@@ -24,27 +62,30 @@ class ImageSection {
   ImageSection(uint8_t* image, int base) : m_image(image), m_at(image + base) {}
 
   [[nodiscard]] uint8_t Byte(int offset) const { return m_at[offset]; }
-  [[nodiscard]] int16_t Word(int offset) const {
-    return static_cast<int16_t>(static_cast<uint16_t>(m_at[offset] | (m_at[offset + 1] << 8)));
-  }
+  [[nodiscard]] int16_t Word(int offset) const { return LoadWord(m_at + offset); }
   void PutByte(int offset, uint8_t value) const { m_at[offset] = value; }
+  // One store of two bytes on a little-endian machine.
   void PutWord(int offset, uint16_t value) const {
-    m_at[offset] = static_cast<uint8_t>(value & 0xFF);
-    m_at[offset + 1] = static_cast<uint8_t>(value >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(m_at + offset, &value, 2);
+    } else {
+      m_at[offset] = static_cast<uint8_t>(value & 0xFF);
+      m_at[offset + 1] = static_cast<uint8_t>(value >> 8);
+    }
   }
   // The characters from `offset` up to the first zero byte, cut to `capacity`; none when no zero
   // byte follows before the image's end (GetZText's failure).
   [[nodiscard]] std::optional<std::string_view> ZText(int offset, int capacity) const {
     const uint8_t* begin = m_at + offset;
-    const auto* zero = static_cast<const uint8_t*>(std::memchr(begin, 0, static_cast<size_t>(capacity)));
-    if (zero == nullptr && !HasZeroFrom(begin + capacity)) return std::nullopt;
+    const uint8_t* zero = FindZero(begin, static_cast<size_t>(capacity));
+    if (zero == nullptr && !HasZeroFrom(m_image, begin + capacity)) return std::nullopt;
     const size_t length = zero == nullptr ? static_cast<size_t>(capacity) : static_cast<size_t>(zero - begin);
     return std::string_view(reinterpret_cast<const char*>(begin), length);
   }
   // The characters of a field of `width` bytes, up to its first zero byte or its end.
   [[nodiscard]] std::string_view FieldText(int offset, int width) const {
     const uint8_t* begin = m_at + offset;
-    const auto* zero = static_cast<const uint8_t*>(std::memchr(begin, 0, static_cast<size_t>(width)));
+    const uint8_t* zero = FindZero(begin, static_cast<size_t>(width));
     return {reinterpret_cast<const char*>(begin),
             zero == nullptr ? static_cast<size_t>(width) : static_cast<size_t>(zero - begin)};
   }
@@ -56,12 +97,21 @@ class ImageSection {
   // Whether a zero byte lies at `offset` or after it, up to the image's end.
   [[nodiscard]] bool ZeroFrom(int offset) const {
     const uint8_t* from = m_at + offset;
-    return from < m_image + layout::kImageCapacity && (*from == 0 || HasZeroFrom(from));
+    return from < m_image + layout::kImageCapacity && (*from == 0 || HasZeroFrom(m_image, from));
   }
   [[nodiscard]] const uint8_t* data() const { return m_at; }
 
  private:
-  [[nodiscard]] bool HasZeroFrom(const uint8_t* from) const;
+  // Static, so that a section passed by value need not be stored to be asked. A zero byte mostly
+  // lies close after a full field, so the first bytes are searched inline.
+  [[nodiscard]] static bool HasZeroFrom(const uint8_t* image, const uint8_t* from) {
+    const uint8_t* end = image + layout::kImageCapacity;
+    if (from >= end) return false;
+    const auto left = static_cast<size_t>(end - from);
+    const size_t near = left < 32 ? left : 32;
+    return (near == 32 ? FindZero(from, 32) : FindZero(from, near)) != nullptr ||
+           (near < left && std::memchr(from + near, 0, left - near) != nullptr);
+  }
 
   uint8_t* m_image;
   uint8_t* m_at;

@@ -11,6 +11,7 @@
 #include "store/event_stream.h"
 #include "store/file_io.h"
 #include "store/mission_reader.h"
+#include "store/record_fields.h"
 
 namespace orlu::store {
 
@@ -19,107 +20,94 @@ namespace L = layout;
 namespace {
 
 // Field extents: the bytes a decoder reads of each record, checked once when it is entered.
-constexpr int kGroupExtent = L::group::kWaypointEnabled + 2 * L::group::kWaypointCount;  // 288
-constexpr int kMessageExtent = L::message::kTrigger2 + L::trigger::kSize;                // 72
-constexpr int kGoalSetExtent = L::goalset::kAndFlag + 1;                                 // 26
+constexpr int kGroupExtent = fields::Extent<TGroupRecord>(fields::kGroupFields);                        // 288
+constexpr int kMessageExtent = fields::Extent<TMessageRecord>(fields::kMessageFields);                  // 72
+constexpr int kGoalSetExtent = fields::Extent<fields::GoalSet<MissionTables>>(fields::kGoalSetFields);  // 26
 
 // A text field into `into`, reusing its buffer; false when no zero byte ends it before the image's
 // end.
-bool ReadText(ImageSection in, int offset, int capacity, std::string& into) {
+// `text` into `into`, reusing its buffer. Clearing and appending copies the bytes without the
+// overlap checks of a general assignment: the text always lies in the image, never in `into`.
+void AssignText(std::string& into, std::string_view text) {
+  into.clear();
+  into.append(text);
+}
+
+// Inlined, so that each field's capacity is a constant its search unrolls to.
+[[gnu::always_inline]] inline bool ReadText(ImageSection in, int offset, int capacity, std::string& into) {
   const auto text = in.ZText(offset, capacity);
   if (!text) return false;
-  into.assign(*text);
+  AssignText(into, *text);
   return true;
 }
 
-TTrigger ReadTrigger(ImageSection in, int offset) {
-  namespace T = L::trigger;
-  return TTrigger{.Condition = in.Byte(offset + T::kCondition),
-                  .TargetType = in.Byte(offset + T::kTargetType),
-                  .Target = in.Byte(offset + T::kTarget),
-                  .Amount = in.Byte(offset + T::kAmount)};
-}
+template <class Table, class R>
+bool ReadFields(ImageSection in, int base, const Table& table, R& record);
 
-// False when a text of the group does not end before the image's end.
-bool ReadGroup(ImageSection in, TGroupRecord& g) {
-  namespace G = L::group;
-  if (!ReadText(in, G::kName, L::kNameCapacity, g.Name) || !ReadText(in, G::kCargo, L::kCargoCapacity, g.Cargo) ||
-      !ReadText(in, G::kSpecialCargo, L::kCargoCapacity, g.SpecialCargo))
-    return false;
-  g.SpecialCraft = in.Byte(G::kSpecialCraft);
-  g.RandomSpecial = in.Byte(G::kRandomSpecial) == 1;
-  g.CraftType = in.Byte(G::kCraftType);
-  g.CraftCount = in.Byte(G::kCraftCount);
-  g.Status = in.Byte(G::kStatus);
-  g.Warhead = in.Byte(G::kWarhead);
-  g.Beam = in.Byte(G::kBeam);
-  g.Iff = in.Byte(G::kIff);
-  g.PilotSkill = in.Byte(G::kPilotSkill);
-  g.Markings = in.Byte(G::kMarkings);
-  g.RespondsToOrders = in.Byte(G::kRespondsToOrders) == 1;
-  g.Formation = in.Byte(G::kFormation);
-  g.Supergroup = in.Byte(G::kSupergroup);
-  g.Waves = in.Byte(G::kWaves);
-  g.PlayerCraft = in.Byte(G::kPlayerCraft);
-  g.ArrivalDifficulty = in.Byte(G::kArrivalDifficulty);
-  g.ArrivalMinutes = in.Byte(G::kArrivalMinutes);
-  g.ArrivalSeconds = in.Byte(G::kArrivalSeconds);
-  g.ArrivalTrigger1 = ReadTrigger(in, G::kArrivalTrigger1);
-  g.ArrivalTrigger2 = ReadTrigger(in, G::kArrivalTrigger2);
-  g.DepartureTrigger = ReadTrigger(in, G::kDepartureTrigger);
-  g.ArrivalMothership = in.Byte(G::kArrivalMothership);
-  g.ArriveByHyperspace = in.Byte(G::kArriveByHyperspace) == 0;
-  g.DepartureMothership = in.Byte(G::kDepartureMothership);
-  g.DepartByHyperspace = in.Byte(G::kDepartByHyperspace) == 0;
-  for (int k = 0; k < 3; ++k) {
-    namespace O = L::order;
-    const int o = G::kOrders + G::kOrderStride * k;
-    TGroupOrder& order = g.Orders[static_cast<size_t>(k)];
-    order.Order = in.Byte(o + O::kOrder);
-    order.Speed = in.Byte(o + O::kSpeed);
-    order.Wait = in.Byte(o + O::kWait);
-    order.Repeat = in.Byte(o + O::kRepeat);
-    order.Target1Type = in.Byte(o + O::kTarget1Type);
-    order.Target1 = in.Byte(o + O::kTarget1);
-    order.Target2Type = in.Byte(o + O::kTarget2Type);
-    order.Target2 = in.Byte(o + O::kTarget2);
-  }
-  g.PrimaryCondition = in.Byte(G::kPrimaryCondition);
-  g.PrimaryAmount = in.Byte(G::kPrimaryAmount);
-  g.SecondaryCondition = in.Byte(G::kSecondaryCondition);
-  g.SecondaryAmount = in.Byte(G::kSecondaryAmount);
-  g.BonusCondition = in.Byte(G::kBonusCondition);
-  g.BonusAmount = in.Byte(G::kBonusAmount);
-  for (int j = 0; j < G::kWaypointCount; ++j) {
-    TWaypoint& w = g.Waypoints[static_cast<size_t>(j)];
-    w.X = in.Word(G::kWaypointX + 2 * j);
-    w.Y = in.Word(G::kWaypointY + 2 * j);
-    w.Z = in.Word(G::kWaypointZ + 2 * j);
-    w.Enabled = in.Word(G::kWaypointEnabled + 2 * j) == 1;
-  }
+// Each reads one field of `record` from the section's bytes at `base` plus the field's offset;
+// false when a text does not end before the image's end.
+template <class A, class R>
+bool ReadField(ImageSection in, int base, const fields::ByteField<A>& f, R& record) {
+  A::Of(record) = in.Byte(base + f.offset);
   return true;
 }
+template <class A, class R>
+bool ReadField(ImageSection in, int base, const fields::FlagField<A>& f, R& record) {
+  A::Of(record) = in.Byte(base + f.offset) == f.trueByte;
+  return true;
+}
+template <class A, class R>
+bool ReadField(ImageSection in, int base, const fields::WordField<A>& f, R& record) {
+  A::Of(record) = in.Word(base + f.offset);
+  return true;
+}
+template <class A, class R>
+bool ReadField(ImageSection in, int base, const fields::EnabledField<A>& f, R& record) {
+  A::Of(record) = in.Word(base + f.offset) == 1;
+  return true;
+}
+template <class A, class R>
+bool ReadField(ImageSection in, int base, const fields::TextField<A>& f, R& record) {
+  return ReadText(in, base + f.offset, f.capacity, A::Of(record));
+}
+template <class A, class R>
+bool ReadField(ImageSection in, int base, const fields::OwnTextField<A>& f, R& record) {
+  AssignText(A::Of(record), in.FieldText(base + f.offset, f.width));
+  return true;
+}
+template <class A, class Fields, class R>
+bool ReadField(ImageSection in, int base, const fields::EachField<A, Fields>& f, R& record) {
+  auto& elements = A::Of(record);
+  bool read = true;
+  for (size_t i = 0; i < elements.size(); ++i)
+    read &= ReadFields(in, base + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i]);
+  return read;
+}
 
-void ReadMessage(ImageSection in, TMessageRecord& m) {
-  namespace M = L::message;
-  m.Text.assign(in.FieldText(M::kText, L::kMessageCapacity));
-  m.Triggers[0] = ReadTrigger(in, M::kTrigger1);
-  m.Triggers[1] = ReadTrigger(in, M::kTrigger2);
+template <class Table, class R, size_t... I>
+bool ReadEach(ImageSection in, int base, const Table& table, R& record, std::index_sequence<I...>) {
+  return (ReadField(in, base, std::get<I>(table), record) & ...);
+}
+
+// Reads every field of `table` into `record`; false when a text of it does not end before the
+// image's end.
+template <class Table, class R>
+bool ReadFields(ImageSection in, int base, const Table& table, R& record) {
+  return ReadEach(in, base, table, record, fields::Indexes<Table>{});
 }
 
 // A record slot the mission does not use, as fresh tables hold it; its texts keep their buffers.
-template <class Record>
-void ResetKeepingBuffers(Record& record) {
+template <class Record, class Table>
+void ResetKeepingBuffers(Record& record, const Table& table) {
   Record fresh;
-  if constexpr (std::is_same_v<Record, TGroupRecord>) {
-    for (auto text : {&TGroupRecord::Name, &TGroupRecord::Cargo, &TGroupRecord::SpecialCargo}) {
-      (record.*text).clear();
-      std::swap(fresh.*text, record.*text);
+  fields::ForEach(table, [&](const auto& f) {
+    if constexpr (
+        requires { f.capacity; } || requires { f.width; }) {
+      using A = typename std::remove_cvref_t<decltype(f)>::Access;
+      A::Of(record).clear();
+      std::swap(A::Of(fresh), A::Of(record));
     }
-  } else {
-    record.Text.clear();
-    std::swap(fresh.Text, record.Text);
-  }
+  });
   record = std::move(fresh);
 }
 
@@ -149,7 +137,8 @@ int CountedTextCapacity(int index) {
 }
 
 std::string_view DecodedCountedText(int index, std::string_view raw) {
-  raw = raw.substr(0, std::min(raw.size(), raw.find('\0')));
+  const uint8_t* begin = reinterpret_cast<const uint8_t*>(raw.data());
+  if (const uint8_t* zero = FindZero(begin, raw.size())) raw = raw.substr(0, static_cast<size_t>(zero - begin));
   return raw.substr(0, std::min(raw.size(), static_cast<size_t>(CountedTextCapacity(index))));
 }
 
@@ -168,7 +157,8 @@ TGroupRecord DecodeGroupRecord(const GroupBytes& bytes) {
   const auto image = std::make_unique<TMissionImage>();
   std::copy(bytes.begin(), bytes.end(), image->bytes().begin());
   TGroupRecord record;
-  (void)ReadGroup(ImageSection(image->bytes().data(), 0), record);  // the record's bytes are all there
+  // The record's bytes are all there.
+  (void)ReadFields(ImageSection(image->bytes().data(), 0), 0, fields::kGroupFields, record);
   return record;
 }
 
@@ -190,34 +180,31 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   const int n = groups;
   const int m = messages;
 
-  for (int k = 0; k < 3; ++k) {
-    if (!ReadText(*header, L::header::kFactionNames + L::header::kFactionStride * k, L::kFactionCapacity,
-                  t.FactionNames[static_cast<size_t>(k)]))
-      return past("the faction names");
-  }
+  const char* unread = nullptr;
+  fields::ForEach(fields::kHeaderFields, [&](const auto& f) {
+    if (unread == nullptr && !ReadField(*header, 0, f, t)) unread = f.key;
+  });
+  if (unread != nullptr)
+    return past(std::string_view(unread) == "FactionNames" ? "the faction names" : "the completion texts");
   for (int i = 0; i < n; ++i) {
     const auto group = image.Enter(L::GroupStart(i), kGroupExtent);
-    if (!group || !ReadGroup(*group, t.GroupTable[static_cast<size_t>(i)]))
+    if (!group || !ReadFields(*group, 0, fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]))
       return past("flight group " + std::to_string(i));
   }
-  for (int i = n; i < L::kMaxGroups; ++i) ResetKeepingBuffers(t.GroupTable[static_cast<size_t>(i)]);
+  for (int i = n; i < L::kMaxGroups; ++i)
+    ResetKeepingBuffers(t.GroupTable[static_cast<size_t>(i)], fields::kGroupFields);
   for (int j = 0; j < m; ++j) {
     const auto message = image.Enter(L::MessageStart(n, j), kMessageExtent);
     if (!message) return past("message " + std::to_string(j));
-    ReadMessage(*message, t.MessageTable[static_cast<size_t>(j)]);
+    (void)ReadFields(*message, 0, fields::kMessageFields, t.MessageTable[static_cast<size_t>(j)]);  // no text runs on
   }
-  for (int j = m; j < L::kMaxMessages; ++j) ResetKeepingBuffers(t.MessageTable[static_cast<size_t>(j)]);
-  for (int k = 0; k < L::goalset::kSetCount; ++k) {
-    const auto set = image.Enter(L::GoalSetStart(n, m, k), kGoalSetExtent);
+  for (int j = m; j < L::kMaxMessages; ++j)
+    ResetKeepingBuffers(t.MessageTable[static_cast<size_t>(j)], fields::kMessageFields);
+  for (size_t k = 0; k < L::goalset::kSetCount; ++k) {
+    const auto set = image.Enter(L::GoalSetStart(n, m, static_cast<int>(k)), kGoalSetExtent);
     if (!set) return past("the global goals");
-    t.GlobalGoalTriggers[static_cast<size_t>(k)][0] = ReadTrigger(*set, L::goalset::kTrigger1);
-    t.GlobalGoalTriggers[static_cast<size_t>(k)][1] = ReadTrigger(*set, L::goalset::kTrigger2);
-    t.GlobalGoalAnd[static_cast<size_t>(k)] = set->Byte(L::goalset::kAndFlag) == 0;
-  }
-  for (int k = 0; k < 6; ++k) {
-    if (!ReadText(*header, L::header::kCompletionTexts + L::header::kCompletionStride * k, L::kCompletionCapacity,
-                  t.CompletionTexts[static_cast<size_t>(k)]))
-      return past("the completion texts");
+    auto goals = fields::GoalSetOf(t, k);
+    (void)ReadFields(*set, 0, fields::kGoalSetFields, goals);  // bytes and triggers only
   }
 
   t.TagCount = t.StringCount = 0;
@@ -227,7 +214,7 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
     const auto stored = ReadCountedText(image.bytes(), at);
     if (!stored) return RangeCheckError(CountedTextFault(image.bytes(), i, at));
     const std::string_view text = DecodedCountedText(i, stored->raw);
-    TableText(t, i).assign(text);
+    AssignText(TableText(t, i), text);
     const int filled = text.empty() ? 0 : 1;
     if (i < L::kTagCount) {
       t.TagCount += filled;
@@ -244,7 +231,8 @@ Result<void> ParseMission(TMissionImage& image, MissionTables& t) {
   t.RunningTime = static_cast<uint16_t>(block->Word(L::briefing::kRunningTime));
   t.RunningTimeSet = false;
   // Parameter words an event's command does not take read as in fresh tables.
-  t.BriefingEvents.fill(TBriefingEvent{});
+  static_assert(std::is_trivially_copyable_v<TBriefingEvent>);
+  std::memset(static_cast<void*>(t.BriefingEvents.data()), 0, sizeof(t.BriefingEvents));  // fresh events are all zero
   image.SectionBase = static_cast<uint16_t>(L::BriefingStart(n, m));
   auto events = briefing::DecodeEvents(image, t.BriefingEvents);
   if (!events) return events.error();

@@ -1,10 +1,10 @@
 // Writing: the decoded tables back into the image, changing only what the edits changed.
 //
 // Every field is compared with what the image's bytes for it decode to at that moment and written
-// only when they differ, in a fixed order (header counts, groups, messages, completion texts, goal
-// sets, faction names, texts, briefing; within a record by offset), so that a text filling its
-// field, whose zero byte lands on the next field, has that field written after it. Unchanged fields
-// and every byte no field covers keep the bytes of the file as loaded.
+// only when they differ, section by section in file order (header, groups, messages, goal sets,
+// texts, briefing; within a record in its table's order, record_fields.h), so that a text filling
+// its field, whose zero byte lands on the next field, has that field written after it. Unchanged
+// fields and every byte no field covers keep the bytes of the file as loaded.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "store/file_io.h"
 #include "store/mission_reader.h"
 #include "store/mission_store.h"
+#include "store/record_fields.h"
 
 namespace orlu::store {
 
@@ -85,82 +86,128 @@ class FieldWriter {
       return;
     m_at.PutZText(offset, value.substr(0, static_cast<size_t>(written)));
   }
-  void Trigger(int offset, const TTrigger& trigger) const {
-    namespace T = L::trigger;
-    Byte(offset + T::kCondition, trigger.Condition);
-    Byte(offset + T::kTargetType, trigger.TargetType);
-    Byte(offset + T::kTarget, trigger.Target);
-    Byte(offset + T::kAmount, trigger.Amount);
+
+  // Every field of `table` in `record`, at `base` plus the field's offset, in the table's order.
+  template <class Table, class R>
+  void Fields(int base, const Table& table, const R& record) const {
+    Each(*this, base, table, record, fields::Indexes<Table>{});
+  }
+
+  // Whether Fields could write anything of `record` over the `in` bytes, or a text of it holds a
+  // zero byte. Most records of a save are unchanged, and telling so takes no branch per field:
+  // every field's stored bytes are compared with the bytes Fields would write over bytes that read
+  // as another value. Equal ones mean Fields would write nothing (a text's zero byte lands on a
+  // later field, which compares itself: record_fields.h), and that the record's texts fit.
+  template <class Table, class R>
+  static bool Changed(const uint8_t* in, const Table& table, const R& record) {
+    static_assert(fields::ZerosLandOnLaterFields<R, Table>);
+    return Differs(in, table, record, fields::Indexes<Table>{}) != 0;
   }
 
  private:
+  // Nonzero when a field's stored bytes at `in` differ from those it is written as.
+  template <class Table, class R, size_t... I>
+  static unsigned Differs(const uint8_t* in, const Table& table, const R& record, std::index_sequence<I...>) {
+    return (Differ(in, std::get<I>(table), record) | ...);
+  }
+  template <class A, class R>
+  static unsigned Differ(const uint8_t* in, const fields::ByteField<A>& f, const R& record) {
+    return in[f.offset] ^ A::Of(record);
+  }
+  template <class A, class R>
+  static unsigned Differ(const uint8_t* in, const fields::FlagField<A>& f, const R& record) {
+    return in[f.offset] ^ (A::Of(record) ? f.trueByte : 1u - f.trueByte);
+  }
+  template <class A, class R>
+  static unsigned Differ(const uint8_t* in, const fields::WordField<A>& f, const R& record) {
+    return static_cast<uint16_t>(LoadWord(in + f.offset) ^ A::Of(record));
+  }
+  template <class A, class R>
+  static unsigned Differ(const uint8_t* in, const fields::EnabledField<A>& f, const R& record) {
+    return static_cast<uint16_t>(LoadWord(in + f.offset)) ^ (A::Of(record) ? 1u : 0u);
+  }
+  template <class A, class R>
+  static unsigned Differ(const uint8_t* in, const fields::TextField<A>& f, const R& record) {
+    return TextDiffers(in + f.offset, A::Of(record), static_cast<size_t>(f.capacity));
+  }
+  template <class A, class R>
+  static unsigned Differ(const uint8_t* in, const fields::OwnTextField<A>& f, const R& record) {
+    return TextDiffers(in + f.offset, A::Of(record), static_cast<size_t>(f.width));
+  }
+  template <class A, class Table, class R>
+  static unsigned Differ(const uint8_t* in, const fields::EachField<A, Table>& f, const R& record) {
+    const auto& elements = A::Of(record);
+    unsigned differs = 0;
+    for (size_t i = 0; i < elements.size(); ++i)
+      differs |=
+          Differs(in + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i], fields::Indexes<Table>{});
+    return differs;
+  }
+  // A text of a `width`-byte field is written as its characters and, when shorter, a zero byte.
+  // A zero byte among the stored characters counts as a difference, so an equal text has none.
+  static unsigned TextDiffers(const uint8_t* in, const std::string& value, size_t width) {
+    const size_t length = value.size();
+    if (length > width) return 1;
+    const auto* chars = reinterpret_cast<const uint8_t*>(value.data());
+    uint64_t differs = length < width ? in[length] : 0u;
+    if (length >= 8) {
+      // Eight bytes at a time, the last eight overlapping those before when the length is uneven.
+      auto eight = [in, chars](size_t at) {
+        constexpr uint64_t kOnes = 0x0101010101010101;
+        uint64_t stored = 0;
+        uint64_t typed = 0;
+        std::memcpy(&stored, in + at, 8);
+        std::memcpy(&typed, chars + at, 8);
+        return (stored ^ typed) | ((stored - kOnes) & ~stored & (kOnes << 7));
+      };
+      size_t i = 0;
+      for (; i + 8 <= length; i += 8) differs |= eight(i);
+      if (i < length) differs |= eight(length - 8);
+    } else {
+      for (size_t i = 0; i < length; ++i) differs |= (in[i] ^ chars[i]) | (in[i] == 0 ? 1u : 0u);
+    }
+    return differs != 0 ? 1u : 0u;
+  }
+
+  // The walk takes the writer by value, so that its section stays in registers: a byte stored
+  // through a pointer might otherwise have changed it, and it would be loaded again.
+  template <class Table, class R, size_t... I>
+  static void Each(const FieldWriter out, int base, const Table& table, const R& record, std::index_sequence<I...>) {
+    (Field(out, base, std::get<I>(table), record), ...);
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::ByteField<A>& f, const R& record) {
+    out.Byte(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::FlagField<A>& f, const R& record) {
+    out.Flag(base + f.offset, A::Of(record), f.trueByte);
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::WordField<A>& f, const R& record) {
+    out.Word(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::EnabledField<A>& f, const R& record) {
+    out.EnabledWord(base + f.offset, A::Of(record));
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::TextField<A>& f, const R& record) {
+    out.Text(base + f.offset, A::Of(record), f.capacity, f.capacity);
+  }
+  template <class A, class R>
+  static void Field(const FieldWriter out, int base, const fields::OwnTextField<A>& f, const R& record) {
+    out.FieldText(base + f.offset, A::Of(record), f.width, f.limit);
+  }
+  template <class A, class Table, class R>
+  static void Field(const FieldWriter out, int base, const fields::EachField<A, Table>& f, const R& record) {
+    const auto& elements = A::Of(record);
+    for (size_t i = 0; i < elements.size(); ++i)
+      Each(out, base + f.offset + f.stride * static_cast<int>(i), f.fields, elements[i], fields::Indexes<Table>{});
+  }
+
   ImageSection m_at;
 };
-
-void WriteGroup(const FieldWriter out, const TGroupRecord& g) {
-  namespace G = L::group;
-  out.Text(G::kName, g.Name, L::kNameCapacity, L::kNameCapacity);
-  out.Text(G::kCargo, g.Cargo, L::kCargoCapacity, L::kCargoCapacity);
-  out.Text(G::kSpecialCargo, g.SpecialCargo, L::kCargoCapacity, L::kCargoCapacity);
-  out.Byte(G::kSpecialCraft, g.SpecialCraft);
-  out.Flag(G::kRandomSpecial, g.RandomSpecial, 1);
-  out.Byte(G::kCraftType, g.CraftType);
-  out.Byte(G::kCraftCount, g.CraftCount);
-  out.Byte(G::kStatus, g.Status);
-  out.Byte(G::kWarhead, g.Warhead);
-  out.Byte(G::kBeam, g.Beam);
-  out.Byte(G::kIff, g.Iff);
-  out.Byte(G::kPilotSkill, g.PilotSkill);
-  out.Byte(G::kMarkings, g.Markings);
-  out.Flag(G::kRespondsToOrders, g.RespondsToOrders, 1);
-  out.Byte(G::kFormation, g.Formation);
-  out.Byte(G::kSupergroup, g.Supergroup);
-  out.Byte(G::kWaves, g.Waves);
-  out.Byte(G::kPlayerCraft, g.PlayerCraft);
-  out.Byte(G::kArrivalDifficulty, g.ArrivalDifficulty);
-  out.Trigger(G::kArrivalTrigger1, g.ArrivalTrigger1);
-  out.Trigger(G::kArrivalTrigger2, g.ArrivalTrigger2);
-  out.Byte(G::kArrivalMinutes, g.ArrivalMinutes);
-  out.Byte(G::kArrivalSeconds, g.ArrivalSeconds);
-  out.Trigger(G::kDepartureTrigger, g.DepartureTrigger);
-  out.Byte(G::kArrivalMothership, g.ArrivalMothership);
-  out.Flag(G::kArriveByHyperspace, g.ArriveByHyperspace, 0);
-  out.Byte(G::kDepartureMothership, g.DepartureMothership);
-  out.Flag(G::kDepartByHyperspace, g.DepartByHyperspace, 0);
-  for (int k = 0; k < 3; ++k) {
-    namespace O = L::order;
-    const int o = G::kOrders + G::kOrderStride * k;
-    const TGroupOrder& order = g.Orders[static_cast<size_t>(k)];
-    out.Byte(o + O::kOrder, order.Order);
-    out.Byte(o + O::kSpeed, order.Speed);
-    out.Byte(o + O::kWait, order.Wait);
-    out.Byte(o + O::kRepeat, order.Repeat);
-    out.Byte(o + O::kTarget1Type, order.Target1Type);
-    out.Byte(o + O::kTarget1, order.Target1);
-    out.Byte(o + O::kTarget2Type, order.Target2Type);
-    out.Byte(o + O::kTarget2, order.Target2);
-  }
-  out.Byte(G::kPrimaryCondition, g.PrimaryCondition);
-  out.Byte(G::kPrimaryAmount, g.PrimaryAmount);
-  out.Byte(G::kSecondaryCondition, g.SecondaryCondition);
-  out.Byte(G::kSecondaryAmount, g.SecondaryAmount);
-  out.Byte(G::kBonusCondition, g.BonusCondition);
-  out.Byte(G::kBonusAmount, g.BonusAmount);
-  for (int j = 0; j < G::kWaypointCount; ++j) {
-    const TWaypoint& w = g.Waypoints[static_cast<size_t>(j)];
-    out.Word(G::kWaypointX + 2 * j, w.X);
-    out.Word(G::kWaypointY + 2 * j, w.Y);
-    out.Word(G::kWaypointZ + 2 * j, w.Z);
-    out.EnabledWord(G::kWaypointEnabled + 2 * j, w.Enabled);
-  }
-}
-
-void WriteMessage(const FieldWriter out, const TMessageRecord& m) {
-  namespace M = L::message;
-  out.FieldText(M::kText, m.Text, L::kMessageCapacity, L::kMessageTextLimit);
-  out.Trigger(M::kTrigger1, m.Triggers[0]);
-  out.Trigger(M::kTrigger2, m.Triggers[1]);
-}
 
 // Whether the stream in the briefing block reads, as DecodeEvents reads it, as exactly `events`.
 bool StreamHolds(const ImageSection& block, std::span<const TBriefingEvent> events) {
@@ -184,7 +231,8 @@ bool StreamHolds(const ImageSection& block, std::span<const TBriefingEvent> even
 }
 
 bool FitsText(const std::string& text, int capacity) {
-  return text.size() <= static_cast<size_t>(capacity) && text.find('\0') == std::string::npos;
+  return text.size() <= static_cast<size_t>(capacity) &&
+         FindZero(reinterpret_cast<const uint8_t*>(text.data()), text.size()) == nullptr;
 }
 
 // Whether counted text `index` decodes from its stored bytes `raw` as `value`: the value's
@@ -198,18 +246,41 @@ bool StoredAs(int index, std::string_view raw, std::string_view value) {
   return length == raw.size() || raw[length] == '\0' || length == capacity;
 }
 
-// Every limit a save checks before it writes a byte, but those of the counted texts.
-bool WithinLimits(const MissionTables& t) {
+// The groups and messages a save writes field by field; the others it leaves as they are.
+struct ChangedRecords {
+  std::array<bool, L::kMaxGroups> groups{};
+  std::array<bool, L::kMaxMessages> messages{};
+};
+
+// Every limit a save checks before it writes a byte, but those of the counted texts, and which
+// records changed. An unchanged record's texts fit (FieldWriter::Changed).
+bool WithinLimits(const MissionTables& t, const TMissionImage& image, ChangedRecords& changed) {
   if (t.GroupCount < 0 || t.GroupCount > L::kMaxGroups || t.MessageCount > L::kMaxMessages) return false;
   if (t.EventCount < 0 || t.EventCount > L::briefing::kMaxEvents) return false;
+  bool fits = true;
+  auto texts = [&fits](const auto& table, const auto& record) {
+    fields::ForEach(table, [&](const auto& f) {
+      if constexpr (requires { f.capacity; }) {
+        fits = fits && FitsText(std::remove_cvref_t<decltype(f)>::Access::Of(record), f.capacity);
+      } else if constexpr (requires { f.width; }) {
+        fits = fits && FitsText(std::remove_cvref_t<decltype(f)>::Access::Of(record), f.width);
+      }
+    });
+  };
+  const uint8_t* bytes = image.bytes().data();
   for (int i = 0; i < t.GroupCount; ++i) {
-    const auto& g = t.GroupTable[static_cast<size_t>(i)];
-    if (!FitsText(g.Name, L::kNameCapacity) || !FitsText(g.Cargo, L::kCargoCapacity) ||
-        !FitsText(g.SpecialCargo, L::kCargoCapacity))
-      return false;
+    const auto& group = t.GroupTable[static_cast<size_t>(i)];
+    changed.groups[static_cast<size_t>(i)] =
+        FieldWriter::Changed(bytes + L::GroupStart(i), fields::kGroupFields, group);
+    if (changed.groups[static_cast<size_t>(i)]) texts(fields::kGroupFields, group);
   }
-  for (int j = 0; j < t.MessageCount; ++j)
-    if (!FitsText(t.MessageTable[static_cast<size_t>(j)].Text, L::kMessageCapacity)) return false;
+  for (int j = 0; j < t.MessageCount; ++j) {
+    const auto& message = t.MessageTable[static_cast<size_t>(j)];
+    changed.messages[static_cast<size_t>(j)] =
+        FieldWriter::Changed(bytes + L::MessageStart(t.GroupCount, j), fields::kMessageFields, message);
+    if (changed.messages[static_cast<size_t>(j)]) texts(fields::kMessageFields, message);
+  }
+  if (!fits) return false;
   for (const auto& text : t.CompletionTexts)
     if (!FitsText(text, L::kCompletionCapacity)) return false;
   for (const auto& text : t.FactionNames)
@@ -222,7 +293,7 @@ bool WithinLimits(const MissionTables& t) {
 GroupBytes EncodeGroupRecord(const TGroupRecord& record, const GroupBytes& base) {
   const auto image = std::make_unique<TMissionImage>();
   std::copy(base.begin(), base.end(), image->bytes().begin());
-  WriteGroup(FieldWriter(*image, 0), record);
+  FieldWriter(*image, 0).Fields(0, fields::kGroupFields, record);
   GroupBytes bytes{};
   std::copy_n(image->bytes().begin(), bytes.size(), bytes.begin());
   return bytes;
@@ -346,6 +417,39 @@ void MissionStore::WriteTextArea(const TextPlan& plan, int start) {
     at += piece.size;
   }
   if (first == L::kTextCount && (plan.trailingSize == 0 || plan.trailingFrom == at)) return;
+  auto put = [this, &bytes](int index, int to) {
+    const std::string& value = TableText(*m_tables, index);
+    bytes[static_cast<size_t>(to)] = static_cast<uint8_t>(value.size() & 0xFF);
+    bytes[static_cast<size_t>(to) + 1] = static_cast<uint8_t>(value.size() >> 8);
+    std::memcpy(bytes.data() + to + 2, value.data(), value.size());
+  };
+  // One edited text with everything after it kept as stored, in one stretch, is the common case:
+  // that stretch moves in one go, then the text is written before it.
+  if (first < L::kTextCount && !plan.pieces[static_cast<size_t>(first)].keep) {
+    int source = -1;
+    int size = 0;
+    bool stretch = true;
+    auto take = [&](int from, int count) {
+      if (source < 0) source = from;
+      stretch = stretch && from == source + size;
+      size += count;
+    };
+    for (int i = first + 1; i < L::kTextCount && stretch; ++i) {
+      const auto& piece = plan.pieces[static_cast<size_t>(i)];
+      if (piece.keep) {
+        take(piece.from, piece.size);
+      } else {
+        stretch = false;
+      }
+    }
+    if (plan.trailingSize > 0) take(plan.trailingFrom, plan.trailingSize);
+    if (stretch) {
+      const int to = at + plan.pieces[static_cast<size_t>(first)].size;
+      if (size > 0) std::memmove(bytes.data() + to, bytes.data() + source, static_cast<size_t>(size));
+      put(first, at);
+      return;
+    }
+  }
   auto& area = m_scratch.bytes();
   const int from = at;
   for (int i = first; i < L::kTextCount; ++i) {
@@ -367,7 +471,8 @@ void MissionStore::WriteTextArea(const TextPlan& plan, int start) {
 
 Result<void> MissionStore::BuildImage() {
   const MissionTables& t = *m_tables;
-  if (!WithinLimits(t)) return RangeCheckError();
+  ChangedRecords changed;
+  if (!WithinLimits(t, m_image, changed)) return RangeCheckError();
   const TextPlan plan = PlanTextArea();
   // A kept counted text decodes as its value, so only the others can break their limits.
   for (int i = 0; i < L::kTextCount; ++i) {
@@ -404,29 +509,20 @@ Result<void> MissionStore::BuildImage() {
     out.Word(L::header::kMessageCount, static_cast<int16_t>(m));
     if (!plan.pieces[kSecretQuestion].keep)
       out.Word(L::header::kSecretOrderWord, t.QuestionTexts[5].size() > 30 ? 1 : 2);
+    out.Fields(0, fields::kHeaderFields, t);
   }
-  for (int i = 0; i < n; ++i) WriteGroup(FieldWriter(m_image, L::GroupStart(i)), t.GroupTable[static_cast<size_t>(i)]);
-  for (int j = 0; j < m; ++j)
-    WriteMessage(FieldWriter(m_image, L::MessageStart(n, j)), t.MessageTable[static_cast<size_t>(j)]);
-  {
-    const FieldWriter out(m_image, L::header::kCompletionTexts);
-    for (int k = 0; k < 6; ++k)
-      out.Text(L::header::kCompletionStride * k, t.CompletionTexts[static_cast<size_t>(k)], L::kCompletionCapacity,
-               L::kCompletionCapacity);
+  for (int i = 0; i < n; ++i) {
+    if (changed.groups[static_cast<size_t>(i)])
+      FieldWriter(m_image, L::GroupStart(i)).Fields(0, fields::kGroupFields, t.GroupTable[static_cast<size_t>(i)]);
   }
-  for (int k = 0; k < L::goalset::kSetCount; ++k) {
-    const FieldWriter out(m_image, L::GoalSetStart(n, m, k));
-    for (int j = 0; j < 2; ++j) {
-      out.Trigger(j == 0 ? L::goalset::kTrigger1 : L::goalset::kTrigger2,
-                  t.GlobalGoalTriggers[static_cast<size_t>(k)][static_cast<size_t>(j)]);
-    }
-    out.Flag(L::goalset::kAndFlag, t.GlobalGoalAnd[static_cast<size_t>(k)], 0);
+  for (int j = 0; j < m; ++j) {
+    if (changed.messages[static_cast<size_t>(j)])
+      FieldWriter(m_image, L::MessageStart(n, j))
+          .Fields(0, fields::kMessageFields, t.MessageTable[static_cast<size_t>(j)]);
   }
-  {
-    const FieldWriter out(m_image, L::header::kFactionNames);
-    for (int k = 0; k < 3; ++k)
-      out.Text(L::header::kFactionStride * k, t.FactionNames[static_cast<size_t>(k)], L::kFactionCapacity,
-               L::kFactionCapacity);
+  for (size_t k = 0; k < L::goalset::kSetCount; ++k) {
+    FieldWriter(m_image, L::GoalSetStart(n, m, static_cast<int>(k)))
+        .Fields(0, fields::kGoalSetFields, fields::GoalSetOf(t, k));
   }
   WriteTextArea(plan, L::TextAreaStart(n, m));
 

@@ -13,7 +13,7 @@ namespace orlu {
 
 struct Error {
   Error() = default;
-  Error(std::string shortText, std::string where = {})  // NOLINT: implicit from a short text by design
+  Error(std::string shortText, std::string where = {})  // NOLINT: implicit from a short text on purpose
       : message(std::move(shortText)), detail(std::move(where)) {}
 
   // The short text callers compare ("Range check error"), and the detail that names the file, the
@@ -49,7 +49,7 @@ inline constexpr const char* kIntegerOverflow = "Integer overflow";
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}      // NOLINT: implicit by design
+  Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}      // NOLINT: implicit on purpose
   Result(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   [[nodiscard]] bool ok() const { return m_state.index() == 0; }
@@ -71,7 +71,7 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : m_error(std::move(error)), m_ok(false) {}  // NOLINT: implicit by design
+  Result(Error error) : m_error(std::move(error)), m_ok(false) {}  // NOLINT: implicit on purpose
 
   [[nodiscard]] bool ok() const { return m_ok; }
   explicit operator bool() const { return ok(); }

@@ -1,4 +1,4 @@
-// The designed menus `poptype` and `Popass`.
+// The built-in menus `poptype` and `Popass`.
 #include "vocabulary/menus.h"
 
 namespace orlu::vocabulary {
@@ -88,7 +88,7 @@ constexpr MenuEntry kBaseCraft[] = {
     Submenu("Containers", kContainers),
     Item("Factory XG-17", 69),
     Separator(),
-    // Listed in the design without an action: these craft are not offered for choice.
+    // Shown without an action: these craft are listed but not offered for choice.
     Item("R&&D Facility", kNoAction),
     Item("Warhead Launcher", kNoAction),
     Item("Laser Battery", kNoAction),

@@ -1,4 +1,4 @@
-// The two designed popup menus that carry vocabulary codes: the craft-type menu `poptype` and
+// The two built-in popup menus that carry vocabulary codes: the craft-type menu `poptype` and
 // the orders menu `Popass`, as data from which the editor builds its menus.
 #pragma once
 

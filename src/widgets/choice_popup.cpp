@@ -33,7 +33,7 @@ QAction* AddItem(QMenu& menu, const QString& caption, int code, const ChoicePopu
   return item;
 }
 
-// The entries of a designed menu, submenus included. Items without a code do nothing.
+// The entries of a built-in menu, submenus included. Items without a code do nothing.
 void AddEntries(QMenu& menu, std::span<const MenuEntry> entries, const ChoicePopup::ItemAction& action) {
   for (const MenuEntry& entry : entries) {
     switch (entry.kind) {
@@ -172,7 +172,7 @@ ChoicePopup::ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary:
   m_choice->setObjectName(QStringLiteral("Pop"));
 
   // poptype and Popass, the largest menus, are built when first opened (CraftTypeMenu, OrderMenu).
-  BuildDesignedGroupPopup();
+  BuildInitialGroupPopup();
   m_popsg = new QMenu(&m_owner);
   m_popsg->setObjectName(QStringLiteral("popsg"));
 }
@@ -262,8 +262,8 @@ void ChoicePopup::Replace(QPointer<QMenu>& slot, QMenu* menu) {
   slot = menu;
 }
 
-void ChoicePopup::BuildDesignedGroupPopup() {
-  // The chooser as the window is designed, until its first rebuild.
+void ChoicePopup::BuildInitialGroupPopup() {
+  // The chooser the window starts with, until its first rebuild.
   auto* menu = new QMenu(&m_owner);
   menu->setObjectName(QStringLiteral("popgrp"));
   AddItem(*menu, QStringLiteral("Rebel"), 0, [this](QAction& a) { setgrp(a); });

@@ -1,7 +1,7 @@
 // ChoicePopup: the choice mechanism shared by every page. A choice button's click handler makes
 // the button the ChoiceButton (and, for a target type, its target button the ChoiceCompanion) and
 // opens a popup at PopupPoint: a menu built from a vocabulary table (BuildChoicePopup), or one of
-// the designed menus poptype and Popass, or the run-time group and supergroup choosers popgrp and
+// the built-in menus poptype and Popass, or the run-time group and supergroup choosers popgrp and
 // popsg. Choosing an item runs its action (Setcon, SetDet, SetCond, SetAss, setgrp), which writes
 // the item's caption and code to the button.
 //
@@ -66,7 +66,7 @@ class ChoicePopup : public QObject {
   // Replace the choice popup by one built from the table and open it at PopupPoint.
   void ShowTableChoice(vocabulary::TVocabularyTable table, int n);
   void ShowTableChoiceWith(vocabulary::TVocabularyTable table, int n, ItemAction action);
-  // Open the designed and run-time menus at PopupPoint.
+  // Open the built-in and run-time menus at PopupPoint.
   void ShowCraftTypes();   // poptype
   void ShowOrders();       // Popass
   void ShowGroups();       // popgrp
@@ -95,7 +95,7 @@ class ChoicePopup : public QObject {
 
   // The menus, for whoever needs to inspect or drive them.
   [[nodiscard]] QMenu* ChoiceMenu() const { return m_choice; }
-  // The designed menus are built on first use, here or when first opened.
+  // The built-in menus are built on first use, here or when first opened.
   [[nodiscard]] QMenu* CraftTypeMenu();
   [[nodiscard]] QMenu* OrderMenu();
   [[nodiscard]] QMenu* GroupMenu();       // rebuilt here when the groups changed since
@@ -119,7 +119,7 @@ class ChoicePopup : public QObject {
   void Replace(QPointer<QMenu>& slot, QMenu* menu);
   // Setcon steps 1-3: caption, change mark, code.
   void TakeItem(QAction& item);
-  void BuildDesignedGroupPopup();
+  void BuildInitialGroupPopup();
   void BuildGroupPopup();
   void BuildSupergroupPopup();
 

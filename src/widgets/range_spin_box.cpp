@@ -22,7 +22,7 @@ void RangeSpinBox::ApplyRange() {
   setRange(lo, hi);
 }
 
-void RangeSpinBox::SetDesignMaximum(int maximum) {
+void RangeSpinBox::SetRangeMaximum(int maximum) {
   m_max = std::max(maximum, m_min);
   m_outside.reset();
   const int shown = std::clamp(value(), m_min, m_max);
@@ -43,7 +43,7 @@ void RangeSpinBox::ShowStored(int stored) {
 void RangeSpinBox::stepBy(int steps) {
   const int from = value();
   const int to = std::clamp(from + steps * singleStep(), m_min, m_max);
-  // From a widened value, stepping leads back into the designed range, never further away.
+  // From a widened value, stepping leads back into the page's range, never further away.
   if ((steps > 0 && to < from) || (steps < 0 && to > from)) return;
   setValue(to);
   if (lineEdit()->hasFocus()) selectAll();

@@ -1,6 +1,6 @@
-// RangeSpinBox: a spin edit with the range the page designs for it, which also shows a stored value
+// RangeSpinBox: a spin edit with the range the page sets for it, which also shows a stored value
 // outside that range. A loaded value outside the range widens the range to hold it, so that loading
-// and storing a group changes no stored value; what the user steps or types follows the designed
+// and storing a group changes no stored value; what the user steps or types follows the page's
 // range (retyping the loaded value excepted).
 #pragma once
 
@@ -15,11 +15,11 @@ class RangeSpinBox : public QSpinBox {
  public:
   RangeSpinBox(const QString& objectName, int minimum, int maximum, QWidget* parent = nullptr);
 
-  [[nodiscard]] int DesignMinimum() const { return m_min; }
-  [[nodiscard]] int DesignMaximum() const { return m_max; }
-  // A new designed maximum; a value above it comes down to it, and the widening ends.
-  void SetDesignMaximum(int maximum);
-  [[nodiscard]] bool AtDesignMaximum() const { return value() == m_max; }
+  [[nodiscard]] int RangeMinimum() const { return m_min; }
+  [[nodiscard]] int RangeMaximum() const { return m_max; }
+  // A new maximum of the page's range; a value above it comes down to it, and the widening ends.
+  void SetRangeMaximum(int maximum);
+  [[nodiscard]] bool AtRangeMaximum() const { return value() == m_max; }
 
   // Shows a stored value, widening the range to hold it when it lies outside.
   void ShowStored(int stored);

@@ -6,12 +6,16 @@
 #include <algorithm>
 
 #include "store/layout.h"
+#include "store/record_fields.h"
 #include "support/test_missions.h"
 
 namespace orlu::groups {
 namespace {
 
 namespace L = store::layout;
+
+constexpr int kCraftTypeOffset =
+    store::fields::OffsetOf<store::fields::At<&store::TGroupRecord::CraftType>>(store::fields::kGroupFields);
 
 store::GroupBytes ImageGroupBytes(const store::MissionStore& store, int index) {
   store::GroupBytes bytes{};
@@ -54,7 +58,7 @@ TEST(GroupClipboard, KeepsTheCopiedDecodedEditsAndSurvivesDeletingTheGroup) {
   ASSERT_TRUE(store.BuildImage().ok());
   for (size_t i : {0u, 1u}) {
     EXPECT_EQ(store.Tables().GroupTable[i].Name, "Alpha");
-    EXPECT_EQ(store.Image().bytes()[static_cast<size_t>(L::GroupStart(static_cast<int>(i)) + L::group::kCraftType)], 7);
+    EXPECT_EQ(store.Image().bytes()[static_cast<size_t>(L::GroupStart(static_cast<int>(i)) + kCraftTypeOffset)], 7);
   }
 }
 

@@ -207,7 +207,7 @@ void GroupEditorTest::deletingTheLastGroupLeavesNoGroup() {
   QVERIFY(h.editor->ControlsUnbound());
   QVERIFY(!h.editor->CopyGroupAction().isEnabled());
   h.document.History().setClean();  // as if saved
-  h.editor->DeleteGroup2Click();  // nothing to remove
+  h.editor->DeleteGroup2Click();    // nothing to remove
   QCOMPARE(h.changes.ModifiedFlag(), false);
   h.editor->AddGroup1Click();
   QCOMPARE(h.store.Tables().GroupCount, 1);
@@ -515,7 +515,7 @@ void GroupEditorTest::aNewIffRepaintsTheGroupsRow() {
 
 void GroupEditorTest::groupChooserOffersTheGroupsOfIffZeroToFour() {
   GroupHarness h;
-  // Before its first rebuild the chooser is the window's design.
+  // Before its first rebuild the chooser is the one the window starts with.
   QCOMPARE(GroupHarness::Captions(h.choices->GroupMenu()),
            (QStringList{"Rebel", "Imperial", "NeutralBlue", "NeutralPurple", "Neutral Red"}));
   h.OpenGroups(4);

@@ -341,7 +341,7 @@ Edit Choice(const char* name, int tab, const char* button, TTrigger TGroupRecord
           }};
 }
 
-// A spin edit typed into within its designed range.
+// A spin edit typed into within its page's range.
 Edit Spin(const char* name, int tab, const char* box, int lo, int hi, uint8_t TGroupRecord::*field) {
   return {name, tab, [box, lo, hi, field](Session& s, int k) {
             const int value = s.Between(lo, hi);

@@ -174,7 +174,7 @@ struct Session : orlu::test::EditorSession {
 
 // --- Trigger rows ---
 
-enum class Part { Amount, TargetType, Target, Condition };
+enum class TriggerButton { Amount, TargetType, Target, Condition };
 
 struct RowNames {
   const char* amount;
@@ -188,7 +188,7 @@ constexpr RowNames kMessageRows[2] = {{"BMMod1", "BMDet1", "BMX1", "BMCon1"}, {"
 // Chooses another value on one button of the row and makes the same change to `t`: a target type
 // keeps the target's shown code, a target is stored as its type says. A target under no target
 // type gets a type first. False when the row offers no other value.
-bool ChooseOnRow(Session& s, const RowNames& row, Part part, TTrigger& t) {
+bool ChooseOnRow(Session& s, const RowNames& row, TriggerButton button, TTrigger& t) {
   auto chooseType = [&] {
     const std::optional<int> code = s.ChooseOther(row.targetType);
     if (!code) return false;
@@ -197,22 +197,22 @@ bool ChooseOnRow(Session& s, const RowNames& row, Part part, TTrigger& t) {
     t.Target = orlu::groups::StoredTarget(*code, shown);
     return true;
   };
-  switch (part) {
-    case Part::Amount:
+  switch (button) {
+    case TriggerButton::Amount:
       if (const std::optional<int> code = s.ChooseOther(row.amount)) {
         t.Amount = uint8_t(*code);
         return true;
       }
       return false;
-    case Part::Condition:
+    case TriggerButton::Condition:
       if (const std::optional<int> code = s.ChooseOther(row.condition)) {
         t.Condition = uint8_t(*code);
         return true;
       }
       return false;
-    case Part::TargetType:
+    case TriggerButton::TargetType:
       return chooseType();
-    case Part::Target: {
+    case TriggerButton::Target: {
       const bool typed = t.TargetType == 0 && chooseType();
       if (const std::optional<int> code = s.ChooseOther(row.target)) {
         t.Target = orlu::groups::StoredTarget(t.TargetType, *code);
@@ -224,10 +224,10 @@ bool ChooseOnRow(Session& s, const RowNames& row, Part part, TTrigger& t) {
   return false;
 }
 
-constexpr std::pair<Part, const char*> kParts[] = {{Part::Amount, "amount"},
-                                                   {Part::TargetType, "target type"},
-                                                   {Part::Target, "target"},
-                                                   {Part::Condition, "condition"}};
+constexpr std::pair<TriggerButton, const char*> kTriggerButtons[] = {{TriggerButton::Amount, "amount"},
+                                                                     {TriggerButton::TargetType, "target type"},
+                                                                     {TriggerButton::Target, "target"},
+                                                                     {TriggerButton::Condition, "condition"}};
 
 // --- The table of edits ---
 
@@ -293,10 +293,10 @@ const std::vector<Edit>& Edits() {
     std::vector<Edit> e;
     // Global goals, on a goal set picked first.
     for (int row = 0; row < 2; ++row) {
-      for (const auto& [part, what] : kParts) {
-        e.push_back({"goal trigger " + std::to_string(row + 1) + " " + what, kGoals, [row, part](Session& s) {
+      for (const auto& [button, what] : kTriggerButtons) {
+        e.push_back({"goal trigger " + std::to_string(row + 1) + " " + what, kGoals, [row, button](Session& s) {
                        const int set = s.ClickOneOf({"gprim", "gsec", "gbon"});
-                       return ChooseOnRow(s, kGoalRows[row], part, s.Expected().GlobalGoalTriggers[size_t(set)][row]);
+                       return ChooseOnRow(s, kGoalRows[row], button, s.Expected().GlobalGoalTriggers[size_t(set)][row]);
                      }});
       }
     }
@@ -307,23 +307,23 @@ const std::vector<Edit>& Edits() {
                    s.Expected().GlobalGoalAnd[size_t(set)] = toAnd;
                    return true;
                  }});
-    e.push_back(
-        {"goal set switched after an edit", kGoals, [](Session& s) {
-           const int set = s.ClickOneOf({"gprim", "gsec", "gbon"});
-           const int row = s.Pick(2);
-           if (!ChooseOnRow(s, kGoalRows[row], Part::Condition, s.Expected().GlobalGoalTriggers[size_t(set)][row]))
-             return false;
-           static const char* const sets[] = {"gprim", "gsec", "gbon"};
-           s.Control<QToolButton>(sets[(set + 1 + s.Pick(2)) % 3]).click();
-           if (s.Pick(2)) s.Control<QToolButton>(sets[set]).click();
-           return true;
-         }});
+    e.push_back({"goal set switched after an edit", kGoals, [](Session& s) {
+                   const int set = s.ClickOneOf({"gprim", "gsec", "gbon"});
+                   const int row = s.Pick(2);
+                   if (!ChooseOnRow(s, kGoalRows[row], TriggerButton::Condition,
+                                    s.Expected().GlobalGoalTriggers[size_t(set)][row]))
+                     return false;
+                   static const char* const sets[] = {"gprim", "gsec", "gbon"};
+                   s.Control<QToolButton>(sets[(set + 1 + s.Pick(2)) % 3]).click();
+                   if (s.Pick(2)) s.Control<QToolButton>(sets[set]).click();
+                   return true;
+                 }});
     // In-flight messages, on a message clicked first.
     for (int row = 0; row < 2; ++row) {
-      for (const auto& [part, what] : kParts) {
-        e.push_back({"message trigger " + std::to_string(row + 1) + " " + what, kMessages, [row, part](Session& s) {
+      for (const auto& [button, what] : kTriggerButtons) {
+        e.push_back({"message trigger " + std::to_string(row + 1) + " " + what, kMessages, [row, button](Session& s) {
                        const int m = s.ClickAnyMessage();
-                       return m >= 0 && ChooseOnRow(s, kMessageRows[row], part,
+                       return m >= 0 && ChooseOnRow(s, kMessageRows[row], button,
                                                     s.Expected().MessageTable[size_t(m)].Triggers[size_t(row)]);
                      }});
       }

@@ -1,4 +1,4 @@
-// Tests and tools find the editor's controls by their design names: every control, menu, menu item
+// Tests and tools find the editor's controls by their names: every control, menu, menu item
 // and action of the main window, the group, Mission and Briefing pages and the Errors Found dialog
 // carries its name as its object name once every page, tab, menu and dialog has been built.
 #include <QAction>
@@ -62,7 +62,7 @@ constexpr const char* kWindowNames[] = {
 // Names found inside the Errors Found dialog (the Options dialog has an OKBtn and a HelpBtn too).
 constexpr const char* kErrorsDialogNames[] = {"ErrL", "OKBtn", "CorrectBtn", "HelpBtn"};
 
-// Named in the design, yet no object of their own, each with the reason.
+// Names with no object of their own, each with the reason.
 struct Unbuilt {
   const char* name;
   const char* reason;
@@ -113,7 +113,7 @@ class NamedControlsTest : public QObject {
 
   void cleanupTestCase() { m_editor.reset(); }
 
-  void everyDesignNameIsAnObject_data() {
+  void everyControlNameIsAnObject_data() {
     QTest::addColumn<QString>("scope");
     QTest::addColumn<QString>("name");
     for (const char* name : kWindowNames) QTest::newRow(name) << QString() << QString::fromLatin1(name);
@@ -122,7 +122,7 @@ class NamedControlsTest : public QObject {
           << QStringLiteral("ErrD") << QString::fromLatin1(name);
   }
 
-  void everyDesignNameIsAnObject() {
+  void everyControlNameIsAnObject() {
     QFETCH(QString, scope);
     QFETCH(QString, name);
     const QObject* root = &m_editor->Window();

@@ -32,7 +32,7 @@ class ShortcutsTest : public QObject {
       if (!action->shortcut().isEmpty()) built.insert(action->objectName(), action->shortcuts());
     for (const QShortcut* shortcut : window.findChildren<QShortcut*>())
       built.insert(shortcut->objectName(), {shortcut->key()});
-    for (const orlu::shell::ShortcutDesign& row : orlu::shell::ShortcutTable()) {
+    for (const orlu::shell::ShortcutRow& row : orlu::shell::ShortcutTable()) {
       const QString name = QString::fromLatin1(row.command);
       QVERIFY2(built.contains(name), qPrintable(name + " is not a command of the window"));
       QCOMPARE(built.value(name), orlu::shell::ShortcutsOf(row.command));

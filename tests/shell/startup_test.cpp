@@ -219,7 +219,7 @@ class StartupTest : public QObject {
     ORLU_CORPUS_MISSION(first, "B1M1FM.TIE");
     EditorHarness editor;
     orlu::shell::TXOrlu& window = editor.Started({editor.Copy(first, "A.TIE")});
-    // Neither the large designed menus, nor the group chooser rebuilt for the mission, nor the
+    // Neither the large built-in menus, nor the group chooser rebuilt for the mission, nor the
     // planet picker is there before it is first opened.
     for (const char* name : {"poptype", "Popass", "apopgrp"}) QVERIFY2(!editor.Find<QMenu>(name), name);
     QVERIFY(!editor.Find<QDialog>("Planet"));

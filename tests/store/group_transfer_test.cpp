@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "store/layout.h"
+#include "store/record_fields.h"
 #include "support/test_missions.h"
 
 namespace orlu::store {
 namespace {
 
 namespace L = layout;
+
+constexpr int kNameOffset = fields::OffsetOf<fields::At<&TGroupRecord::Name>>(fields::kGroupFields);
+constexpr int kCraftTypeOffset = fields::OffsetOf<fields::At<&TGroupRecord::CraftType>>(fields::kGroupFields);
 
 GroupBytes ImageGroupBytes(const MissionStore& store, int index) {
   GroupBytes bytes{};
@@ -40,13 +44,13 @@ TEST(GroupTransfer, EveryGroupOfTheCorpusDecodesAsLoadedAndEncodesToItsOwnBytes)
 TEST(GroupTransfer, AnEncodedEditChangesItsFieldAndKeepsTheUninterpretedBytes) {
   GroupBytes base = NewGroupBytes();
   base[L::group::kSize - 1] = 0x5A;  // a byte no field decodes
-  std::copy_n("LongerName", 10, base.begin() + L::group::kName);
+  std::copy_n("LongerName", 10, base.begin() + kNameOffset);
   TGroupRecord record = DecodeGroupRecord(base);
   record.Name = "Alpha";
   record.CraftType = 7;
   const GroupBytes encoded = EncodeGroupRecord(record, base);
   EXPECT_EQ(encoded[L::group::kSize - 1], 0x5A);
-  EXPECT_EQ(encoded[L::group::kCraftType], 7);
+  EXPECT_EQ(encoded[kCraftTypeOffset], 7);
   EXPECT_EQ(DecodeGroupRecord(encoded), record);
 }
 

@@ -309,6 +309,16 @@ TEST(MissionWriter, EditedTextsMoveTheKeptOnesAndTheTrailingBytes) {
   EXPECT_EQ(reread.Tables().BriefingTags[0], "Convoy leader");
   EXPECT_EQ(reread.Tables().BriefingStrings[0], "Title");
   EXPECT_EQ(reread.Tables().QuestionTexts, store.Tables().QuestionTexts);
+
+  // And shorter than it was at first: the texts after it and the trailing bytes move back.
+  store.Tables().BriefingTags[0] = "C";
+  ASSERT_TRUE(store.BuildImage().ok());
+  const auto shorter = Bytes(store);
+  ASSERT_EQ(shorter.size(), original.size() - 5);
+  EXPECT_EQ(std::vector<uint8_t>(shorter.end() - 3, shorter.end()), (std::vector<uint8_t>{0xFA, 0xFB, 0xFC}));
+  MissionStore again;
+  ASSERT_TRUE(again.LoadMissionBytes(shorter, "texts.tie").ok());
+  EXPECT_TRUE(again.Tables() == store.Tables());
 }
 
 TEST(MissionWriter, KeptBytesTravelWithTheirSectionsThroughInsertionAndDeletion) {
@@ -392,6 +402,9 @@ TEST(MissionWriter, ARefusedSaveWritesNoByteOfTheImage) {
          for (int i = 0; i < 67; ++i) t.BriefingEvents[static_cast<size_t>(i)] = {.Time = 1, .Code = 20};
        }},
       {"name too long", [](MissionTables& t) { t.GroupTable[0].Name = std::string(25, 'n'); }},
+      // A zero byte that the stored bytes also hold at its place: the texts read the same as stored.
+      {"a zero byte in a name", [](MissionTables& t) { t.GroupTable[2].Name.push_back('\0'); }},
+      {"a zero byte in a message", [](MissionTables& t) { t.MessageTable[1].Text.push_back('\0'); }},
       {"an event at the end marker's time 9999", [](MissionTables& t) { t.BriefingEvents[0].Time = 9999; }},
   };
   for (const auto& [what, edit] : cases) {

@@ -1,4 +1,4 @@
-// The designed menus: well-formed entries and the codes each offers.
+// The built-in menus: well-formed entries and the codes each offers.
 #include "vocabulary/menus.h"
 
 #include <gtest/gtest.h>

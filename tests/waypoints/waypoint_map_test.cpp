@@ -125,7 +125,7 @@ class WaypointMapTest : public QObject {
  private slots:
   void init() { QLocale::setDefault(QLocale::c()); }
 
-  void buildsTheControlsOfTheDesign() {
+  void buildsItsControls() {
     MapEditor editor;
     QCOMPARE(editor.map.findChild<QLabel*>("PX")->text(), QString("X"));
     QCOMPARE(editor.map.findChild<QLabel*>("PY")->text(), QString("Y"));

@@ -87,7 +87,7 @@ class WaypointTableTest : public QObject {
  private slots:
   void init() { QLocale::setDefault(QLocale::c()); }
 
-  void buildsTheGridsAndBoxesOfTheDesign() {
+  void buildsItsGridsAndBoxes() {
     Editor editor;
     WaypointTable& table = *editor.table;
     for (QTableWidget* grid : {&table.Grid1(), &table.Grid2()}) {
