@@ -53,7 +53,10 @@ BriefingPage::BriefingPage(shell::EditorContext& context, QTabWidget& notebook, 
   });
 }
 
-BriefingPage::~BriefingPage() = default;
+BriefingPage::~BriefingPage() {
+  // The list commands and their tab check refer to this page.
+  m_context.listPopup.SetCommands(shell::MainPage::Briefing, {});
+}
 
 void BriefingPage::Build() {
   if (m_built) return;

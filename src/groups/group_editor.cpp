@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -141,6 +142,16 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
   m_list.setUniformItemSizes(true);
   m_list.setSelectionMode(QAbstractItemView::SingleSelection);
   connect(&m_list, &QListWidget::itemSelectionChanged, this, &GroupEditor::GLClick);
+  connect(&m_list, &QListWidget::itemClicked, this, &GroupEditor::GLMouseClick);
+  // An empty list says what to do.
+  m_emptyHint = new QLabel(
+      tr("No flight groups: Insert Group (Ctrl+Ins) adds one; File > Open (F3) or a dropped file opens a mission."),
+      m_list.viewport());
+  m_emptyHint->setObjectName(QStringLiteral("GLEmpty"));
+  m_emptyHint->setWordWrap(true);
+  m_emptyHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_emptyHint->setMargin(4);
+  m_list.viewport()->installEventFilter(this);
 
   BuildGroupMenu();
   m_list.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -152,7 +163,8 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
             [this, panel](const QPoint& at) { m_lpop->popup(panel->mapToGlobal(at)); });
   }
 
-  // A group copied in another window or program may arrive at any time.
+  // A group copied in another window or program, before this one started or at any time.
+  ShowClipboardSource();
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     ShowClipboardSource();
     UpdateCommands();
@@ -230,6 +242,17 @@ void GroupEditor::RelabelRow(int k) {
 void GroupEditor::RefillList() {
   const QSignalBlocker quiet(&m_list);
   RefillGroupList();
+  ShowEmptyHint();
+}
+
+void GroupEditor::ShowEmptyHint() {
+  m_emptyHint->setGeometry(m_list.viewport()->rect());
+  m_emptyHint->setVisible(m_list.count() == 0);
+}
+
+bool GroupEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list.viewport() && event->type() == QEvent::Resize) ShowEmptyHint();
+  return QObject::eventFilter(watched, event);
 }
 
 void GroupEditor::LoadGroup(int k) {
@@ -255,8 +278,12 @@ void GroupEditor::GLClick() {
   m_shell.document.EndTyping();
   if (row >= 0) m_shell.document.SetCurrentGroup(row);
   LoadGroupPages(m_shell.store.CurrentGroup());
+}
+
+void GroupEditor::GLMouseClick() {
+  // After a click the name is ready to be typed; the arrow keys keep the focus in the list.
   if (m_shell.store.CurrentGroup() >= 0 && m_notebook.currentIndex() == static_cast<int>(GroupTabIndex::General))
-    m_general->NameEdit().setFocus(Qt::OtherFocusReason);
+    m_general->NameEdit().setFocus(Qt::MouseFocusReason);
 }
 
 void GroupEditor::ChooseGroup(int k) {
@@ -442,6 +469,7 @@ Result<void> GroupEditor::PageLeft() {
 void GroupEditor::ShowNewMission() {
   const QSignalBlocker quiet(&m_list);
   GroupPage::ShowNewMission();
+  ShowEmptyHint();
   UpdateCommands();
 }
 
@@ -451,6 +479,7 @@ void GroupEditor::ShowOpenedMission() {
     const QSignalBlocker quiet(&m_list);
     GroupPage::ShowOpenedMission();
   }
+  ShowEmptyHint();
   if (m_shell.store.Tables().GroupCount > 0) m_notebook.show();
   UpdateCommands();
 }

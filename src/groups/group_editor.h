@@ -96,6 +96,8 @@ class GroupEditor : public QObject, public shell::GroupPage {
 
   // The handlers.
   void GLClick();
+  // A mouse click on a row: the General page's name takes the focus.
+  void GLMouseClick();
   void InsertGroup2Click();
   void AddGroup1Click();
   void DeleteGroup2Click();
@@ -126,9 +128,12 @@ class GroupEditor : public QObject, public shell::GroupPage {
   // LoadGroupPages' steps: "Assignment 1" down, then General, Arrival, Assignments, the waypoint
   // table, Goals, the map.
   void LoadGroup(int k) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildGroupMenu();
+  // GLEmpty: the hint an empty list shows.
+  void ShowEmptyHint();
   // Selects a row as the program does, without it counting as the user's click.
   void SelectRow(int row);
   [[nodiscard]] int SelectedRow() const;
@@ -145,6 +150,7 @@ class GroupEditor : public QObject, public shell::GroupPage {
   QListWidget& m_list;
   QTabWidget& m_notebook;
   QPointer<QLabel> m_clip;
+  QLabel* m_emptyHint = nullptr;  // GLEmpty, on GL's viewport
 
   ChoicePopup& m_choices;
   std::unique_ptr<GroupContext> m_groups;

@@ -73,7 +73,10 @@ MissionPage::MissionPage(shell::EditorContext& context, const MissionPageParts& 
   SetListCommands();
 }
 
-MissionPage::~MissionPage() = default;
+MissionPage::~MissionPage() {
+  // The list commands and their tab check refer to this page.
+  m_context.listPopup.SetCommands(shell::MainPage::Mission, {});
+}
 
 void MissionPage::SetListCommands() {
   shell::ListCommands commands;

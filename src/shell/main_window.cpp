@@ -1,6 +1,7 @@
 // TXOrlu: building the main window, start-up, the page commands, closing and the file commands.
 #include "shell/main_window.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -11,8 +12,10 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -21,6 +24,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -136,6 +141,17 @@ constexpr std::array<const char*, kMainPageCount> kMainPageMenus = {"Group", "Mi
 QString FromFileName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 std::string ToFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
+// Whether a text field has typing of its own to undo (or redo).
+bool FieldCanStep(const QObject* field, bool undo) {
+  if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field)) field = spin->findChild<QLineEdit*>();
+  if (const auto* line = qobject_cast<const QLineEdit*>(field))
+    return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+  const QTextDocument* text = nullptr;
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field)) text = plain->document();
+  if (const auto* rich = qobject_cast<const QTextEdit*>(field)) text = rich->document();
+  return text && (undo ? text->isUndoAvailable() : text->isRedoAvailable());
+}
+
 QAction* MakeAction(QObject* owner, const char* name, const QString& text, const QString& hint = {}) {
   auto* action = new QAction(text, owner);
   action->setObjectName(QLatin1String(name));
@@ -242,8 +258,12 @@ void TXOrlu::ConnectDocument() {
   connect(&Modified(), &ModifiedState::modifiedChanged, this, &TXOrlu::ShowStepCommands);
   connect(m_actions.Undo1, &QAction::triggered, &document, &MissionDocument::Undo);
   connect(m_actions.Redo1, &QAction::triggered, &document, &MissionDocument::Redo);
-  // In a text field the keys undo and redo its typing, as they do in any text field.
-  new groups::TextFieldKeys({m_actions.Undo1->shortcut(), m_actions.Redo1->shortcut()}, this);
+  // In a text field the keys undo and redo its typing, as they do in any text field, while it has
+  // typing of its own to take back; then they undo and redo the mission's steps.
+  const QKeySequence undoKey = m_actions.Undo1->shortcut();
+  new groups::TextFieldKeys(
+      {undoKey, m_actions.Redo1->shortcut()},
+      [undoKey](const QObject* field, const QKeySequence& key) { return FieldCanStep(field, key == undoKey); }, this);
   ShowStepCommands();
 }
 

@@ -8,7 +8,11 @@
 
 namespace orlu::groups {
 
-TextFieldKeys::TextFieldKeys(QList<QKeySequence> keys, QObject* parent) : QObject(parent), m_keys(std::move(keys)) {
+TextFieldKeys::TextFieldKeys(QList<QKeySequence> keys, QObject* parent) : TextFieldKeys(std::move(keys), {}, parent) {}
+
+TextFieldKeys::TextFieldKeys(QList<QKeySequence> keys,
+                             std::function<bool(const QObject*, const QKeySequence&)> fieldTakes, QObject* parent)
+    : QObject(parent), m_keys(std::move(keys)), m_fieldTakes(std::move(fieldTakes)) {
   qApp->installEventFilter(this);
 }
 
@@ -20,6 +24,10 @@ bool TextFieldKeys::eventFilter(QObject* watched, QEvent* event) {
     const QKeySequence pressed(key->keyCombination());
     for (const QKeySequence& shortcut : m_keys) {
       if (shortcut.matches(pressed) == QKeySequence::ExactMatch) {
+        if (m_fieldTakes && !m_fieldTakes(watched, shortcut)) {
+          key->ignore();  // not the field's: the window's command takes the key
+          return true;
+        }
         key->accept();  // the field gets the key as an ordinary key press
         return true;
       }

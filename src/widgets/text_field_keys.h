@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <functional>
 
 namespace orlu::groups {
 
@@ -18,6 +19,10 @@ class TextFieldKeys : public QObject {
  public:
   // Watches the whole application's shortcut resolution for these keys.
   TextFieldKeys(QList<QKeySequence> keys, QObject* parent);
+  // As above, but a field takes a key only while `fieldTakes` says so (a field with nothing of
+  // its own to undo leaves Ctrl+Z to the mission's Undo).
+  TextFieldKeys(QList<QKeySequence> keys, std::function<bool(const QObject*, const QKeySequence&)> fieldTakes,
+                QObject* parent);
 
   // An editable line edit, spin box or text editor.
   [[nodiscard]] static bool IsTextField(const QObject* object);
@@ -27,6 +32,7 @@ class TextFieldKeys : public QObject {
 
  private:
   QList<QKeySequence> m_keys;
+  std::function<bool(const QObject*, const QKeySequence&)> m_fieldTakes;
 };
 
 }  // namespace orlu::groups
