@@ -1,5 +1,6 @@
 // orlu_undo_bench: how long the editor takes, on the largest mission, to switch the group shown
-// (GLClick) and to undo and redo a step (the snapshot restored and every page reloaded). A timed
+// (GLClick) and to undo and redo a step with the page shown updated, and how much memory the
+// history's steps hold: per step over 300 one-field steps and over 50 group insertions. A timed
 // harness rather than a benchmark library run, since each measurement drives the whole window;
 // it prints the median of many runs of each.
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "largest_mission.h"
 #include "shell/dialog_prompts.h"
 #include "shell/main_window.h"
+#include "shell/mission_document.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
 
@@ -98,9 +100,31 @@ int main(int argc, char** argv) {
     undone = !undone;
   });
 
+  // Memory a step holds: one-field steps (the waves of the group shown, set as the spin box sets
+  // them), then group insertions, each counted from an empty history.
+  orlu::shell::MissionDocument& document = window.Document();
+  history.clear();
+  list.setCurrentRow(0);
+  for (int i = 0; i < 300; ++i) {
+    document.EditGroup(0, QStringLiteral("Waves"),
+                       [i](orlu::store::TGroupRecord& g) { g.Waves = static_cast<uint8_t>(i % 7 + 1); });
+  }
+  const double fieldStep = static_cast<double>(document.HistoryBytes()) / std::max(1, history.count());
+  const int fieldSteps = history.count();
+  // The largest mission holds every group it can: 50 go first, then come back one at a time.
+  while (store.Tables().GroupCount > 1) document.DeleteGroup(store.Tables().GroupCount - 1, QStringLiteral("Delete"));
+  history.clear();
+  for (int i = 0; i < 50 && store.CheckGroupInsertion().ok(); ++i)
+    (void)document.InsertGroup(0, 0, QStringLiteral("Insert"));
+  const double insertStep = static_cast<double>(document.HistoryBytes()) / std::max(1, history.count());
+  const int insertSteps = history.count();
+
   std::printf("Largest mission: %zu bytes, %d groups\n", mission->size(), groups);
   std::printf("%-30s %9.0f ns\n", "Group switch (GLClick)", groupSwitch);
   std::printf("%-30s %9.0f ns\n", "Snapshot of the mission", snapshot);
-  std::printf("%-30s %9.0f ns  (goal: under 20 ms)\n", "Undo or redo, pages reloaded", step);
-  return step < 20e6 ? 0 : 1;
+  std::printf("%-30s %9.0f ns  (goal: under 2 ms)\n", "Undo or redo, page updated", step);
+  std::printf("%-30s %9.0f B   (goal: at most 4096 B; %d steps)\n", "Memory of a one-field step", fieldStep,
+              fieldSteps);
+  std::printf("%-30s %9.0f B   (%d steps)\n", "Memory of a group insertion", insertStep, insertSteps);
+  return step < 2e6 && fieldStep <= 4096 ? 0 : 1;
 }
