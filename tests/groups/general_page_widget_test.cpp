@@ -40,6 +40,7 @@ class GeneralPageTest : public QObject {
   void anEmptiedSpinBoxRestoresItsValue();
   void aLongPasteKeepsTheFirstCharactersThatFit_data();
   void aLongPasteKeepsTheFirstCharactersThatFit();
+  void togglesMadeWithoutMouseOrKeysAreStepsOfTheirOwn();
 };
 
 void GeneralPageTest::loadShowsTheGroupWithoutMarkingAChange() {
@@ -448,6 +449,25 @@ void GeneralPageTest::aLongPasteKeepsTheFirstCharactersThatFit() {
   edit->paste();
   QCOMPARE(edit->text(), after);
   QCOMPARE(edit->cursorPosition(), int(at + after.size() - before.size() + 1));
+}
+
+// Keyboard navigation and accessibility tools toggle a check box without a mouse press or key of
+// the editor's: each toggle is a step of its own.
+void GeneralPageTest::togglesMadeWithoutMouseOrKeysAreStepsOfTheirOwn() {
+  GroupHarness h;
+  h.OpenGroups(2);
+  auto* orders = h.Find<QCheckBox>("COrder");
+  auto* random = h.Find<QCheckBox>("SRandom");
+  const bool opened = h.Group(0).RespondsToOrders;
+  orders->setChecked(!opened);
+  orders->setChecked(opened);
+  random->toggle();
+  QCOMPARE(h.document.History().count(), 3);
+  QCOMPARE(h.Group(0).RespondsToOrders, opened);
+  h.document.Undo();
+  h.document.Undo();
+  QCOMPARE(h.Group(0).RespondsToOrders, !opened);
+  QCOMPARE(orders->isChecked(), !opened);
 }
 
 QTEST_MAIN(GeneralPageTest)

@@ -308,6 +308,8 @@ class UndoRedoTest : public QObject {
       const Edit& edit = i < int(edits.size()) ? edits[size_t(i)] : edits[size_t(s.Pick(int(edits.size())))];
       RunEdit(s, edit);
       QVERIFY2(s.editor.Prompts().Errors().isEmpty(), qPrintable(QString::fromLatin1(edit.name)));
+      // Saves along the way: undoing past them gives back what was there before.
+      if (i % 37 == 36) QVERIFY(!s.Save().isEmpty());
     }
     LeaveTheField(s);
     const QByteArray end = s.BytesNow();
@@ -319,8 +321,9 @@ class UndoRedoTest : public QObject {
       s.Undo().trigger();
       ++steps;
     }
-    QVERIFY(!s.window->ModifiedFlag());
-    QCOMPARE(s.editor.ModifText(), QString());
+    // Saved along the way, the opened state is a change from the file as last saved.
+    QVERIFY(s.window->ModifiedFlag());
+    QCOMPARE(s.editor.ModifText(), QStringLiteral("Changed"));
     const QByteArray undone = s.Save();
     QVERIFY2(undone == opened, FirstDifference(undone, opened));
 
