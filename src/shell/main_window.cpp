@@ -812,6 +812,8 @@ void TXOrlu::New1Click() {
   // The tab set first: the page left and the Group page hear of it.
   m_xtab->setCurrentIndex(0);
   m_xnote->setCurrentIndex(0);
+  // What the last command said no longer holds (at start-up the window says no file is loaded).
+  if (!m_startingUp && m_activated) SetStatus(QStringLiteral("New mission."));
 }
 
 void TXOrlu::Open1Click() {
@@ -828,15 +830,20 @@ void TXOrlu::Open1Click() {
 
 Result<void> TXOrlu::OpenMission(const QString& fileName) {
   SetStatus(QStringLiteral("Loading Mission %1...").arg(fileName));
+  // A failure is shown and the status line says what failed; the mission shown stays.
+  const auto failed = [&](const Error& error) {
+    ShowError(error);
+    SetStatus(QStringLiteral("Loading Mission %1 failed.").arg(fileName));
+  };
   if (Result<void> regular = CheckRegularFile(fileName); !regular) {
-    ShowError(regular.error());
+    failed(regular.error());
     return regular;
   }
   const std::string path = ToFileName(fileName);
   if (Result<void> loaded =
           m_document->Replace([&path](store::MissionStore& store) { return store.LoadMissionFile(path); });
       !loaded) {
-    ShowError(loaded.error());
+    failed(loaded.error());
     return loaded;
   }
   m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
@@ -857,7 +864,10 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
 
 OpenOutcome TXOrlu::OpenChosenMission(const QString& fileName) {
   SetStatus(QStringLiteral("Loading Mission"));
-  if (!SaveChangesFirst()) return OpenOutcome::Kept;
+  if (!SaveChangesFirst()) {
+    SetStatus(QStringLiteral("Load Cancelled."));
+    return OpenOutcome::Kept;
+  }
   return OpenMission(fileName) ? OpenOutcome::Opened : OpenOutcome::Failed;
 }
 

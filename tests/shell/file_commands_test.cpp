@@ -328,7 +328,7 @@ class FileCommandsTest : public QObject {
 
     QCOMPARE(editor.Prompts().Errors(),
              QStringList{"Range check error: BIG.TIE: the file holds 32,002 bytes (at most 32,001)"});
-    QCOMPARE(editor.StatusText(), "Loading Mission " + big + "...");
+    QCOMPARE(editor.StatusText(), "Loading Mission " + big + " failed.");
     QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE*"));  // the changes kept are still unsaved
     QCOMPARE(MissionName(editor), a);
     QCOMPARE(window.GroupList().count(), rows);
@@ -381,7 +381,7 @@ class FileCommandsTest : public QObject {
       QCoreApplication::processEvents();  // the drop opens from the event loop
     }
     QCOMPARE(editor.Prompts().Errors(), QStringList{why});
-    QCOMPARE(editor.StatusText(), "Loading Mission " + fifo + "...");
+    QCOMPARE(editor.StatusText(), "Loading Mission " + fifo + " failed.");
     QCOMPARE(MissionName(editor), a);
     QCOMPARE(window.windowTitle(), QString("Orlu - A.TIE"));
   }
@@ -445,6 +445,7 @@ class FileCommandsTest : public QObject {
     window.New1Click();
     QCOMPARE(window.windowTitle(), QString("Orlu " ORLU_VERSION " [untitled]"));
     QCOMPARE(MissionName(editor), QString("[untitled]"));
+    QCOMPARE(editor.StatusText(), QString("New mission."));  // not what the last command said
     QCOMPARE(window.GroupList().count(), 0);
     QVERIFY(editor.Find<QTabWidget>("XTabGrp")->isHidden());
     QCOMPARE(editor.Find<QTabBar>("XTab")->currentIndex(), 0);
