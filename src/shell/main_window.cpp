@@ -38,6 +38,7 @@
 #include "shell/editor_font.h"
 #include "shell/help_window.h"
 #include "shell/mission_drop.h"
+#include "shell/mission_file_watch.h"
 #include "shell/mission_files.h"
 #include "shell/options_dialog.h"
 #include "shell/program_icon.h"
@@ -219,6 +220,9 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
 
   InstallPages();
   ConnectDocument();
+  m_watch = new MissionFileWatch(this);
+  // Queued: the question waits until the command that is running (a save, a dialog) is done.
+  connect(m_watch, &MissionFileWatch::changedOnDisk, this, &TXOrlu::MissionChangedOnDisk, Qt::QueuedConnection);
 
   new MissionDrop(*this, [this](const DroppedMission& dropped) {
     if (OpenChosenMission(dropped.fileName) != OpenOutcome::Opened || dropped.others == 0) return;
@@ -809,6 +813,7 @@ void TXOrlu::New1Click() {
   if (EditorPage* page = Page(MainPage::Mission)) page->ShowNewMission();
   m_vocabulary.SetNewMissionNames();
   if (EditorPage* page = Page(MainPage::Briefing)) page->ShowNewMission();
+  m_watch->Known({});
   // The tab set first: the page left and the Group page hear of it.
   m_xtab->setCurrentIndex(0);
   m_xnote->setCurrentIndex(0);
@@ -851,6 +856,7 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
   for (const auto& page : m_pages)
     if (page) page->ShowOpenedMission();
   SetStatus(QStringLiteral("Loaded %1.").arg(fileName));
+  m_watch->Known(fileName);
   m_xtab->show();
   m_xnote->show();
   for (QTabWidget* notebook : m_notebooks) notebook->show();
@@ -860,6 +866,13 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
   m_recent->Add(fileName);
   RecordDefaultMission(fileName);
   return {};
+}
+
+void TXOrlu::MissionChangedOnDisk(const QString& fileName) {
+  if (fileName != MissionFileNameText()) return;
+  if (!m_prompts.AskYesNo(this, QStringLiteral("%1 has been changed by another program. Reload it?").arg(fileName)))
+    return;
+  if (OpenChosenMission(fileName) == OpenOutcome::Failed) m_watch->Known({});
 }
 
 OpenOutcome TXOrlu::OpenChosenMission(const QString& fileName) {
@@ -876,6 +889,14 @@ void TXOrlu::Save1Click() { SaveMission(); }
 SaveOutcome TXOrlu::SaveMission() {
   if (m_store.MissionFileName() == store::kUntitled) return SaveMissionAs();
   const QString name = MissionFileNameText();
+  // Another program's work in the file is not replaced without a word.
+  if (m_watch->Path() == name && m_watch->ChangedOnDisk() &&
+      !m_prompts.AskYesNo(this, QStringLiteral("%1 has been changed by another program since it was opened or saved. "
+                                               "Save over it?")
+                                    .arg(name))) {
+    SetStatus(QStringLiteral("Save Cancelled"));
+    return SaveOutcome::Cancelled;
+  }
   SetStatus(QStringLiteral("Saving Mission %1...").arg(name));
   if (const Result<void> saved = m_document->Save([](store::MissionStore& store) { return store.SaveMissionFile(); });
       !saved) {
@@ -884,6 +905,7 @@ SaveOutcome TXOrlu::SaveMission() {
     return SaveOutcome::Failed;
   }
   SetStatus(QStringLiteral("Saved %1.").arg(name));
+  m_watch->Known(name);
   m_recent->Add(name);
   return SaveOutcome::Saved;
 }

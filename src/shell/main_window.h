@@ -48,6 +48,7 @@ class ChoicePopup;
 namespace orlu::shell {
 
 class HelpWindow;
+class MissionFileWatch;
 class RecentFiles;
 class ListPopup;
 class TAboutBox;
@@ -182,6 +183,9 @@ class TXOrlu : public QMainWindow {
   void InstallPages();  // install_pages.cpp
   // The document's place, steps, failures and changes reach the window and its pages.
   void ConnectDocument();
+  // Another program changed the open file: reload it, when the user says so (after the question
+  // about unsaved changes).
+  void MissionChangedOnDisk(const QString& fileName);
   // Undo and Redo enabled and captioned for the pending step and the history.
   void ShowStepCommands();
   [[nodiscard]] EditorPlace CurrentPlace() const;
@@ -239,11 +243,12 @@ class TXOrlu : public QMainWindow {
   QTabBar* m_xtab = nullptr;          // XTab
   QListWidget* m_gl = nullptr;        // GL
   std::array<QTabWidget*, kMainPageCount> m_notebooks{};
-  QLabel* m_statusLine = nullptr;   // StatusLine
-  QLabel* m_clip = nullptr;         // PClip
-  QLabel* m_modif = nullptr;        // modif
-  RecentFiles* m_recent = nullptr;  // in the File menu
-  TOptions* m_options = nullptr;    // built on first use, like the next ones
+  QLabel* m_statusLine = nullptr;       // StatusLine
+  QLabel* m_clip = nullptr;             // PClip
+  QLabel* m_modif = nullptr;            // modif
+  RecentFiles* m_recent = nullptr;      // in the File menu
+  MissionFileWatch* m_watch = nullptr;  // the open file, changed by another program
+  TOptions* m_options = nullptr;        // built on first use, like the next ones
   TAboutBox* m_about = nullptr;
   // Created at the first help request. A window of its own rather than the main window's child,
   // so that a dialog modal to the main window (Options) does not block the help it opens.

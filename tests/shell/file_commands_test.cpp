@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QtTest>
+#include <cstdio>
 #include <thread>
 
 #include "orlu_version.h"
@@ -544,6 +545,59 @@ class FileCommandsTest : public QObject {
     type();
     window.SBCancelClick();
     QVERIFY(window.ModifiedFlag());
+  }
+
+  // Another program replaces the open file (as orlu-mission and the editor save: a new file renamed
+  // over it): the editor says so and reloads it when told; a save over it asks first.
+  void AFileChangedByAnotherProgramIsOfferedAgainAndNotOverwrittenUnasked() {
+    EditorHarness editor;
+    const QString a = StartOn(editor, "B1M1FM.TIE", "A.TIE");
+    if (a.isEmpty()) QSKIP("no mission corpus");
+    orlu::shell::TXOrlu& window = editor.Window();
+    const auto replace = [&](const QByteArray& bytes) {
+      const QString next = editor.Path(".A.TIE.new");
+      QFile file(next);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+      file.close();
+      QVERIFY(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(a).constData()) == 0);
+    };
+    // The editor's own save is not another program's.
+    editor.ChangeMission();
+    QCOMPARE(window.SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QTest::qWait(200);
+    QVERIFY(editor.Prompts().Asked(Kind::YesNo).empty());
+
+    // The mission as another program saves it, with group 0 renamed.
+    const auto renamed = [&](const char* name) {
+      orlu::store::MissionStore core;
+      if (!core.LoadMissionFile(QFile::encodeName(a).toStdString()).ok()) return QByteArray();
+      core.Tables().GroupTable[0].Name = name;
+      if (!core.BuildImage().ok()) return QByteArray();
+      return QByteArray(reinterpret_cast<const char*>(core.Image().bytes().data()), core.ImageSize());
+    };
+    QByteArray other = renamed("Other");
+    editor.Prompts().AnswerYesNo(false);
+    replace(other);
+    QTRY_COMPARE(editor.Prompts().Asked(Kind::YesNo).size(), size_t{1});
+    QCOMPARE(editor.Prompts().Asked(Kind::YesNo).front().text, a + " has been changed by another program. Reload it?");
+    // Kept, and then a save asks before it writes over the other program's bytes.
+    editor.ChangeMission();
+    editor.Prompts().AnswerYesNo(false);
+    QCOMPARE(window.SaveMission(), orlu::shell::SaveOutcome::Cancelled);
+    QCOMPARE(Bytes(a), other);
+    QVERIFY(
+        editor.Prompts().Asked(Kind::YesNo).back().text.startsWith(a + " has been changed by another program since"));
+
+    // Changed again and reloaded: the question about unsaved changes first.
+    other = renamed("Another");
+    editor.Prompts().AnswerYesNo(true);
+    editor.Prompts().AnswerYesNoCancel(Answer::No);
+    replace(other);
+    QTRY_VERIFY(!window.ModifiedFlag());
+    QCOMPARE(editor.Prompts().Asked(Kind::YesNoCancel).size(), size_t{1});
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char*>(editor.Store().Image().bytes().data()), editor.Store().ImageSize()),
+        other);
   }
 
   // A save the mission's own limits refuse names the place, says so in the status line, and
