@@ -447,7 +447,7 @@ Result<TBriefingEvent> BriefingCommandsTab::EventHeld() const {
 // Edits
 
 void BriefingCommandsTab::Refuse(const QString& message) { m_context.prompts.ShowError(&m_context.window, message); }
-void BriefingCommandsTab::Refuse(const Error& error) { Refuse(Latin1(error.message)); }
+void BriefingCommandsTab::Refuse(const Error& error) { Refuse(shell::ErrorText(error)); }
 
 Result<void> BriefingCommandsTab::EnterFields() {
   m_st->interpretText();

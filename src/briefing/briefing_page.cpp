@@ -200,7 +200,7 @@ void BriefingPage::XTabBrfChange(int tab) {
     m_notebook.setCurrentIndex(left);
     m_tab = left;
     m_context.listPopup.Refresh();
-    m_context.prompts.ShowError(&m_context.window, shell::Latin1(checked.error().message));
+    m_context.prompts.ShowError(&m_context.window, shell::ErrorText(checked.error()));
     m_refusing = false;
     rows->FocusTooLong();
   }

@@ -18,6 +18,7 @@
 
 #include "shell/editor_settings.h"
 #include "vocabulary/group_rules.h"
+#include "widgets/latin1.h"
 
 // Resources of a static library must be registered by name, from outside any namespace.
 static void InitPreviewResources() { Q_INIT_RESOURCE(briefing_preview); }
@@ -25,6 +26,8 @@ static void InitPreviewResources() { Q_INIT_RESOURCE(briefing_preview); }
 namespace orlu::briefing {
 
 namespace {
+
+using shell::Latin1;
 
 const QColor kBackground(0, 0, 0);
 const QColor kGrid(40, 40, 56);
@@ -73,8 +76,6 @@ QColor IffColour(int iff) {
   const groups::Rgb rgb = groups::IffTextColour(iff >= 0 && iff <= 255 ? static_cast<uint8_t>(iff) : uint8_t{255});
   return {rgb.r, rgb.g, rgb.b};
 }
-
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A briefing string in its band, wrapped at word boundaries, bracketed runs in the second colour.
 void DrawMarkedText(QPainter& painter, const QRectF& band, std::string_view text, const QFont& font,

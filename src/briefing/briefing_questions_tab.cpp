@@ -112,7 +112,7 @@ Result<void> BriefingQuestionsTab::CheckText() const {
 }
 
 void BriefingQuestionsTab::Refuse(const Error& error) {
-  m_context.prompts.ShowError(&m_context.window, Latin1(error.message));
+  m_context.prompts.ShowError(&m_context.window, shell::ErrorText(error));
 }
 
 void BriefingQuestionsTab::EAChange() {

@@ -291,9 +291,7 @@ void GroupEditor::ChooseGroup(int k) {
   m_list.setCurrentRow(k);  // the selection change runs GLClick
 }
 
-void GroupEditor::Report(const Error& error) {
-  m_shell.prompts.ShowError(&m_shell.window, shell::Latin1(error.message));
-}
+void GroupEditor::Report(const Error& error) { m_shell.prompts.ShowError(&m_shell.window, shell::ErrorText(error)); }
 
 void GroupEditor::InsertGroup2Click() {
   const int k = SelectedRow();

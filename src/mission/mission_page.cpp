@@ -344,7 +344,7 @@ void MissionPage::XTabGenChange(int index) {
 }
 
 void MissionPage::Report(const Error& error) {
-  m_context.prompts.ShowError(&m_context.window, shell::Latin1(error.message));
+  m_context.prompts.ShowError(&m_context.window, shell::ErrorText(error));
 }
 
 void MissionPage::EndTyping() {

@@ -191,7 +191,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
     m_settingsFile = std::move(*read);
   } else {
     // Writing it would replace keys this program could not see: it stays as it is.
-    m_settingsReadError = Latin1(read.error().message) + QStringLiteral(". Settings are not saved.");
+    m_settingsReadError = ErrorText(read.error()) + QStringLiteral(". Settings are not saved.");
     m_settingsWritable = false;
   }
   BuildToolbar();
@@ -620,7 +620,7 @@ void TXOrlu::FormActivate() {
     New1Click();
   } else if (const Result<void> opened = OpenMission(startFile); !opened) {
     New1Click();
-    SetStatus(QString::fromStdString(opened.error().Text()));
+    SetStatus(ErrorText(opened.error()));
   }
 
   m_gl->setFixedWidth(QFontMetrics(m_gl->font()).horizontalAdvance(QLatin1String(kWidestGroupLabel)) +
@@ -756,7 +756,7 @@ void TXOrlu::ShowWaypointMode() {
 
 void TXOrlu::SetStatus(const QString& text) { m_statusLine->setText(text); }
 
-void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, Latin1(error.Text())); }
+void TXOrlu::ShowError(const Error& error) { m_prompts.ShowError(this, ErrorText(error)); }
 
 QString TXOrlu::MissionFileNameText() const { return FromFileName(m_store.MissionFileName()); }
 
@@ -777,7 +777,7 @@ void TXOrlu::UpdateSettingsFile(const std::function<void(SettingsFile&)>& setOwn
   Result<SettingsFile> current = SettingsFile::Read(m_settingsPath);
   if (!current) {
     if (!m_settingsProblemShown)
-      m_prompts.ShowError(this, Latin1(current.error().message) + QStringLiteral(". Settings are not saved."));
+      m_prompts.ShowError(this, ErrorText(current.error()) + QStringLiteral(". Settings are not saved."));
     m_settingsProblemShown = true;
     return;
   }

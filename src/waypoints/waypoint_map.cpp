@@ -768,7 +768,7 @@ void WaypointMap::DrawMapGrid() { m_canvas->update(); }
 
 bool WaypointMap::RunMapCommand(const std::function<Result<void>(MapView&)>& change, bool redraw) {
   if (const Result<void> changed = change(m_view); !changed.ok()) {
-    if (m_hooks.ShowError) m_hooks.ShowError(shell::Latin1(changed.error().message));
+    if (m_hooks.ShowError) m_hooks.ShowError(shell::ErrorText(changed.error()));
     return false;
   }
   if (redraw) DrawMapGrid();
