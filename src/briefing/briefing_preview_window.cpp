@@ -278,6 +278,14 @@ BriefingPreviewWindow::BriefingPreviewWindow(PreviewSource source, shell::Editor
   options->addWidget(m_speed);
   options->addStretch(1);
   options->addWidget(help);
+  // Closed as the help window is: its button, Escape and Ctrl+W.
+  QPushButton* close = button("PreviewClose", QStringLiteral("Close"), QStringLiteral("Close the preview"));
+  options->addWidget(close);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_map, 1);
   layout->addLayout(controls);

@@ -70,10 +70,28 @@ class BriefingPreviewWindowTest : public QObject {
   void EveryControlCarriesItsName() {
     Preview p;
     for (const char* name : {"PreviewMap", "PreviewPlay", "PreviewStart", "PreviewPrevious", "PreviewNext",
-                             "PreviewSlider", "PreviewSpeed", "PreviewTime", "PreviewHelp"})
+                             "PreviewSlider", "PreviewSpeed", "PreviewTime", "PreviewHelp", "PreviewClose"})
       QVERIFY2(p.Find<QWidget>(name) != nullptr, name);
     QVERIFY(p.window.isWindow());
     QVERIFY(!p.window.isModal());
+  }
+
+  // As the help window: Close, Escape and Ctrl+W.
+  void TheWindowClosesWithItsButtonEscapeAndCtrlW() {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Escape, Qt::NoModifier},
+                                                              {Qt::Key_W, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) {
+      Preview p;
+      p.window.show();
+      QApplication::setActiveWindow(&p.window);
+      QVERIFY(QTest::qWaitForWindowActive(&p.window));
+      QTest::keyClick(&p.window, key, modifiers);
+      QVERIFY(!p.window.isVisible());
+    }
+    Preview p;
+    p.window.show();
+    p.Find<QPushButton>("PreviewClose")->click();
+    QVERIFY(!p.window.isVisible());
   }
 
   void ATagIsDrawnWhereTheMapTransformPutsIt() {

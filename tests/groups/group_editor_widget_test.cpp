@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -52,6 +53,7 @@ class GroupEditorTest : public QObject {
 
  private slots:
   void switchingGroupsStoresTheOldAndLoadsTheNew();
+  void undoingAnAddShowsTheGroupShownBeforeIt();
   void insertWithoutASelectedRowAppendsAndShowsGroupZero();
   void insertAtARowRenumbersTheReferences();
   void editsOfAnInsertedGroupSurviveTheNextInsertOrAdd();
@@ -620,6 +622,22 @@ void GroupEditorTest::visitingEveryGroupOnEveryPageSavesTheCoreResave() {
     h.Store(h.store.CurrentGroup());
     QVERIFY2(h.SavedBytes() == GroupHarness::CoreResave(file), qPrintable(QString::fromStdString(file.string())));
   }
+}
+
+// A step is shown again where it was made: undoing Add Group goes back to the group shown before
+// the Add, not to the group the Add left current.
+void GroupEditorTest::undoingAnAddShowsTheGroupShownBeforeIt() {
+  GroupHarness h;
+  h.OpenGroups(4);
+  h.ClickRow(1);
+  h.editor->AddGroup1Click();
+  QCOMPARE(h.store.CurrentGroup(), 4);
+  h.document.Undo();
+  QCOMPARE(h.store.Tables().GroupCount, 4);
+  QCOMPARE(h.store.CurrentGroup(), 1);
+  QCOMPARE(h.list->currentRow(), 1);
+  h.document.Redo();
+  QCOMPARE(h.store.Tables().GroupCount, 5);
 }
 
 QTEST_MAIN(GroupEditorTest)
