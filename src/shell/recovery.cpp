@@ -55,7 +55,7 @@ struct RecoveryCopies::Worker {
   std::condition_variable wake;
   std::condition_variable idle;
   std::optional<Job> job;
-  std::string removal;  // a copy to remove, before any job
+  std::vector<std::string> removals;  // copies to remove, before any job
   bool busy = false;
   bool stop = false;
   std::thread thread{[this] { Run(); }};
@@ -77,29 +77,29 @@ struct RecoveryCopies::Worker {
     wake.notify_all();
   }
 
-  void PostRemoval(std::string path) {
+  void PostRemoval(std::vector<std::string> paths) {
     {
       const std::lock_guard<std::mutex> hold(mutex);
       job.reset();
-      removal = std::move(path);
+      removals.insert(removals.end(), paths.begin(), paths.end());
     }
     wake.notify_all();
   }
 
   void Flush() {
     std::unique_lock<std::mutex> hold(mutex);
-    idle.wait(hold, [this] { return !busy && !job && removal.empty(); });
+    idle.wait(hold, [this] { return !busy && !job && removals.empty(); });
   }
 
   void Run() {
     std::unique_lock<std::mutex> hold(mutex);
     for (;;) {
-      wake.wait(hold, [this] { return stop || job || !removal.empty(); });
-      if (!removal.empty()) {
-        const std::string path = std::exchange(removal, {});
+      wake.wait(hold, [this] { return stop || job || !removals.empty(); });
+      if (!removals.empty()) {
+        const std::vector<std::string> paths = std::exchange(removals, {});
         busy = true;
         hold.unlock();
-        (void)std::remove(path.c_str());
+        for (const std::string& path : paths) (void)std::remove(path.c_str());
         hold.lock();
       } else if (job) {
         Job next = std::move(*job);
@@ -145,8 +145,8 @@ RecoveryCopies::RecoveryCopies(MissionDocument& document, const EditorSettings& 
 RecoveryCopies::~RecoveryCopies() {
   m_stepTimer.stop();
   m_typingTimer.stop();
+  Remove();
   if (m_worker) {
-    if (m_copied) m_worker->PostRemoval(ToFileName(CopyPath()));
     m_worker->Flush();
     m_worker.reset();
   }
@@ -179,6 +179,8 @@ void RecoveryCopies::MissionChanged() {
     Remove();
     return;
   }
+  // The recovered mission is in: its copy goes once this editor's own is written, or with the changes.
+  if (!m_adopting.empty()) m_supersedes = std::exchange(m_adopting, {});
   if (!Enabled()) return;
   if (m_document.TypingField() != nullptr) {
     m_typingTimer.start(kTypingDelayMs);  // again at every key: the text must be still
@@ -215,9 +217,14 @@ void RecoveryCopies::Flush() {
 }
 
 void RecoveryCopies::Remove() {
-  if (!m_copied || !m_worker) return;
-  m_worker->PostRemoval(ToFileName(CopyPath()));
+  std::vector<std::string> paths;
+  if (m_copied) paths.push_back(ToFileName(CopyPath()));
+  // A recovered copy not yet replaced by this editor's own goes with the changes too.
+  if (!m_supersedes.empty()) paths.push_back(std::exchange(m_supersedes, {}));
   m_copied = false;
+  if (paths.empty()) return;
+  if (!m_worker) m_worker = std::make_unique<Worker>();
+  m_worker->PostRemoval(std::move(paths));
 }
 
 std::optional<RecoveredMission> RecoveryCopies::OfferCopies(QWidget* parent, UserPrompts& prompts) {
@@ -267,7 +274,7 @@ std::optional<RecoveredMission> RecoveryCopies::OfferCopies(QWidget* parent, Use
     switch (prompts.AskYesNoCancel(parent, question)) {
       case Answer::Yes: {
         // Removed once this editor's own copy of the mission is written; the lock stays held.
-        m_supersedes = ToFileName(orphan.path);
+        m_adopting = ToFileName(orphan.path);
         m_original = copy.original;
         m_adoptedLocks.push_back(std::move(orphan.lock));
         return RecoveredMission{copy.mission, fileName};  // the other locks go with `orphans`

@@ -84,6 +84,7 @@ class RecoveryCopies : public QObject {
   std::unique_ptr<QLockFile> m_lock;
   // The locks of copies taken over at start-up (a recovered mission's), held until exit.
   std::vector<std::unique_ptr<QLockFile>> m_adoptedLocks;
+  std::string m_adopting;                      // the copy Yes recovered, until the mission is in
   std::string m_supersedes;                    // the recovered copy, removed once this editor's own is written
   std::optional<store::FileStamp> m_original;  // the original file when this run of changes began
   QTimer m_stepTimer;
