@@ -49,7 +49,11 @@ void WriteCloseSettings(SettingsFile& file, const EditorSettings& settings) {
   file.WriteBool(key::kOptions, key::kFontStrikeOut, font.StrikeOut);
   file.WriteInteger(key::kOptions, key::kFontColor, font.Color);
   file.WriteBool(key::kOptions, key::kAutoload, settings.Autoload);
-  file.WriteBool(key::kOptions, key::kKeepRecoveryCopies, settings.KeepRecoveryCopies);
+  // Written once it differs from what the file says (on when absent), so that a file of the ten
+  // keys stays one.
+  if (file.ReadBool(key::kOptions, key::kKeepRecoveryCopies, EditorSettings{}.KeepRecoveryCopies) !=
+      settings.KeepRecoveryCopies)
+    file.WriteBool(key::kOptions, key::kKeepRecoveryCopies, settings.KeepRecoveryCopies);
 }
 
 void WritePreviewSpeed(SettingsFile& file, const EditorSettings& settings) {
