@@ -232,6 +232,12 @@ std::optional<RecoveredMission> RecoveryCopies::OfferCopies(QWidget* parent, Use
   if (!folder.exists()) return std::nullopt;  // the usual start: nothing to look at
   const QStringList names =
       folder.entryList({QLatin1String("*") + QLatin1String(kCopySuffix)}, QDir::Files, QDir::Name);
+  // The locks of editors that died with no copy left: freed, so that they do not pile up.
+  for (const QString& name : folder.entryList({QLatin1String("*") + QLatin1String(kLockSuffix)}, QDir::Files)) {
+    const QString id = name.chopped(static_cast<int>(qstrlen(kLockSuffix)));
+    if (id == m_id || names.contains(id + QLatin1String(kCopySuffix))) continue;
+    if (std::unique_ptr<QLockFile> lock = MakeLock(folder.filePath(name)); lock->tryLock(0)) lock->unlock();
+  }
   if (names.isEmpty()) return std::nullopt;
 
   struct Orphan {

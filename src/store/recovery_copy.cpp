@@ -127,7 +127,7 @@ Result<RecoveryCopy> ReadRecoveryCopy(const std::string& path) {
 }
 
 Result<void> WriteRecoveryCopy(const std::string& path, const RecoveryCopy& copy) {
-  return WriteFileAtomically(path, EncodeRecoveryCopy(copy), TemporaryFile::Named);
+  return WriteFileAtomically(path, EncodeRecoveryCopy(copy));
 }
 
 Result<std::vector<uint8_t>> MissionBytesAsSaved(const MissionSnapshot& snapshot) {
