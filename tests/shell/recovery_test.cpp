@@ -4,9 +4,11 @@
 // processes and kill them.
 #include "shell/recovery.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +84,7 @@ class RecoveryTest : public QObject {
   void TheCopiesGoWithTheChanges_data();
   void TheCopiesGoWithTheChanges();
   void NoCopyWhenTurnedOff();
+  void TurningCopiesOffInOptionsRemovesTheCopy();
   void ACopyOfAGoneEditorIsOffered_data();
   void ACopyOfAGoneEditorIsOffered();
   void CopiesAreOfferedNewestFirstAndWaitAfterAYes();
@@ -179,6 +182,35 @@ void RecoveryTest::NoCopyWhenTurnedOff() {
   harness.ChangeMission();
   QTest::qWait(2 * orlu::shell::RecoveryCopies::kStepDelayMs);
   QVERIFY(Copies(harness.RecoveryFolder()).isEmpty());
+}
+
+void RecoveryTest::TurningCopiesOffInOptionsRemovesTheCopy() {
+  EditorHarness harness;
+  auto& window = harness.Started();
+  harness.ChangeMission();
+  QTRY_COMPARE_WITH_TIMEOUT(Copies(harness.RecoveryFolder()).size(), 1, kWaitMs);
+  auto setKeep = [&](bool keep) {
+    bool shown = true;
+    harness.Prompts().AnswerModal([&](QDialog& dialog) {
+      auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("CKeepCopies"));
+      shown = box->isChecked();
+      box->setChecked(keep);
+      dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+      return dialog.result();
+    });
+    window.Options1Click();
+    return shown;
+  };
+  QVERIFY(setKeep(false));  // on by default
+  QVERIFY(!window.Settings().KeepRecoveryCopies);
+  QTRY_VERIFY_WITH_TIMEOUT(Copies(harness.RecoveryFolder()).isEmpty(), kWaitMs);
+  // On again, the unsaved mission is copied again.
+  QVERIFY(!setKeep(true));
+  QTRY_COMPARE_WITH_TIMEOUT(Copies(harness.RecoveryFolder()).size(), 1, kWaitMs);
+  QVERIFY(setKeep(false) && !window.Settings().KeepRecoveryCopies);
+  harness.Prompts().AnswerYesNoCancel(Answer::No);
+  QVERIFY(window.close());
+  QVERIFY(harness.SettingsText().contains("KeepRecoveryCopies=0"));
 }
 
 void RecoveryTest::ACopyOfAGoneEditorIsOffered_data() {
