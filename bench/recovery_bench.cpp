@@ -75,15 +75,19 @@ int main(int argc, char** argv) {
     recovery.Flush();
   });
 
-  // Start-up with nothing to offer: the folder as this editor leaves it, and no folder at all.
+  // Start-up with nothing to offer: no folder yet, and the folder as editors leave it, empty.
   orlu::shell::DialogPrompts prompts;
   orlu::shell::RecoveryCopies none(document, settings, folder.filePath(QStringLiteral("none")));
-  const double lookEmpty = Median(kRuns, [&] { (void)none.OfferCopies(nullptr, prompts); });
+  const double lookNone = Median(kRuns, [&] { (void)none.OfferCopies(nullptr, prompts); });
+  QDir().mkpath(folder.filePath(QStringLiteral("empty")));
+  orlu::shell::RecoveryCopies empty(document, settings, folder.filePath(QStringLiteral("empty")));
+  const double lookEmpty = Median(kRuns, [&] { (void)empty.OfferCopies(nullptr, prompts); });
 
   std::printf("Recovery copy of the largest mission (%zu bytes)\n", mission->size());
   std::printf("%-44s %9.0f ns  (goal: under 2 ms)%s\n", "After a step, on the window's thread", window,
               window < 2e6 ? "" : "  NOT MET");
   std::printf("%-44s %9.0f ns\n", "Built and written, on the copy's thread", whole);
-  std::printf("%-44s %9.0f ns\n", "Start-up look with no copies folder", lookEmpty);
+  std::printf("%-44s %9.0f ns\n", "Start-up look, no copies folder", lookNone);
+  std::printf("%-44s %9.0f ns\n", "Start-up look, empty copies folder", lookEmpty);
   return window < 2e6 ? 0 : 1;
 }

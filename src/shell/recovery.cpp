@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QUndoStack>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -36,6 +37,12 @@ std::unique_ptr<QLockFile> MakeLock(const QString& path) {
   auto lock = std::make_unique<QLockFile>(path);
   lock->setStaleLockTime(0);
   return lock;
+}
+
+// Editors of one process (the tests') made in the same millisecond still name their files apart.
+int NextEditorNumber() {
+  static std::atomic<int> number{0};
+  return ++number;
 }
 
 }  // namespace
@@ -132,7 +139,10 @@ RecoveryCopies::RecoveryCopies(MissionDocument& document, const EditorSettings& 
       m_document(document),
       m_settings(settings),
       m_folder(std::move(folder)),
-      m_id(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch())) {
+      m_id(QStringLiteral("%1-%2-%3")
+               .arg(QCoreApplication::applicationPid())
+               .arg(QDateTime::currentMSecsSinceEpoch())
+               .arg(NextEditorNumber())) {
   m_stepTimer.setSingleShot(true);
   m_typingTimer.setSingleShot(true);
   connect(&m_stepTimer, &QTimer::timeout, this, &RecoveryCopies::CopyNow);

@@ -70,10 +70,9 @@ FileStamp StampOf(const std::string& path) {
 }
 
 std::vector<uint8_t> EncodeRecoveryCopy(const RecoveryCopy& copy) {
-  std::vector<uint8_t> out;
   const size_t total = kFixedSize + copy.originalPath.size() + copy.mission.size();
+  std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
   out.reserve(total);
-  out.insert(out.end(), kMagic.begin(), kMagic.end());
   Put(out, total, 4);
   Put(out, static_cast<uint64_t>(copy.takenAt), 8);
   Put(out, copy.original.exists ? 1 : 0, 1);
