@@ -13,7 +13,9 @@
 //    edit.
 //  - Undo and Redo (MissionDocument): ReloadPage and ShowPlace of every page.
 // New and Open empty the undo history; Save marks its clean state.
-//  - First activation: FirstActivation of every page, after the start-up mission is shown.
+//  - First activation: FirstActivation of every page, after the start-up mission is shown. Before
+//    it, the recovery copies of editors that are gone are offered (RecoveryCopies); a recovered
+//    mission takes the start-up mission's place.
 //  - Every resize: WindowResized of every page, then the group list's width.
 // Every control of the window's design carries its name as object name ("GL", "XTabGrp", "SBAdd").
 #pragma once
