@@ -129,6 +129,8 @@ struct RecoveryCopies::Worker {
     if (!bytes) return;
     job.copy.mission = std::move(*bytes);
     if (!store::WriteRecoveryCopy(job.path, job.copy)) return;
+    // Every write names the recovered copy until the changes end, since a newer write may take the
+    // place of this one; removing it again does no harm.
     if (!job.supersedes.empty()) (void)std::remove(job.supersedes.c_str());
   }
 };
@@ -218,7 +220,7 @@ void RecoveryCopies::CopyNow() {
   copy.takenAt = QDateTime::currentSecsSinceEpoch();
   if (!m_worker) m_worker = std::make_unique<Worker>();
   m_worker->Post(Worker::Job{std::make_unique<store::MissionSnapshot>(mission.TakeSnapshot()), std::move(copy),
-                             ToFileName(CopyPath()), std::exchange(m_supersedes, {})});
+                             ToFileName(CopyPath()), m_supersedes});
   m_copied = true;
 }
 
