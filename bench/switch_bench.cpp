@@ -90,7 +90,8 @@ int main(int argc, char* argv[]) {
   NoPrompts prompts;
   orlu::shell::TXOrlu window(store, vocabulary, prompts,
                              orlu::shell::StartOptions{settings.filePath(QStringLiteral("ORLU.INI")).toStdString(),
-                                                       {QString::fromLocal8Bit(argv[1])}});
+                                                       {QString::fromLocal8Bit(argv[1])},
+                                                       settings.filePath(QStringLiteral("recovery")).toStdString()});
   window.show();
   while (!window.Activated()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();

@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
   orlu::store::MissionStore store;
   orlu::vocabulary::Vocabulary vocabulary;
   orlu::shell::DialogPrompts prompts;
-  orlu::shell::TXOrlu window(
-      store, vocabulary, prompts,
-      orlu::shell::StartOptions{folder.filePath(QStringLiteral("ORLU.INI")).toStdString(), {file}});
+  orlu::shell::TXOrlu window(store, vocabulary, prompts,
+                             orlu::shell::StartOptions{folder.filePath(QStringLiteral("ORLU.INI")).toStdString(),
+                                                       {file},
+                                                       folder.filePath(QStringLiteral("recovery")).toStdString()});
   window.resize(800, 600);
   window.show();
   window.FormActivate();

@@ -140,7 +140,7 @@ int main(int argc, char* argv[]) {
   orlu::shell::DialogPrompts prompts;
   orlu::shell::TXOrlu window(
       store, vocabulary, prompts,
-      orlu::shell::StartOptions{orlu::shell::DefaultSettingsPath(), parser.positionalArguments()});
+      orlu::shell::StartOptions{orlu::shell::DefaultSettingsPath(), parser.positionalArguments(), {}});
   // The start-up benchmark (scripts/bench) times the editor to its first paint with a mission.
   if (qEnvironmentVariableIsSet(orlu::shell::kReportFirstPaintVariable))
     new orlu::shell::FirstPaintReport(window, [&window] { return window.Activated(); });

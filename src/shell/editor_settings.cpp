@@ -20,6 +20,7 @@ void ReadActivationSettings(const SettingsFile& file, EditorSettings& settings) 
   const EditorSettings defaults;
   settings.UseMap = file.ReadBool(key::kOptions, key::kUseMap, defaults.UseMap);
   settings.Autoload = file.ReadBool(key::kOptions, key::kAutoload, defaults.Autoload);
+  settings.KeepRecoveryCopies = file.ReadBool(key::kOptions, key::kKeepRecoveryCopies, defaults.KeepRecoveryCopies);
 
   const EditorFontSetting& font = defaults.EditorFont;
   EditorFontSetting& read = settings.EditorFont;
@@ -48,6 +49,11 @@ void WriteCloseSettings(SettingsFile& file, const EditorSettings& settings) {
   file.WriteBool(key::kOptions, key::kFontStrikeOut, font.StrikeOut);
   file.WriteInteger(key::kOptions, key::kFontColor, font.Color);
   file.WriteBool(key::kOptions, key::kAutoload, settings.Autoload);
+  // Written once it differs from what the file says (on when absent), so that a file of the ten
+  // keys stays one.
+  if (file.ReadBool(key::kOptions, key::kKeepRecoveryCopies, EditorSettings{}.KeepRecoveryCopies) !=
+      settings.KeepRecoveryCopies)
+    file.WriteBool(key::kOptions, key::kKeepRecoveryCopies, settings.KeepRecoveryCopies);
 }
 
 void WritePreviewSpeed(SettingsFile& file, const EditorSettings& settings) {

@@ -19,6 +19,7 @@ inline constexpr std::string_view kMissionDir = "MissionDir";
 inline constexpr std::string_view kOptions = "Options";
 inline constexpr std::string_view kUseMap = "UseMap";
 inline constexpr std::string_view kAutoload = "Autoload";
+inline constexpr std::string_view kKeepRecoveryCopies = "KeepRecoveryCopies";
 inline constexpr std::string_view kFontName = "FontName";
 inline constexpr std::string_view kFontSize = "FontSize";
 inline constexpr std::string_view kFontBold = "FontBold";
@@ -68,6 +69,7 @@ struct EditorSettings {
   std::string MissionDir = "c:\\";
   bool UseMap = true;  // waypoints on the map (true) or in the table (false)
   bool Autoload = false;
+  bool KeepRecoveryCopies = true;  // a copy of an unsaved mission, offered back after a crash
   EditorFontSetting EditorFont;
   int PreviewSpeed = kDefaultPreviewSpeed;  // Options/PreviewSpeed
   bool operator==(const EditorSettings&) const = default;

@@ -43,6 +43,7 @@
 #include "shell/options_dialog.h"
 #include "shell/program_icon.h"
 #include "shell/recent_files.h"
+#include "shell/recovery.h"
 #include "shell/shortcuts.h"
 #include "shell/user_prompts.h"
 #include "store/mission_store.h"
@@ -178,7 +179,8 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_listPopup(std::make_unique<ListPopup>(*this)),
       m_context{store, *m_document, vocabulary, m_settings, Modified(), prompts, *this, *m_choices, *m_listPopup},
       m_settingsPath(std::move(start.settingsFile)),
-      m_arguments(std::move(start.arguments)) {
+      m_arguments(std::move(start.arguments)),
+      m_recoveryFolder(FromFileName(start.recoveryFolder.string())) {
   InitShellResources();
   setObjectName(QStringLiteral("XOrlu"));
   SetCaption(QLatin1String(kApplicationTitle));
@@ -223,6 +225,8 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
   m_watch = new MissionFileWatch(this);
   // Queued: the question waits until the command that is running (a save, a dialog) is done.
   connect(m_watch, &MissionFileWatch::changedOnDisk, this, &TXOrlu::MissionChangedOnDisk, Qt::QueuedConnection);
+  m_recovery = std::make_unique<RecoveryCopies>(
+      *m_document, m_settings, m_recoveryFolder.isEmpty() ? RecoveryCopies::DefaultFolder() : m_recoveryFolder);
 
   new MissionDrop(*this, [this](const DroppedMission& dropped) {
     if (OpenChosenMission(dropped.fileName) != OpenOutcome::Opened || dropped.others == 0) return;
@@ -616,7 +620,9 @@ void TXOrlu::FormActivate() {
   }
   // A start-up file that cannot be read leaves no mission to keep, so the editor starts a new one,
   // and the status line says why the file did not load rather than that it is loading.
-  if (startFile.isEmpty() || !QFileInfo::exists(startFile)) {
+  if (OfferRecoveryCopies(startFile)) {
+    // The recovered mission is the one the editor holds.
+  } else if (startFile.isEmpty() || !QFileInfo::exists(startFile)) {
     New1Click();
   } else if (const Result<void> opened = OpenMission(startFile); !opened) {
     New1Click();
@@ -740,7 +746,11 @@ void TXOrlu::Options1Click() {
   options.FormActivate();
   const int result = m_prompts.RunModal(options);
   ApplyEditorFont();
-  if (result == QDialog::Accepted) m_settings.Autoload = options.AutoLoadChecked();
+  if (result == QDialog::Accepted) {
+    m_settings.Autoload = options.AutoLoadChecked();
+    m_settings.KeepRecoveryCopies = options.KeepCopiesChecked();
+    m_recovery->SettingsChanged();
+  }
   ShowWaypointMode();
 }
 
@@ -941,8 +951,64 @@ SaveOutcome TXOrlu::SaveMissionAs() {
 }
 
 void TXOrlu::SBCancelClick() {
+  if (DiscardToFile()) return;
   m_document->DiscardPending();
   if (EditorPage* page = Page(static_cast<MainPage>(m_xtab->currentIndex()))) page->LoadPage();
+}
+
+// --- Recovery copies ---
+
+bool TXOrlu::OfferRecoveryCopies(const QString& startFile) {
+  const std::optional<RecoveredMission> recovered = m_recovery->OfferCopies(this, m_prompts);
+  if (!recovered) return false;
+  OpenRecoveredMission(*recovered);
+  if (!startFile.isEmpty())
+    SetStatus(QStringLiteral("Recovered %1; %2 was not opened.")
+                  .arg(recovered->fileName.isEmpty() ? QLatin1String(store::kUntitled) : recovered->fileName,
+                       QFileInfo(startFile).fileName()));
+  return true;
+}
+
+void TXOrlu::OpenRecoveredMission(const RecoveredMission& recovered) {
+  const bool untitled = recovered.fileName.isEmpty();
+  const std::string name = untitled ? std::string(store::kUntitled) : ToFileName(recovered.fileName);
+  if (const Result<void> loaded = m_document->Replace(
+          [&](store::MissionStore& store) { return store.LoadMissionBytes(recovered.mission, name); });
+      !loaded) {
+    ShowError(loaded.error());
+    New1Click();
+    return;
+  }
+  // Not the file on disk: Save writes it, after the usual questions.
+  m_document->MarkUnsaved();
+  m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
+  SetCaption(untitled ? QLatin1String(kNewMissionCaption)
+                      : QLatin1String(kMissionCaptionPrefix) + QFileInfo(recovered.fileName).fileName());
+  for (const auto& page : m_pages)
+    if (page) page->ShowOpenedMission();
+  m_xtab->show();
+  m_xnote->show();
+  for (QTabWidget* notebook : m_notebooks) notebook->show();
+  if (!untitled) m_settings.MissionDir = ToFileName(QFileInfo(recovered.fileName).absolutePath());
+  for (const auto& page : m_pages)
+    if (page) page->MissionOpened();
+  SetStatus(QStringLiteral("Recovered %1.").arg(untitled ? QLatin1String(store::kUntitled) : recovered.fileName));
+}
+
+bool TXOrlu::DiscardToFile() {
+  // Changed, yet nothing pending and no step to undo: a recovered mission, whose clean state is
+  // the file on disk.
+  if (!ModifiedFlag() || m_document->Modified().PendingEdit() || m_document->History().canUndo()) return false;
+  if (m_store.MissionFileName() == store::kUntitled) {
+    (void)m_document->Replace([](store::MissionStore& store) -> Result<void> {
+      store.NewMission();
+      return {};
+    });
+    New1Click();  // nothing unsaved now: no question
+    return true;
+  }
+  (void)OpenMission(MissionFileNameText());  // a failure has been shown
+  return true;
 }
 
 }  // namespace orlu::shell

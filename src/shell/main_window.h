@@ -13,7 +13,9 @@
 //    edit.
 //  - Undo and Redo (MissionDocument): ReloadPage and ShowPlace of every page.
 // New and Open empty the undo history; Save marks its clean state.
-//  - First activation: FirstActivation of every page, after the start-up mission is shown.
+//  - First activation: FirstActivation of every page, after the start-up mission is shown. Before
+//    it, the recovery copies of editors that are gone are offered (RecoveryCopies); a recovered
+//    mission takes the start-up mission's place.
 //  - Every resize: WindowResized of every page, then the group list's width.
 // Every control of the window carries its name as object name ("GL", "XTabGrp", "SBAdd").
 #pragma once
@@ -50,6 +52,8 @@ namespace orlu::shell {
 class HelpWindow;
 class MissionFileWatch;
 class RecentFiles;
+class RecoveryCopies;
+struct RecoveredMission;
 class ListPopup;
 class TAboutBox;
 class TOptions;
@@ -69,8 +73,9 @@ enum class OpenOutcome {
 
 // What the program was started with.
 struct StartOptions {
-  std::filesystem::path settingsFile;  // ORLU.INI (DefaultSettingsPath() in the program)
-  QStringList arguments;               // positional arguments; the first names the start-up mission
+  std::filesystem::path settingsFile;    // ORLU.INI (DefaultSettingsPath() in the program)
+  QStringList arguments;                 // positional arguments; the first names the start-up mission
+  std::filesystem::path recoveryFolder;  // the recovery copies; empty: RecoveryCopies::DefaultFolder()
 };
 
 // $XDG_CONFIG_HOME/orlu/ORLU.INI, usually ~/.config/orlu/ORLU.INI.
@@ -212,6 +217,11 @@ class TXOrlu : public QMainWindow {
   // is never written; that is said once.
   void UpdateSettingsFile(const std::function<void(SettingsFile&)>& setOwnKeys);
   [[nodiscard]] QString MissionFileNameText() const;
+  // Recovery copies: the start-up offer (true after a Yes, the recovered mission shown), the
+  // recovered mission shown, and Discard Changes of a mission that has no step left to drop.
+  bool OfferRecoveryCopies(const QString& startFile);
+  void OpenRecoveredMission(const RecoveredMission& recovered);
+  bool DiscardToFile();
 
   store::MissionStore& m_store;
   vocabulary::Vocabulary& m_vocabulary;
@@ -228,6 +238,7 @@ class TXOrlu : public QMainWindow {
   bool m_settingsWritable = true;  // false once the file could not be read at creation
   bool m_settingsProblemShown = false;
   QStringList m_arguments;
+  QString m_recoveryFolder;
   QString m_caption;
   bool m_activated = false;
   bool m_activationQueued = false;
@@ -253,6 +264,7 @@ class TXOrlu : public QMainWindow {
   // Created at the first help request. A window of its own rather than the main window's child,
   // so that a dialog modal to the main window (Options) does not block the help it opens.
   std::unique_ptr<HelpWindow> m_help;
+  std::unique_ptr<RecoveryCopies> m_recovery;  // goes first: it reads the document
 };
 
 }  // namespace orlu::shell

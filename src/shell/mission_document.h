@@ -107,6 +107,8 @@ class MissionDocument : public QObject {
   // New or Open put another mission into the store (`load` does it; a failure changes nothing):
   // the history is emptied and the mission is its clean state. The window has the pages show it.
   Result<void> Replace(const std::function<Result<void>(store::MissionStore&)>& load);
+  // The mission just put in differs from its file (a recovered one): changed, with nothing to undo.
+  void MarkUnsaved() { m_history.resetClean(); }
   // Save: `save` writes the store (and may encode the tables into its image); on success this state
   // is the clean one. Typing ends first.
   Result<void> Save(const std::function<Result<void>(store::MissionStore&)>& save);

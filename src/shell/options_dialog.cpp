@@ -62,6 +62,8 @@ TOptions::TOptions(EditorSettings& settings, UserPrompts& prompts, std::function
   changeFont->setObjectName(QStringLiteral("BFont"));
   m_autoLoad = new QCheckBox(QStringLiteral("Auto Load"), bevel);
   m_autoLoad->setObjectName(QStringLiteral("CALoad"));
+  m_keepCopies = new QCheckBox(QStringLiteral("Keep recovery copies"), bevel);
+  m_keepCopies->setObjectName(QStringLiteral("CKeepCopies"));
 
   auto* fontColumn = new QVBoxLayout;
   fontColumn->addWidget(m_sample);
@@ -71,6 +73,7 @@ TOptions::TOptions(EditorSettings& settings, UserPrompts& prompts, std::function
   auto* leftColumn = new QVBoxLayout;
   leftColumn->addWidget(m_rg);
   leftColumn->addWidget(m_autoLoad);
+  leftColumn->addWidget(m_keepCopies);
   leftColumn->addStretch(1);
   bevelLayout->addLayout(leftColumn);
   bevelLayout->addLayout(fontColumn, 1);
@@ -101,12 +104,15 @@ TOptions::TOptions(EditorSettings& settings, UserPrompts& prompts, std::function
 
 void TOptions::FormActivate() {
   m_autoLoad->setChecked(m_settings.Autoload);
+  m_keepCopies->setChecked(m_settings.KeepRecoveryCopies);
   m_rgButtons->button(m_settings.UseMap ? kUseMap : kUseTable)->setChecked(true);
   m_sampleColor = m_settings.EditorFont.Color;
   ShowSample(ToQFont(m_settings.EditorFont));
 }
 
 bool TOptions::AutoLoadChecked() const { return m_autoLoad->isChecked(); }
+
+bool TOptions::KeepCopiesChecked() const { return m_keepCopies->isChecked(); }
 
 QFont TOptions::SampleFont() const { return m_sample->font(); }
 

@@ -1,6 +1,7 @@
 // TOptions: the Options dialog (menu Other / "&Options"): waypoints in the table or on the map, the
-// editor font (through the standard font dialog) and the auto-load switch. OK takes the waypoint
-// mode and the font into the settings; the main window takes "Auto Load" after an OK. Cancel
+// editor font (through the standard font dialog), the auto-load and recovery-copy switches. OK takes
+// the waypoint mode and the font into the settings; the main window takes "Auto Load" and "Keep
+// recovery copies" after an OK. Cancel
 // changes nothing.
 #pragma once
 
@@ -28,8 +29,9 @@ class TOptions : public QDialog {
 
   // Every time the dialog opens: the controls show the current settings.
   void FormActivate();
-  [[nodiscard]] bool AutoLoadChecked() const;  // CALoad
-  [[nodiscard]] QFont SampleFont() const;      // SFont's font
+  [[nodiscard]] bool AutoLoadChecked() const;    // CALoad
+  [[nodiscard]] bool KeepCopiesChecked() const;  // CKeepCopies
+  [[nodiscard]] QFont SampleFont() const;        // SFont's font
 
  public slots:
   void BFontClick();
@@ -42,9 +44,10 @@ class TOptions : public QDialog {
   UserPrompts& m_prompts;
   QGroupBox* m_rg = nullptr;  // Rg
   QButtonGroup* m_rgButtons = nullptr;
-  QLabel* m_sample = nullptr;       // SFont
-  QCheckBox* m_autoLoad = nullptr;  // CALoad
-  int m_sampleColor = 0;            // the font dialog chooses no colour, so the sample keeps EditorFont's
+  QLabel* m_sample = nullptr;         // SFont
+  QCheckBox* m_autoLoad = nullptr;    // CALoad
+  QCheckBox* m_keepCopies = nullptr;  // CKeepCopies
+  int m_sampleColor = 0;              // the font dialog chooses no colour, so the sample keeps EditorFont's
 };
 
 }  // namespace orlu::shell

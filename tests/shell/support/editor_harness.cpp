@@ -29,7 +29,8 @@ void EditorHarness::WriteSettings(const QByteArray& text) const {
 shell::TXOrlu& EditorHarness::Create(const QStringList& arguments) {
   m_window = std::make_unique<shell::TXOrlu>(
       m_store, m_vocabulary, m_prompts,
-      shell::StartOptions{std::filesystem::path(QFile::encodeName(SettingsPath()).toStdString()), arguments});
+      shell::StartOptions{std::filesystem::path(QFile::encodeName(SettingsPath()).toStdString()), arguments,
+                          std::filesystem::path(QFile::encodeName(RecoveryFolder()).toStdString())});
   return *m_window;
 }
 
@@ -59,6 +60,10 @@ QByteArray EditorHarness::SettingsText() const {
   QFile file(SettingsPath());
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+QString EditorHarness::RecoveryFolder() const {
+  return m_recoveryFolder.isEmpty() ? m_folder.filePath(QStringLiteral("recovery")) : m_recoveryFolder;
 }
 
 QString EditorHarness::Path(const QString& name) const { return m_folder.filePath(name); }

@@ -28,6 +28,10 @@ class EditorHarness {
 
   // Before Create: the settings file the window will read.
   void WriteSettings(const QByteArray& text) const;
+  // Before Create: the folder of the recovery copies (the temporary folder's "recovery" unless set),
+  // shared by harnesses that play editors running side by side.
+  void SetRecoveryFolder(const QString& folder) { m_recoveryFolder = folder; }
+  [[nodiscard]] QString RecoveryFolder() const;
   // Builds the main window (FormCreate) with these command-line arguments.
   shell::TXOrlu& Create(const QStringList& arguments = {});
   // Shows the window and runs its first activation (the start-up mission).
@@ -68,6 +72,7 @@ class EditorHarness {
   store::MissionStore m_store;
   vocabulary::Vocabulary m_vocabulary;
   ScriptedPrompts m_prompts;
+  QString m_recoveryFolder;
   std::unique_ptr<shell::TXOrlu> m_window;
 };
 
