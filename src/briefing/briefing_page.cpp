@@ -122,11 +122,12 @@ void BriefingPage::PageShown() {
   if (!m_built) {
     Build();
     LoadPage();
-  } else {
-    // Shown again: also what views that write into the tables without telling changed (the group
-    // pages' commands) is shown, keeping the event, the question and the tab.
+  } else if (m_stale) {
+    // Shown again: what changed the mission meanwhile is shown, keeping the event, the question and
+    // the tab.
     Reload();
   }
+  m_stale = false;
   m_shown = true;
   m_context.listPopup.Refresh();
 }
@@ -150,7 +151,10 @@ void BriefingPage::DocumentChanged(const shell::DocumentChange& change) {
   m_preview->SourceChanged();
   if (!m_built) return;
   // Not shown: it shows the mission anew when it is shown.
-  if (!m_shown) return;
+  if (!m_shown) {
+    m_stale = true;
+    return;
+  }
   // An edit made here is shown already; the lines show the texts it may have changed.
   if (!Owns(change.origin) && change.Touches(shell::DocumentChange::Kind::Briefing)) {
     Reload();

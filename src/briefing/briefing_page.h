@@ -90,6 +90,7 @@ class BriefingPage : public QObject, public shell::EditorPage {
   std::unique_ptr<BriefingPreviewOwner> m_preview;
   bool m_built = false;
   bool m_shown = false;  // the window shows the page
+  bool m_stale = false;  // the mission changed while the page was not shown
   bool m_refusing = false;
   int m_tab = 0;
   std::unique_ptr<BriefingCommandsTab> m_commands;

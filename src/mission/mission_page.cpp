@@ -241,7 +241,11 @@ bool MissionPage::IsOwnChange(const QObject* origin) const {
 
 void MissionPage::DocumentChanged(const shell::DocumentChange& change) {
   // The page shows its own edits already; hidden, it shows the mission when it is shown again.
-  if (!m_built || !m_shown || IsOwnChange(change.origin)) return;
+  if (!m_built || IsOwnChange(change.origin)) return;
+  if (!m_shown) {
+    m_stale = true;
+    return;
+  }
   switch (change.kind) {
     case Kind::Mission:
     case Kind::Structure:
@@ -300,8 +304,9 @@ void MissionPage::PageShown() {
     Build();
     return;
   }
-  // Shown again, the page shows the mission as it now stands, whatever changed it meanwhile.
-  ShowMission(CurrentMessage());
+  // Shown again, the page shows what changed the mission meanwhile.
+  if (m_stale) ShowMission(CurrentMessage());
+  m_stale = false;
 }
 
 Result<void> MissionPage::TabTextsFit(int tab) const {

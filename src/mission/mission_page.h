@@ -141,6 +141,7 @@ class MissionPage : public QObject, public shell::EditorPage {
   std::function<void()> m_factionNamesStored;
   bool m_built = false;
   bool m_shown = false;  // the window shows the page
+  bool m_stale = false;  // the mission changed while the page was not shown
   shell::QuietControls m_quiet;
 
   int m_goalSet = 0;  // CurrentGoalSet, kept across loads
