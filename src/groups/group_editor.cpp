@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "find/place_names.h"
 #include "groups/arrival_page.h"
 #include "groups/assignments_page.h"
 #include "groups/general_page.h"
@@ -280,7 +281,15 @@ void GroupEditor::AddGroup1Click() {
 }
 
 void GroupEditor::DeleteGroup2Click() {
-  m_shell.document.DeleteGroup(m_shell.store.CurrentGroup(), tr("Delete Group"));
+  const int k = m_shell.store.CurrentGroup();
+  // A group other places name is deleted only when the user says so: they will name no group.
+  if (k >= 0 && k < m_shell.store.Tables().GroupCount) {
+    const auto references = store::ReferencesToGroup(m_shell.store.Tables(), k);
+    if (!references.empty() &&
+        !m_shell.prompts.AskYesNo(&m_shell.window, find::DeletionQuestion(m_shell.store.Tables(), k, references)))
+      return;
+  }
+  m_shell.document.DeleteGroup(k, tr("Delete Group"));
 }
 
 void GroupEditor::CopyGroup1Click() {

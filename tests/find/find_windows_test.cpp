@@ -65,6 +65,7 @@ class FindWindowsTest : public QObject {
   void ALineGoesToItsPlace();
   void ReferencesListsThePlacesThatNameTheCurrentGroup();
   void ReferencesFollowTheEdits();
+  void DeletingANamedGroupAsksFirstAndNoChangesNothing();
 };
 
 void FindWindowsTest::FindListsExactlyThePlacesTheScanGivesAsTheTextIsTyped() {
@@ -245,6 +246,43 @@ void FindWindowsTest::ReferencesFollowTheEdits() {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
   QCOMPARE(editor.Store().CurrentGroup(), 2);
   QCOMPARE(editor.Window().Notebook(orlu::shell::MainPage::Group).currentIndex(), 1);
+}
+
+void FindWindowsTest::DeletingANamedGroupAsksFirstAndNoChangesNothing() {
+  if (orlu::test::MissionsDir().empty()) QSKIP("no mission corpus beside the checkout");
+  EditorHarness editor;
+  editor.Started();
+  auto& groups = dynamic_cast<orlu::groups::GroupEditor&>(*editor.Window().Page(orlu::shell::MainPage::Group));
+  int asked = 0;
+  for (const QString& path : CorpusCopies(editor)) {
+    const QByteArray opened = FileBytes(path);
+    QVERIFY(editor.Window().OpenMission(path));
+    const orlu::store::MissionTables& tables = editor.Store().Tables();
+    int k = 0;
+    while (k < tables.GroupCount && orlu::store::ReferencesToGroup(tables, k).empty()) ++k;
+    if (k == tables.GroupCount) continue;
+    const auto references = orlu::store::ReferencesToGroup(tables, k);
+    const QString question = orlu::find::DeletionQuestion(tables, k, references);
+    QVERIFY(question.contains(QStringLiteral(" is named by %1 place").arg(references.size())));
+    QVERIFY(question.contains(orlu::find::ReferenceName(tables, references.front())));
+    groups.ChooseGroup(k);
+    editor.Prompts().Clear();
+    editor.Prompts().AnswerYesNo(false);
+    editor.Window().Actions().DeleteGroup->trigger();
+    const auto prompts = editor.Prompts().Asked(orlu::test::ScriptedPrompts::Kind::YesNo);
+    QCOMPARE(prompts.size(), size_t(1));
+    QCOMPARE(prompts.front().text, question);
+    QCOMPARE(editor.Window().Document().History().count(), 0);
+    QCOMPARE(editor.Window().SaveMission(), orlu::shell::SaveOutcome::Saved);
+    QCOMPARE(FileBytes(path), opened);
+
+    const int count = tables.GroupCount;
+    editor.Prompts().AnswerYesNo(true);
+    editor.Window().Actions().DeleteGroup->trigger();
+    QCOMPARE(int(tables.GroupCount), count - 1);
+    ++asked;
+  }
+  QVERIFY(asked > 0);
 }
 
 QTEST_MAIN(FindWindowsTest)
