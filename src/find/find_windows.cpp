@@ -23,6 +23,9 @@
 #include "store/mission_store.h"
 #include "vocabulary/naming.h"
 
+// Resources of a static library must be registered by name, from outside any namespace.
+static void InitFindResources() { Q_INIT_RESOURCE(find); }
+
 namespace orlu::find {
 namespace {
 
@@ -204,7 +207,9 @@ void TRefD::GoToRow(int row) {
 // FindCommands
 
 FindCommands::FindCommands(shell::TXOrlu& window, groups::GroupEditor& groups)
-    : QObject(&window), m_window(window), m_groups(groups) {}
+    : QObject(&window), m_window(window), m_groups(groups) {
+  InitFindResources();
+}
 
 void FindCommands::Find1Click() {
   if (!m_find)

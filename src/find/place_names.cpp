@@ -69,19 +69,32 @@ QString ReferenceName(const store::MissionTables& tables, const store::GroupRefe
   return {};
 }
 
-QString DeletionQuestion(const store::MissionTables& tables, int k,
-                         const std::vector<store::GroupReference>& references) {
+namespace {
+
+// "4 places: arrival trigger 1 of 5 T/B Beta, ..." naming the first few.
+QString NamedPlaces(const store::MissionTables& tables, const std::vector<store::GroupReference>& references) {
   constexpr size_t kNamed = 3;
   QStringList named;
   for (size_t i = 0; i < references.size() && i < kNamed; ++i) named << ReferenceName(tables, references[i]);
   QString list = named.join(QStringLiteral(", "));
   if (references.size() > kNamed) list += QStringLiteral(", ...");
   const int count = static_cast<int>(references.size());
-  return QStringLiteral("%1 is named by %2 %3: %4. Delete it?")
-      .arg(GroupOf(tables, k))
+  return QStringLiteral("%1 %2: %3")
       .arg(count)
       .arg(count == 1 ? QStringLiteral("place") : QStringLiteral("places"))
       .arg(list);
+}
+
+}  // namespace
+
+QString DeletionQuestion(const store::MissionTables& tables, int k,
+                         const std::vector<store::GroupReference>& references) {
+  return QStringLiteral("%1 is named by %2. Delete it?").arg(GroupOf(tables, k), NamedPlaces(tables, references));
+}
+
+QString GroupsDeletionQuestion(const store::MissionTables& tables, int groups,
+                               const std::vector<store::GroupReference>& references) {
+  return QStringLiteral("%1 groups are named by %2. Delete them?").arg(groups).arg(NamedPlaces(tables, references));
 }
 
 }  // namespace orlu::find

@@ -21,4 +21,8 @@ namespace orlu::find {
 [[nodiscard]] QString DeletionQuestion(const store::MissionTables& tables, int k,
                                        const std::vector<store::GroupReference>& references);
 
+// "3 groups are named by 5 places: ... Delete them?", for several groups deleted at once.
+[[nodiscard]] QString GroupsDeletionQuestion(const store::MissionTables& tables, int groups,
+                                             const std::vector<store::GroupReference>& references);
+
 }  // namespace orlu::find

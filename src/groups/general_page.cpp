@@ -248,6 +248,27 @@ void GeneralPage::Load(int k) {
   m_supergroup->ShowStored(g.Supergroup);
   m_formation->SetChoice(CodeCaption(V::FormationTable, g.Formation), g.Formation);
   m_orders->setChecked(g.RespondsToOrders);
+  ShowMixedValues();
+}
+
+void GeneralPage::ShowMixedValues() {
+  const std::vector<int> groups = EditedGroups();
+  if (groups.size() < 2) return;
+  const auto differs = [&](auto field) {
+    const auto& first = Tables().GroupTable[static_cast<size_t>(groups.front())].*field;
+    return std::any_of(groups.begin() + 1, groups.end(),
+                       [&](int k) { return !(Tables().GroupTable[static_cast<size_t>(k)].*field == first); });
+  };
+  const auto silenced = SilenceControls();
+  using R = store::TGroupRecord;
+  for (auto [box, field] :
+       {std::pair{m_name, &R::Name}, std::pair{m_cargo, &R::Cargo}, std::pair{m_special, &R::SpecialCargo}})
+    if (differs(field)) box->SetStoredText(QString());
+  for (auto [button, field] : {std::pair{m_type, &R::CraftType}, std::pair{m_beam, &R::Beam}, std::pair{m_iff, &R::Iff},
+                               std::pair{m_warhead, &R::Warhead}, std::pair{m_status, &R::Status},
+                               std::pair{m_pilot, &R::PilotSkill}, std::pair{m_markings, &R::Markings},
+                               std::pair{m_difficulty, &R::ArrivalDifficulty}, std::pair{m_formation, &R::Formation}})
+    if (differs(field)) button->SetChoice(QString(), button->Code());
 }
 
 void GeneralPage::ENameChange() {
@@ -265,6 +286,12 @@ void GeneralPage::ApplyCount(int count) {
 }
 
 void GeneralPage::SCntChange() {
+  if (EditedGroups().size() > 1) {
+    // Set on several groups, the count alone: each group keeps its own "On:" and "Personal:".
+    Typed(*m_count,
+          [count = m_count->StoredValue()](store::TGroupRecord& g) { g.CraftCount = static_cast<uint8_t>(count); });
+    return;
+  }
   // The count bounds "On:" and "Personal:": what they show then is what the group holds.
   {
     const QSignalBlocker quietOn(m_on);

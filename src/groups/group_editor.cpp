@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "find/place_names.h"
 #include "groups/arrival_page.h"
@@ -138,8 +139,11 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
 
   m_list.setItemDelegate(new GroupRowDelegate(context.store, &m_list));
   m_list.setUniformItemSizes(true);
-  m_list.setSelectionMode(QAbstractItemView::SingleSelection);
+  // Several groups at once: Shift and Ctrl with the mouse, Shift with the arrow keys.
+  m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(&m_list, &QListWidget::itemSelectionChanged, this, &GroupEditor::GLClick);
+  connect(&m_list, &QListWidget::itemSelectionChanged, this, &GroupEditor::ShowSelectionCount);
+  m_groups->selectedGroups = [this] { return SelectedGroups(); };
 
   BuildGroupMenu();
   m_list.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -213,6 +217,8 @@ void GroupEditor::SelectRow(int row) {
 }
 
 int GroupEditor::SelectedRow() const {
+  // The current group is the selected row with the focus.
+  if (QListWidgetItem* current = m_list.currentItem(); current && current->isSelected()) return m_list.row(current);
   const QList<QListWidgetItem*> selected = m_list.selectedItems();
   return selected.isEmpty() ? -1 : m_list.row(selected.front());
 }
@@ -280,7 +286,64 @@ void GroupEditor::AddGroup1Click() {
   if (const Result<void> added = m_shell.document.InsertGroup(end, end, tr("Add Group")); !added) Report(added.error());
 }
 
+std::vector<int> GroupEditor::SelectedGroups() const {
+  const int current = m_shell.store.CurrentGroup();
+  const int count = m_shell.store.Tables().GroupCount;
+  std::vector<int> groups;
+  for (const QListWidgetItem* item : m_list.selectedItems())
+    if (const int k = m_list.row(item); k >= 0 && k < count) groups.push_back(k);
+  std::sort(groups.begin(), groups.end());
+  if (std::find(groups.begin(), groups.end(), current) == groups.end()) {
+    // The selection is only the current group's when the current group is not in it.
+    groups.clear();
+    if (current >= 0 && current < count) groups.push_back(current);
+  }
+  return groups;
+}
+
+void GroupEditor::ShowSelectionCount() {
+  auto* status = m_window.findChild<QLabel*>(QStringLiteral("StatusLine"));
+  if (!status) return;
+  const size_t selected = SelectedGroups().size();
+  if (selected > 1)
+    status->setText(tr("%1 groups selected").arg(selected));
+  else if (status->text().endsWith(QStringLiteral(" groups selected")))
+    status->clear();
+}
+
+void GroupEditor::DeleteGroups(const std::vector<int>& groups) {
+  const store::MissionTables& tables = m_shell.store.Tables();
+  // The places outside the deleted groups that name one of them.
+  std::vector<store::GroupReference> named;
+  const auto deleted = [&](int k) { return std::find(groups.begin(), groups.end(), k) != groups.end(); };
+  for (const int k : groups)
+    for (const store::GroupReference& reference : store::ReferencesToGroup(tables, k)) {
+      const bool groupPlace = reference.kind <= store::GroupReference::Kind::DepartureMothership;
+      if (!groupPlace || !deleted(reference.owner)) named.push_back(reference);
+    }
+  if (!named.empty()) {
+    const QString question = find::GroupsDeletionQuestion(tables, static_cast<int>(groups.size()), named);
+    if (!m_shell.prompts.AskYesNo(&m_shell.window, question)) return;
+  }
+  // From the highest index down, each deletion renumbering the references as one deletion does.
+  const int lowest = groups.front();
+  (void)m_shell.document.Command({shell::DocumentChange::Kind::Structure, lowest}, tr("Delete Group"),
+                                 [groups](store::MissionStore& s) -> Result<void> {
+                                   for (auto k = groups.rbegin(); k != groups.rend(); ++k) {
+                                     s.SetCurrentGroup(*k);
+                                     s.DeleteGroupRecord();
+                                     store::RenumberGroupReferences(s.Tables(), *k, store::RenumberDirection::Down);
+                                   }
+                                   s.SetCurrentGroup(std::min(groups.front(), s.Tables().GroupCount - 1));
+                                   return {};
+                                 });
+}
+
 void GroupEditor::DeleteGroup2Click() {
+  if (const std::vector<int> groups = SelectedGroups(); groups.size() > 1) {
+    DeleteGroups(groups);
+    return;
+  }
   const int k = m_shell.store.CurrentGroup();
   // A group other places name is deleted only when the user says so: they will name no group.
   if (k >= 0 && k < m_shell.store.Tables().GroupCount) {
@@ -381,10 +444,15 @@ void GroupEditor::DocumentChanged(const shell::DocumentChange& change) {
   // A group's label, IFF or supergroup may have changed: its row and the choosers follow; the
   // current group's other pages show it (their captions may name the group changed).
   const int selected = SelectedRow();
-  RelabelRow(change.index);
+  if (change.index < 0) {
+    // A value set on several selected groups: every row may show it, and the selection stays.
+    for (int k = 0; k < m_list.count(); ++k) RelabelRow(k);
+  } else {
+    RelabelRow(change.index);
+  }
   m_choices.RebuildGroupPopup();
   m_choices.RebuildSupergroupPopup();
-  SelectRow(selected);
+  if (m_list.selectedItems().size() <= 1) SelectRow(selected);
   const int current = m_shell.store.CurrentGroup();
   if (ControlsUnbound() || current < 0 || current >= m_shell.store.Tables().GroupCount) return;
   for (GroupTab* tab : std::initializer_list<GroupTab*>{m_general, m_arrival, m_assignments, m_goals})

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "groups/group_clipboard.h"
 #include "groups/group_tab.h"
@@ -90,6 +91,8 @@ class GroupEditor : public QObject, public shell::GroupPage {
 
   // Makes group k current as the user's click on its row in GL does (the map's click on a group).
   void ChooseGroup(int k);
+  // The groups selected in GL, in index order; the current group alone when it is not among them.
+  [[nodiscard]] std::vector<int> SelectedGroups() const;
 
   // The handlers.
   void GLClick();
@@ -136,6 +139,10 @@ class GroupEditor : public QObject, public shell::GroupPage {
   // Copy and Paste need a group; Paste and Clear a filled clipboard, this window's or the system's.
   void UpdateCommands();
   void Report(const Error& error);
+  // The status line says how many groups are selected, when several are.
+  void ShowSelectionCount();
+  // Delete Group on several groups: one step, asking first when other places name them.
+  void DeleteGroups(const std::vector<int>& groups);
 
   shell::EditorContext& m_shell;
   QWidget& m_window;
