@@ -143,6 +143,7 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
   m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(&m_list, &QListWidget::itemSelectionChanged, this, &GroupEditor::GLClick);
   connect(&m_list, &QListWidget::itemSelectionChanged, this, &GroupEditor::ShowSelectionCount);
+  connect(&m_list, &QListWidget::currentRowChanged, this, &GroupEditor::ShowSelectionCount);
   m_groups->selectedGroups = [this] { return SelectedGroups(); };
 
   BuildGroupMenu();
@@ -212,7 +213,7 @@ void GroupEditor::BuildGroupMenu() {
 
 void GroupEditor::SelectRow(int row) {
   const QSignalBlocker quiet(&m_list);
-  m_list.setCurrentRow(row);
+  m_list.setCurrentRow(row, QItemSelectionModel::ClearAndSelect);  // that row alone
   if (row < 0) m_list.clearSelection();
 }
 
@@ -266,7 +267,7 @@ void GroupEditor::GLClick() {
 
 void GroupEditor::ChooseGroup(int k) {
   if (k < 0 || k >= m_list.count()) return;
-  m_list.setCurrentRow(k);  // the selection change runs GLClick
+  m_list.setCurrentRow(k, QItemSelectionModel::ClearAndSelect);  // the selection change runs GLClick
 }
 
 void GroupEditor::Report(const Error& error) {
