@@ -104,6 +104,15 @@ std::optional<store::GroupTransfer> SystemClipboardGroup() {
       std::span(reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<size_t>(payload.size())));
 }
 
+// The groups on the system clipboard, one or several of this program's.
+std::vector<store::GroupTransfer> SystemClipboardGroups() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasFormat(kGroupMimeType)) return {};
+  const QByteArray payload = data->data(kGroupMimeType);
+  return store::DecodeGroupTransfers(
+      std::span(reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<size_t>(payload.size())));
+}
+
 }  // namespace
 
 void NameGroupSteps(QWidget& root) { shell::NameSteps(root, kStepNames); }
@@ -356,7 +365,50 @@ void GroupEditor::DeleteGroup2Click() {
   m_shell.document.DeleteGroup(k, tr("Delete Group"));
 }
 
+void GroupEditor::CopyGroups(const std::vector<int>& groups) {
+  const store::MissionStore& store = m_shell.store;
+  m_copiedGroups.clear();
+  json::Json dump = json::Json::array();
+  for (const int k : groups) {
+    GroupClipboard group;
+    group.Copy(store, k);
+    m_copiedGroups.push_back(group.Transfer());
+    dump.push_back(json::GroupToJson(group.Record()));
+  }
+  m_clipboard.Copy(store, groups.front());
+  m_clipboardFilled = true;
+  const std::vector<uint8_t> payload = store::EncodeGroupTransfers(m_copiedGroups);
+  auto* data = new QMimeData;
+  data->setData(kGroupMimeType,
+                QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size())));
+  data->setText(QString::fromStdString(dump.dump(2)));
+  QGuiApplication::clipboard()->setMimeData(data);
+  ShowClipboardSource();
+  UpdateCommands();
+}
+
+void GroupEditor::PasteGroups(std::vector<store::GroupTransfer> groups) {
+  const int k = m_shell.store.CurrentGroup();
+  const Result<void> pasted =
+      m_shell.document.Command({shell::DocumentChange::Kind::Structure, k}, tr("Paste Group"),
+                               [k, groups = std::move(groups)](store::MissionStore& mission) -> Result<void> {
+                                 const int shown = mission.CurrentGroup();
+                                 if (Result<void> inserted = store::InsertGroupRecords(mission, k, groups); !inserted) {
+                                   mission.SetCurrentGroup(shown);
+                                   return inserted;
+                                 }
+                                 mission.SetCurrentGroup(k);
+                                 return {};
+                               });
+  if (!pasted) Report(pasted.error());
+}
+
 void GroupEditor::CopyGroup1Click() {
+  if (const std::vector<int> groups = SelectedGroups(); groups.size() > 1) {
+    CopyGroups(groups);
+    return;
+  }
+  m_copiedGroups.clear();
   const store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
   if (k < 0 || k >= store.Tables().GroupCount) return;
@@ -378,6 +430,15 @@ void GroupEditor::PasteGroup1Click() {
   const store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
   if (k < 0 || k >= store.Tables().GroupCount) return;
+  // Several copied groups are inserted before the current group.
+  if (std::vector<store::GroupTransfer> several = SystemClipboardGroups(); several.size() > 1) {
+    PasteGroups(std::move(several));
+    return;
+  }
+  if (m_copiedGroups.size() > 1 && !SystemClipboardGroup()) {
+    PasteGroups(m_copiedGroups);
+    return;
+  }
   GroupClipboard system;
   const GroupClipboard* source = m_clipboardFilled ? &m_clipboard : nullptr;
   if (const std::optional<store::GroupTransfer> transfer = SystemClipboardGroup()) {
@@ -394,6 +455,7 @@ void GroupEditor::PasteGroup1Click() {
 void GroupEditor::ClearClipboard1Click() {
   m_clipboard.Clear();
   m_clipboardFilled = false;
+  m_copiedGroups.clear();
   // The group leaves the system clipboard too, or Paste would still find it there.
   QClipboard& system = *QGuiApplication::clipboard();
   if (const QMimeData* data = system.mimeData(); data != nullptr && data->hasFormat(kGroupMimeType)) system.clear();
@@ -463,7 +525,7 @@ void GroupEditor::DocumentChanged(const shell::DocumentChange& change) {
 void GroupEditor::UpdateCommands() {
   // The group commands act on the list seen: only while the Group page is shown.
   const bool groups = m_shell.store.Tables().GroupCount > 0;
-  const bool filled = m_clipboardFilled || SystemClipboardGroup().has_value();
+  const bool filled = m_clipboardFilled || !SystemClipboardGroups().empty();
   for (QAction* action : {m_insert, m_add, m_toolbarAdd.data(), m_toolbarInsert.data()})
     if (action) action->setEnabled(m_shown);
   for (QAction* action : {m_delete, m_toolbarDelete.data()})

@@ -143,6 +143,9 @@ class GroupEditor : public QObject, public shell::GroupPage {
   void ShowSelectionCount();
   // Delete Group on several groups: one step, asking first when other places name them.
   void DeleteGroups(const std::vector<int>& groups);
+  // Copy Group and Paste Group of several groups: all of them, inserted before the current group.
+  void CopyGroups(const std::vector<int>& groups);
+  void PasteGroups(std::vector<store::GroupTransfer> groups);
 
   shell::EditorContext& m_shell;
   QWidget& m_window;
@@ -175,6 +178,7 @@ class GroupEditor : public QObject, public shell::GroupPage {
 
   GroupClipboard m_clipboard;
   bool m_clipboardFilled = false;
+  std::vector<store::GroupTransfer> m_copiedGroups;  // several groups copied at once, in order
 };
 
 }  // namespace orlu::groups

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "groups/group_clipboard.h"
 #include "store/group_references.h"
+#include "store/group_transfer.h"
 #include "support/editor_harness.h"
 #include "support/group_harness.h"
 #include "widgets/range_spin_box.h"
@@ -46,6 +48,8 @@ class SeveralGroupsTest : public QObject {
   void AFieldThatDiffersAmongTheSelectedGroupsShowsNothing();
   void DeletingThreeSelectedGroupsSavesThreeDeletionsFromTheHighestDown();
   void TheStatusLineSaysHowManyGroupsAreSelected();
+  void ThreeGroupsCopiedAndPastedIntoAnotherMissionSaveTheirRecords();
+  void APasteOfSeveralGroupsPastTheLimitsChangesNothing();
 };
 
 void SeveralGroupsTest::AValueOfEachKindSetOnThreeSelectedGroupsSavesTheCoresBytes() {
@@ -162,6 +166,68 @@ void SeveralGroupsTest::TheStatusLineSaysHowManyGroupsAreSelected() {
   QCOMPARE(editor.StatusText(), QStringLiteral("3 groups selected"));
   list.setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
   QVERIFY2(!editor.StatusText().contains(QStringLiteral("selected")), qPrintable(editor.StatusText()));
+}
+
+void SeveralGroupsTest::ThreeGroupsCopiedAndPastedIntoAnotherMissionSaveTheirRecords() {
+  ORLU_REQUIRE_MISSIONS_QT();
+  const auto files = orlu::test::MissionFiles("valid");
+  int tried = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const auto& from = files[i];
+    const auto& into = files[(i + 1) % files.size()];
+    GroupHarness h;
+    QVERIFY(h.Open(from));
+    if (h.store.Tables().GroupCount < 3) continue;
+    std::vector<orlu::store::GroupTransfer> copied;
+    for (const int k : {0, 1, 2}) {
+      orlu::groups::GroupClipboard group;
+      group.Copy(h.store, k);
+      copied.push_back(group.Transfer());
+    }
+    SelectRows(h, {0, 1, 2});
+    h.editor->CopyGroup1Click();
+
+    MissionStore core;
+    QVERIFY(core.LoadMissionFile(into.string()).ok());
+    QVERIFY(h.Open(into));
+    const int at = std::min(1, h.store.Tables().GroupCount - 1);
+    if (at < 0) continue;
+    h.ClickRow(at);
+    const bool fits = orlu::store::InsertGroupRecords(core, at, copied).ok();
+    const int before = h.document.History().count();
+    h.prompts.Clear();
+    h.editor->PasteGroup1Click();
+    QCOMPARE(h.document.History().count(), before + (fits ? 1 : 0));
+    QCOMPARE(h.SavedBytes(), CoreBytes(core));
+    if (fits) {
+      for (int j = 0; j < 3; ++j) QCOMPARE(h.store.GroupRecordBytes(at + j), copied[static_cast<size_t>(j)].Bytes);
+      h.document.Undo();
+      QCOMPARE(h.SavedBytes(), GroupHarness::CoreResave(into));
+      ++tried;
+    }
+  }
+  QVERIFY(tried > 0);
+}
+
+void SeveralGroupsTest::APasteOfSeveralGroupsPastTheLimitsChangesNothing() {
+  GroupHarness h;
+  h.OpenGroups(49);
+  SelectRows(h, {0, 1, 2});
+  h.editor->CopyGroup1Click();
+  const std::vector<uint8_t> before = h.SavedBytes();
+  h.ClickRow(5);
+  h.editor->PasteGroup1Click();  // 52 groups
+  QCOMPARE(h.SavedBytes(), before);
+  QCOMPARE(h.document.History().count(), 0);
+  QVERIFY(h.prompts.Errors().join(QString()).contains(QStringLiteral("Range check error")));
+  // Two fit: the same command inserts them.
+  SelectRows(h, {7, 8});
+  h.editor->CopyGroup1Click();
+  h.editor->PasteGroup1Click();
+  QCOMPARE(int(h.store.Tables().GroupCount), 51);
+  QCOMPARE(h.Group(8).Name, std::string("G7"));
+  QCOMPARE(h.Group(9).Name, std::string("G8"));
+  QCOMPARE(h.Group(10).Name, std::string("G8"));
 }
 
 QTEST_MAIN(SeveralGroupsTest)
