@@ -1,5 +1,6 @@
 // orlu_find_bench: how long the Find window takes, on the largest mission, to list the places of
-// the text as it is typed (the scan of every text and the list filled anew). A timed harness, as
+// the text as it is typed (the scan of every text and the list filled anew), and how long a value
+// set on the General page with all 51 groups selected takes (one step, the views following). A timed harness, as
 // orlu_find_bench, since it drives the whole window; it prints the median of many runs.
 #include <QAction>
 #include <QApplication>
@@ -18,8 +19,10 @@
 #include "largest_mission.h"
 #include "shell/dialog_prompts.h"
 #include "shell/main_window.h"
+#include "shell/mission_document.h"
 #include "store/mission_store.h"
 #include "vocabulary/vocabulary.h"
+#include "widgets/choice_button.h"
 
 namespace {
 
@@ -96,7 +99,35 @@ int main(int argc, char** argv) {
     text->setText(typed.left(length));
     most = std::max(most, list->count());
   });
+  text->clear();
+
+  // Every group selected, the IFF chosen again and again: each choice is one step.
+  QListWidget& groups = window.GroupList();
+  window.PageCommand(orlu::shell::MainPage::Group, 0);
+  groups.setCurrentRow(0);
+  groups.selectAll();
+  auto* iff = window.findChild<orlu::groups::ChoiceButton*>(QStringLiteral("Biff"));
+  if (!iff || groups.selectedItems().size() != store.Tables().GroupCount) {
+    std::fprintf(stderr, "orlu_find_bench: cannot select every group\n");
+    return 1;
+  }
+  const int stepsBefore = window.Document().History().count();
+  int code = 0;
+  const double setAll = Median(kRuns, [&] {
+    code = code == 1 ? 2 : 1;
+    emit iff->CodeChosen(code);
+  });
+  const int steps = window.Document().History().count() - stepsBefore;
+  bool everyGroup = true;
+  for (int k = 0; k < store.Tables().GroupCount; ++k)
+    everyGroup = everyGroup && store.Tables().GroupTable[k].Iff == code;
+  if (steps != std::min(kRuns, orlu::shell::MissionDocument::kUndoLimit) || !everyGroup) {
+    std::fprintf(stderr, "orlu_find_bench: a value set on every group made %d steps\n", steps);
+    return 1;
+  }
+
   std::printf("Largest mission: %zu bytes; Find lists up to %d places\n", mission->size(), most);
   std::printf("%-30s %9.3f ms  (goal: under 5 ms)\n", "Find, one character typed", find / 1e6);
-  return find < 5e6 ? 0 : 1;
+  std::printf("%-30s %9.3f ms  (goal: under 20 ms)\n", "A value set on 51 groups", setAll / 1e6);
+  return find < 5e6 && setAll < 20e6 ? 0 : 1;
 }
