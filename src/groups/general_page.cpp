@@ -182,6 +182,19 @@ GeneralPage::GeneralPage(GroupContext& context, QWidget* parent)
   typedText(m_cargo, &store::TGroupRecord::Cargo);
   typedText(m_special, &store::TGroupRecord::SpecialCargo);
   BindCheck(*m_orders, &store::TGroupRecord::RespondsToOrders);
+  // A check box showing groups that differ goes from that state to checked without a toggle
+  // (clicked or set by code): that sets the value; to unchecked it toggles as usual.
+  for (QCheckBox* box : {m_orders, m_random}) {
+    connect(box, &QCheckBox::stateChanged, this, [this, box](int state) {
+      if (!box->isTristate() || state == Qt::PartiallyChecked) return;
+      box->setTristate(false);
+      if (state != Qt::Checked) return;
+      if (box == m_random)
+        SRandomClick(true);
+      else
+        Commit(*m_orders, [](store::TGroupRecord& g) { g.RespondsToOrders = true; });
+    });
+  }
   BindChoice(*m_type, &store::TGroupRecord::CraftType);
   BindChoice(*m_beam, &store::TGroupRecord::Beam);
   BindChoice(*m_iff, &store::TGroupRecord::Iff);
@@ -224,6 +237,8 @@ void GeneralPage::Load(int k) {
   const store::TGroupRecord& g = *group;
   const auto silenced = SilenceControls();
 
+  m_orders->setTristate(false);
+  m_random->setTristate(false);
   m_name->SetStoredText(shell::Latin1(g.Name));
   m_type->SetChoice(CodeCaption(V::CraftTypeTable, g.CraftType), g.CraftType);
   m_personal->setEnabled(IsPlayerCraftType(g.CraftType));
@@ -269,6 +284,11 @@ void GeneralPage::ShowMixedValues() {
                                std::pair{m_pilot, &R::PilotSkill}, std::pair{m_markings, &R::Markings},
                                std::pair{m_difficulty, &R::ArrivalDifficulty}, std::pair{m_formation, &R::Formation}})
     if (differs(field)) button->SetChoice(QString(), button->Code());
+  for (auto [box, field] : {std::pair{m_orders, &R::RespondsToOrders}, std::pair{m_random, &R::RandomSpecial}}) {
+    if (!differs(field)) continue;
+    box->setTristate(true);
+    box->setCheckState(Qt::PartiallyChecked);
+  }
 }
 
 void GeneralPage::ENameChange() {

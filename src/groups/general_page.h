@@ -39,7 +39,7 @@ class GeneralPage : public GroupTab {
 
  private:
   // With several groups selected: a text field or choice whose value differs among them shows
-  // nothing.
+  // nothing, a check box its third state.
   void ShowMixedValues();
   void ENameChange();
   void SCntChange();

@@ -104,8 +104,14 @@ void SeveralGroupsTest::AFieldThatDiffersAmongTheSelectedGroupsShowsNothing() {
   GroupHarness h;
   h.OpenGroups(3);
   h.Group(1).Cargo = "Mail";
+  h.Group(1).RespondsToOrders = !h.Group(0).RespondsToOrders;
   h.ShowStore();
   SelectRows(h, {0, 1});
+  auto* orders = h.Find<QCheckBox>("COrder");
+  QCOMPARE(orders->checkState(), Qt::PartiallyChecked);
+  QTest::mouseClick(orders, Qt::LeftButton, {}, QPoint(4, orders->height() / 2));
+  QVERIFY(h.Group(0).RespondsToOrders && h.Group(1).RespondsToOrders);
+  QCOMPARE(orders->checkState(), Qt::Checked);
   auto* cargo = h.Find<QLineEdit>("ECargo");
   QCOMPARE(cargo->text(), QString());
   QCOMPARE(h.Find<QLineEdit>("EName")->text(), QString());  // "G0" and "G1"
