@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -284,6 +285,11 @@ void GeneralPage::ShowMixedValues() {
                                std::pair{m_pilot, &R::PilotSkill}, std::pair{m_markings, &R::Markings},
                                std::pair{m_difficulty, &R::ArrivalDifficulty}, std::pair{m_formation, &R::Formation}})
     if (differs(field)) button->SetChoice(QString(), button->Code());
+  for (auto [spin, field] :
+       {std::pair{m_count, &R::CraftCount}, std::pair{m_waves, &R::Waves}, std::pair{m_personal, &R::PlayerCraft},
+        std::pair{m_on, &R::SpecialCraft}, std::pair{m_supergroup, &R::Supergroup}})
+    if (differs(field))
+      if (auto* text = spin->findChild<QLineEdit*>()) text->clear();  // the value stays the current group's
   for (auto [box, field] : {std::pair{m_orders, &R::RespondsToOrders}, std::pair{m_random, &R::RandomSpecial}}) {
     if (!differs(field)) continue;
     box->setTristate(true);

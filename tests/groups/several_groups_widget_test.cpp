@@ -105,8 +105,11 @@ void SeveralGroupsTest::AFieldThatDiffersAmongTheSelectedGroupsShowsNothing() {
   h.OpenGroups(3);
   h.Group(1).Cargo = "Mail";
   h.Group(1).RespondsToOrders = !h.Group(0).RespondsToOrders;
+  h.Group(1).Waves = static_cast<uint8_t>(h.Group(0).Waves + 1);
   h.ShowStore();
   SelectRows(h, {0, 1});
+  QCOMPARE(h.Find<orlu::groups::RangeSpinBox>("SWav")->text(), QString());
+  QVERIFY(!h.Find<orlu::groups::RangeSpinBox>("SCnt")->text().isEmpty());  // the same count
   auto* orders = h.Find<QCheckBox>("COrder");
   QCOMPARE(orders->checkState(), Qt::PartiallyChecked);
   QTest::mouseClick(orders, Qt::LeftButton, {}, QPoint(4, orders->height() / 2));
