@@ -124,6 +124,12 @@ void SeveralGroupsTest::AFieldThatDiffersAmongTheSelectedGroupsShowsNothing() {
   QCOMPARE(h.Group(0).Cargo, std::string("Fuel"));
   QCOMPARE(h.Group(1).Cargo, std::string("Fuel"));
   QCOMPARE(h.Group(2).Cargo, std::string());
+  // Shift with the arrow keys extends the selection; the row with the focus is the current group.
+  h.ClickRow(0);
+  QTest::keyClick(h.list, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(h.list, Qt::Key_Down, Qt::ShiftModifier);
+  QCOMPARE(h.editor->SelectedGroups(), (std::vector<int>{0, 1, 2}));
+  QCOMPARE(h.store.CurrentGroup(), 2);
   // The other tabs and a single group are as before: one click selects one group again.
   h.ClickRow(2);
   QCOMPARE(h.editor->SelectedGroups(), (std::vector<int>{2}));
