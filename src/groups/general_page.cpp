@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -182,6 +183,19 @@ GeneralPage::GeneralPage(GroupContext& context, QWidget* parent)
   typedText(m_cargo, &store::TGroupRecord::Cargo);
   typedText(m_special, &store::TGroupRecord::SpecialCargo);
   BindCheck(*m_orders, &store::TGroupRecord::RespondsToOrders);
+  // A check box showing groups that differ goes from that state to checked without a toggle
+  // (clicked or set by code): that sets the value; to unchecked it toggles as usual.
+  for (QCheckBox* box : {m_orders, m_random}) {
+    connect(box, &QCheckBox::stateChanged, this, [this, box](int state) {
+      if (!box->isTristate() || state == Qt::PartiallyChecked) return;
+      box->setTristate(false);
+      if (state != Qt::Checked) return;
+      if (box == m_random)
+        SRandomClick(true);
+      else
+        Commit(*m_orders, [](store::TGroupRecord& g) { g.RespondsToOrders = true; });
+    });
+  }
   BindChoice(*m_type, &store::TGroupRecord::CraftType);
   BindChoice(*m_beam, &store::TGroupRecord::Beam);
   BindChoice(*m_iff, &store::TGroupRecord::Iff);
@@ -229,6 +243,8 @@ void GeneralPage::Load(int k) {
   const store::TGroupRecord& g = *group;
   const auto silenced = SilenceControls();
 
+  m_orders->setTristate(false);
+  m_random->setTristate(false);
   m_name->SetStoredText(shell::Latin1(g.Name));
   m_type->SetChoice(CodeCaption(V::CraftTypeTable, g.CraftType), g.CraftType);
   m_personal->setEnabled(IsPlayerCraftType(g.CraftType));
@@ -253,6 +269,37 @@ void GeneralPage::Load(int k) {
   m_supergroup->ShowStored(g.Supergroup);
   m_formation->SetChoice(CodeCaption(V::FormationTable, g.Formation), g.Formation);
   m_orders->setChecked(g.RespondsToOrders);
+  ShowMixedValues();
+}
+
+void GeneralPage::ShowMixedValues() {
+  const std::vector<int> groups = EditedGroups();
+  if (groups.size() < 2) return;
+  const auto differs = [&](auto field) {
+    const auto& first = Tables().GroupTable[static_cast<size_t>(groups.front())].*field;
+    return std::any_of(groups.begin() + 1, groups.end(),
+                       [&](int k) { return !(Tables().GroupTable[static_cast<size_t>(k)].*field == first); });
+  };
+  const auto silenced = SilenceControls();
+  using R = store::TGroupRecord;
+  for (auto [box, field] :
+       {std::pair{m_name, &R::Name}, std::pair{m_cargo, &R::Cargo}, std::pair{m_special, &R::SpecialCargo}})
+    if (differs(field)) box->SetStoredText(QString());
+  for (auto [button, field] : {std::pair{m_type, &R::CraftType}, std::pair{m_beam, &R::Beam}, std::pair{m_iff, &R::Iff},
+                               std::pair{m_warhead, &R::Warhead}, std::pair{m_status, &R::Status},
+                               std::pair{m_pilot, &R::PilotSkill}, std::pair{m_markings, &R::Markings},
+                               std::pair{m_difficulty, &R::ArrivalDifficulty}, std::pair{m_formation, &R::Formation}})
+    if (differs(field)) button->SetChoice(QString(), button->Code());
+  for (auto [spin, field] :
+       {std::pair{m_count, &R::CraftCount}, std::pair{m_waves, &R::Waves}, std::pair{m_personal, &R::PlayerCraft},
+        std::pair{m_on, &R::SpecialCraft}, std::pair{m_supergroup, &R::Supergroup}})
+    if (differs(field))
+      if (auto* text = spin->findChild<QLineEdit*>()) text->clear();  // the value stays the current group's
+  for (auto [box, field] : {std::pair{m_orders, &R::RespondsToOrders}, std::pair{m_random, &R::RandomSpecial}}) {
+    if (!differs(field)) continue;
+    box->setTristate(true);
+    box->setCheckState(Qt::PartiallyChecked);
+  }
 }
 
 void GeneralPage::ENameChange() {
@@ -270,6 +317,12 @@ void GeneralPage::ApplyCount(int count) {
 }
 
 void GeneralPage::SCntChange() {
+  if (EditedGroups().size() > 1) {
+    // Set on several groups, the count alone: each group keeps its own "On:" and "Personal:".
+    Typed(*m_count,
+          [count = m_count->StoredValue()](store::TGroupRecord& g) { g.CraftCount = static_cast<uint8_t>(count); });
+    return;
+  }
   // The count bounds "On:" and "Personal:": what they show then is what the group holds.
   {
     const QSignalBlocker quietOn(m_on);

@@ -28,6 +28,8 @@ class GeneralPage : public GroupTab {
   GeneralPage(GroupContext& context, QWidget* parent = nullptr);
 
   void Load(int k) override;
+  // A value set here goes into every selected group.
+  [[nodiscard]] bool EditsSelection() const override { return true; }
 
   // The three panels, which carry the group popup menu.
   [[nodiscard]] std::array<QFrame*, 3> Panels() const { return m_panels; }
@@ -38,6 +40,9 @@ class GeneralPage : public GroupTab {
   [[nodiscard]] TPlanet& PlanetPicker();
 
  private:
+  // With several groups selected: a text field or choice whose value differs among them shows
+  // nothing, a check box its third state.
+  void ShowMixedValues();
   void ENameChange();
   void SCntChange();
   void SRandomClick(bool random);

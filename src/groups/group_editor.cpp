@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 
+#include "find/place_names.h"
 #include "groups/arrival_page.h"
 #include "groups/assignments_page.h"
 #include "groups/general_page.h"
@@ -105,6 +106,15 @@ std::optional<store::GroupTransfer> SystemClipboardGroup() {
       std::span(reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<size_t>(payload.size())));
 }
 
+// The groups on the system clipboard, one or several of this program's.
+std::vector<store::GroupTransfer> SystemClipboardGroups() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasFormat(kGroupMimeType)) return {};
+  const QByteArray payload = data->data(kGroupMimeType);
+  return store::DecodeGroupTransfers(
+      std::span(reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<size_t>(payload.size())));
+}
+
 }  // namespace
 
 void NameGroupSteps(QWidget& root) { shell::NameSteps(root, kStepNames); }
@@ -140,7 +150,8 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
 
   m_list.setItemDelegate(new GroupRowDelegate(context.store, &m_list));
   m_list.setUniformItemSizes(true);
-  m_list.setSelectionMode(QAbstractItemView::SingleSelection);
+  // Several groups at once: Shift and Ctrl with the mouse, Shift with the arrow keys.
+  m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(&m_list, &QListWidget::itemSelectionChanged, this, &GroupEditor::GLClick);
   connect(&m_list, &QListWidget::itemClicked, this, &GroupEditor::GLMouseClick);
   // An empty list says what to do.
@@ -152,6 +163,9 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
   m_emptyHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_emptyHint->setMargin(4);
   m_list.viewport()->installEventFilter(this);
+  connect(&m_list, &QListWidget::itemSelectionChanged, this, &GroupEditor::ShowSelectionCount);
+  connect(&m_list, &QListWidget::currentRowChanged, this, &GroupEditor::ShowSelectionCount);
+  m_groups->selectedGroups = [this] { return SelectedGroups(); };
 
   BuildGroupMenu();
   m_list.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -221,11 +235,13 @@ void GroupEditor::BuildGroupMenu() {
 
 void GroupEditor::SelectRow(int row) {
   const QSignalBlocker quiet(&m_list);
-  m_list.setCurrentRow(row);
+  m_list.setCurrentRow(row, QItemSelectionModel::ClearAndSelect);  // that row alone
   if (row < 0) m_list.clearSelection();
 }
 
 int GroupEditor::SelectedRow() const {
+  // The current group is the selected row with the focus.
+  if (QListWidgetItem* current = m_list.currentItem(); current && current->isSelected()) return m_list.row(current);
   const QList<QListWidgetItem*> selected = m_list.selectedItems();
   return selected.isEmpty() ? -1 : m_list.row(selected.front());
 }
@@ -288,7 +304,7 @@ void GroupEditor::GLMouseClick() {
 
 void GroupEditor::ChooseGroup(int k) {
   if (k < 0 || k >= m_list.count()) return;
-  m_list.setCurrentRow(k);  // the selection change runs GLClick
+  m_list.setCurrentRow(k, QItemSelectionModel::ClearAndSelect);  // the selection change runs GLClick
 }
 
 void GroupEditor::Report(const Error& error) { m_shell.prompts.ShowError(&m_shell.window, shell::ErrorText(error)); }
@@ -306,11 +322,119 @@ void GroupEditor::AddGroup1Click() {
   if (const Result<void> added = m_shell.document.InsertGroup(end, end, tr("Add Group")); !added) Report(added.error());
 }
 
+std::vector<int> GroupEditor::SelectedGroups() const {
+  const int current = m_shell.store.CurrentGroup();
+  const int count = m_shell.store.Tables().GroupCount;
+  std::vector<int> groups;
+  for (const QListWidgetItem* item : m_list.selectedItems())
+    if (const int k = m_list.row(item); k >= 0 && k < count) groups.push_back(k);
+  std::sort(groups.begin(), groups.end());
+  if (std::find(groups.begin(), groups.end(), current) == groups.end()) {
+    // The selection is only the current group's when the current group is not in it.
+    groups.clear();
+    if (current >= 0 && current < count) groups.push_back(current);
+  }
+  return groups;
+}
+
+void GroupEditor::ShowSelectionCount() {
+  auto* status = m_window.findChild<QLabel*>(QStringLiteral("StatusLine"));
+  if (!status) return;
+  const size_t selected = SelectedGroups().size();
+  if (selected > 1)
+    status->setText(tr("%1 groups selected").arg(selected));
+  else if (status->text().endsWith(QStringLiteral(" groups selected")))
+    status->clear();
+}
+
+void GroupEditor::DeleteGroups(const std::vector<int>& groups) {
+  const store::MissionTables& tables = m_shell.store.Tables();
+  // The places outside the deleted groups that name one of them.
+  std::vector<store::GroupReference> named;
+  const auto deleted = [&](int k) { return std::find(groups.begin(), groups.end(), k) != groups.end(); };
+  for (const int k : groups)
+    for (const store::GroupReference& reference : store::ReferencesToGroup(tables, k)) {
+      const bool groupPlace = reference.kind <= store::GroupReference::Kind::DepartureMothership;
+      if (!groupPlace || !deleted(reference.owner)) named.push_back(reference);
+    }
+  if (!named.empty()) {
+    const QString question = find::GroupsDeletionQuestion(tables, static_cast<int>(groups.size()), named);
+    if (!m_shell.prompts.AskYesNo(&m_shell.window, question)) return;
+  }
+  // From the highest index down, each deletion renumbering the references as one deletion does.
+  const int lowest = groups.front();
+  (void)m_shell.document.Command({shell::DocumentChange::Kind::Structure, lowest}, tr("Delete Group"),
+                                 [groups](store::MissionStore& s) -> Result<void> {
+                                   for (auto k = groups.rbegin(); k != groups.rend(); ++k) {
+                                     s.SetCurrentGroup(*k);
+                                     s.DeleteGroupRecord();
+                                     store::RenumberGroupReferences(s.Tables(), *k, store::RenumberDirection::Down);
+                                   }
+                                   s.SetCurrentGroup(std::min(groups.front(), s.Tables().GroupCount - 1));
+                                   return {};
+                                 });
+}
+
 void GroupEditor::DeleteGroup2Click() {
-  m_shell.document.DeleteGroup(m_shell.store.CurrentGroup(), tr("Delete Group"));
+  if (const std::vector<int> groups = SelectedGroups(); groups.size() > 1) {
+    DeleteGroups(groups);
+    return;
+  }
+  const int k = m_shell.store.CurrentGroup();
+  // A group other places name is deleted only when the user says so: they will name no group.
+  if (k >= 0 && k < m_shell.store.Tables().GroupCount) {
+    const auto references = store::ReferencesToGroup(m_shell.store.Tables(), k);
+    if (!references.empty() &&
+        !m_shell.prompts.AskYesNo(&m_shell.window, find::DeletionQuestion(m_shell.store.Tables(), k, references)))
+      return;
+  }
+  m_shell.document.DeleteGroup(k, tr("Delete Group"));
+}
+
+void GroupEditor::CopyGroups(const std::vector<int>& groups) {
+  const store::MissionStore& store = m_shell.store;
+  m_copiedGroups.clear();
+  json::Json dump = json::Json::array();
+  for (const int k : groups) {
+    GroupClipboard group;
+    group.Copy(store, k);
+    m_copiedGroups.push_back(group.Transfer());
+    dump.push_back(json::GroupToJson(group.Record()));
+  }
+  m_clipboard.Copy(store, groups.front());
+  m_clipboardFilled = true;
+  const std::vector<uint8_t> payload = store::EncodeGroupTransfers(m_copiedGroups);
+  auto* data = new QMimeData;
+  data->setData(kGroupMimeType,
+                QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(payload.size())));
+  data->setText(QString::fromStdString(dump.dump(2)));
+  QGuiApplication::clipboard()->setMimeData(data);
+  ShowClipboardSource();
+  UpdateCommands();
+}
+
+void GroupEditor::PasteGroups(std::vector<store::GroupTransfer> groups) {
+  const int k = m_shell.store.CurrentGroup();
+  const Result<void> pasted =
+      m_shell.document.Command({shell::DocumentChange::Kind::Structure, k}, tr("Paste Group"),
+                               [k, groups = std::move(groups)](store::MissionStore& mission) -> Result<void> {
+                                 const int shown = mission.CurrentGroup();
+                                 if (Result<void> inserted = store::InsertGroupRecords(mission, k, groups); !inserted) {
+                                   mission.SetCurrentGroup(shown);
+                                   return inserted;
+                                 }
+                                 mission.SetCurrentGroup(k);
+                                 return {};
+                               });
+  if (!pasted) Report(pasted.error());
 }
 
 void GroupEditor::CopyGroup1Click() {
+  if (const std::vector<int> groups = SelectedGroups(); groups.size() > 1) {
+    CopyGroups(groups);
+    return;
+  }
+  m_copiedGroups.clear();
   const store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
   if (k < 0 || k >= store.Tables().GroupCount) return;
@@ -332,6 +456,15 @@ void GroupEditor::PasteGroup1Click() {
   const store::MissionStore& store = m_shell.store;
   const int k = store.CurrentGroup();
   if (k < 0 || k >= store.Tables().GroupCount) return;
+  // Several copied groups are inserted before the current group.
+  if (std::vector<store::GroupTransfer> several = SystemClipboardGroups(); several.size() > 1) {
+    PasteGroups(std::move(several));
+    return;
+  }
+  if (m_copiedGroups.size() > 1 && !SystemClipboardGroup()) {
+    PasteGroups(m_copiedGroups);
+    return;
+  }
   GroupClipboard system;
   const GroupClipboard* source = m_clipboardFilled ? &m_clipboard : nullptr;
   if (const std::optional<store::GroupTransfer> transfer = SystemClipboardGroup()) {
@@ -348,6 +481,7 @@ void GroupEditor::PasteGroup1Click() {
 void GroupEditor::ClearClipboard1Click() {
   m_clipboard.Clear();
   m_clipboardFilled = false;
+  m_copiedGroups.clear();
   // The group leaves the system clipboard too, or Paste would still find it there.
   QClipboard& system = *QGuiApplication::clipboard();
   if (const QMimeData* data = system.mimeData(); data != nullptr && data->hasFormat(kGroupMimeType)) system.clear();
@@ -399,10 +533,15 @@ void GroupEditor::DocumentChanged(const shell::DocumentChange& change) {
   // A group's label, IFF or supergroup may have changed: its row and the choosers follow; the
   // current group's other pages show it (their captions may name the group changed).
   const int selected = SelectedRow();
-  RelabelRow(change.index);
+  if (change.index < 0) {
+    // A value set on several selected groups: every row may show it, and the selection stays.
+    for (int k = 0; k < m_list.count(); ++k) RelabelRow(k);
+  } else {
+    RelabelRow(change.index);
+  }
   m_choices.RebuildGroupPopup();
   m_choices.RebuildSupergroupPopup();
-  SelectRow(selected);
+  if (m_list.selectedItems().size() <= 1) SelectRow(selected);
   const int current = m_shell.store.CurrentGroup();
   if (ControlsUnbound() || current < 0 || current >= m_shell.store.Tables().GroupCount) return;
   for (GroupTab* tab : std::initializer_list<GroupTab*>{m_general, m_arrival, m_assignments, m_goals})
@@ -412,7 +551,7 @@ void GroupEditor::DocumentChanged(const shell::DocumentChange& change) {
 void GroupEditor::UpdateCommands() {
   // The group commands act on the list seen: only while the Group page is shown.
   const bool groups = m_shell.store.Tables().GroupCount > 0;
-  const bool filled = m_clipboardFilled || SystemClipboardGroup().has_value();
+  const bool filled = m_clipboardFilled || !SystemClipboardGroups().empty();
   for (QAction* action : {m_insert, m_add, m_toolbarAdd.data(), m_toolbarInsert.data()})
     if (action) action->setEnabled(m_shown);
   for (QAction* action : {m_delete, m_toolbarDelete.data()})

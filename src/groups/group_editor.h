@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "groups/group_clipboard.h"
 #include "groups/group_tab.h"
@@ -93,6 +94,8 @@ class GroupEditor : public QObject, public shell::GroupPage {
 
   // Makes group k current as the user's click on its row in GL does (the map's click on a group).
   void ChooseGroup(int k);
+  // The groups selected in GL, in index order; the current group alone when it is not among them.
+  [[nodiscard]] std::vector<int> SelectedGroups() const;
 
   // The handlers.
   void GLClick();
@@ -144,6 +147,13 @@ class GroupEditor : public QObject, public shell::GroupPage {
   // Copy and Paste need a group; Paste and Clear a filled clipboard, this window's or the system's.
   void UpdateCommands();
   void Report(const Error& error);
+  // The status line says how many groups are selected, when several are.
+  void ShowSelectionCount();
+  // Delete Group on several groups: one step, asking first when other places name them.
+  void DeleteGroups(const std::vector<int>& groups);
+  // Copy Group and Paste Group of several groups: all of them, inserted before the current group.
+  void CopyGroups(const std::vector<int>& groups);
+  void PasteGroups(std::vector<store::GroupTransfer> groups);
 
   shell::EditorContext& m_shell;
   QWidget& m_window;
@@ -177,6 +187,7 @@ class GroupEditor : public QObject, public shell::GroupPage {
 
   GroupClipboard m_clipboard;
   bool m_clipboardFilled = false;
+  std::vector<store::GroupTransfer> m_copiedGroups;  // several groups copied at once, in order
 };
 
 }  // namespace orlu::groups

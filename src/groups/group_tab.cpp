@@ -23,16 +23,36 @@ const store::TGroupRecord* GroupTab::Group(int k) const {
   return &tables.GroupTable[static_cast<size_t>(k)];
 }
 
+std::vector<int> GroupTab::EditedGroups() const {
+  if (EditsSelection() && m_context.selectedGroups) {
+    std::vector<int> groups = m_context.selectedGroups();
+    std::erase_if(groups, [this](int k) { return !Group(k); });
+    if (groups.size() > 1) return groups;
+  }
+  return {m_context.store.CurrentGroup()};
+}
+
 void GroupTab::Commit(const QWidget& control, const std::function<void(store::TGroupRecord&)>& write) {
-  m_context.document.EditGroup(m_context.store.CurrentGroup(), shell::ModifiedState::StepNameOf(&control), write, this);
+  const std::vector<int> groups = EditedGroups();
+  if (groups.size() == 1) {
+    m_context.document.EditGroup(groups.front(), shell::ModifiedState::StepNameOf(&control), write, this);
+    return;
+  }
+  // Several groups, one step; index -1: every group's row and page may show it.
+  m_context.document.Edit({shell::DocumentChange::Kind::Group, -1, this}, shell::ModifiedState::StepNameOf(&control),
+                          [&](store::MissionTables& tables) {
+                            for (const int k : groups) write(tables.GroupTable[static_cast<size_t>(k)]);
+                          });
 }
 
 void GroupTab::Typed(const QWidget& field, const std::function<void(store::TGroupRecord&)>& write) {
-  const int k = m_context.store.CurrentGroup();
+  const std::vector<int> groups = EditedGroups();
+  const int k = groups.front();
   if (!Group(k)) return;
-  m_context.document.Type(&field, {shell::DocumentChange::Kind::Group, k, this},
-                          shell::ModifiedState::StepNameOf(&field),
-                          [&](store::MissionTables& tables) { write(tables.GroupTable[static_cast<size_t>(k)]); });
+  m_context.document.Type(&field, {shell::DocumentChange::Kind::Group, groups.size() == 1 ? k : -1, this},
+                          shell::ModifiedState::StepNameOf(&field), [&](store::MissionTables& tables) {
+                            for (const int g : groups) write(tables.GroupTable[static_cast<size_t>(g)]);
+                          });
 }
 
 void GroupTab::BindChoice(ChoiceButton& button, uint8_t store::TGroupRecord::*field) {

@@ -43,6 +43,8 @@ struct GroupContext {
   shell::ModifiedState& modified;
   ChoicePopup& choices;
   ModalRunner runModal;
+  // The groups a General-page value is set on (the current group alone without it).
+  std::function<std::vector<int>()> selectedGroups;
 };
 
 class GroupTab : public QWidget {
@@ -59,8 +61,15 @@ class GroupTab : public QWidget {
   [[nodiscard]] const store::TGroupRecord* Group(int k) const;
   [[nodiscard]] const store::MissionTables& Tables() const;
 
-  // The user set the value of `control`: `write` puts it into the current group, one undo step
-  // named after the control.
+  // Whether a value the user sets goes into every selected group (the General page), not just the
+  // current one.
+  [[nodiscard]] virtual bool EditsSelection() const { return false; }
+  // The groups a value set now goes into: the selected ones on such a page when there are several,
+  // otherwise the current group.
+  [[nodiscard]] std::vector<int> EditedGroups() const;
+
+  // The user set the value of `control`: `write` puts it into the current group (or every selected
+  // group, see EditsSelection), one undo step named after the control.
   void Commit(const QWidget& control, const std::function<void(store::TGroupRecord&)>& write);
   // Text typed into `field`: written into the current group as it is typed, one step until the
   // field is left.

@@ -6,6 +6,7 @@
 
 #include "briefing/briefing_page.h"
 #include "checker/errors_dialog.h"
+#include "find/find_windows.h"
 #include "groups/group_editor.h"
 #include "mission/mission_page.h"
 #include "shell/help_window.h"
@@ -48,6 +49,14 @@ void TXOrlu::InstallPages() {
   // the first check.
   auto* check = new checker::CheckMission(*this);
   connect(Actions().CheckMission1, &QAction::triggered, check, &checker::CheckMission::CheckMission1Click);
+
+  // Find (Ctrl+F) and References (Ctrl+R) of the Other menu; their windows are built on first use.
+  auto* find = new find::FindCommands(*this, groupEditor);
+  find->setObjectName(QStringLiteral("FindCommands"));
+  if (auto* action = findChild<QAction*>(QStringLiteral("Find1")))
+    connect(action, &QAction::triggered, find, &find::FindCommands::Find1Click);
+  if (auto* action = findChild<QAction*>(QStringLiteral("References1")))
+    connect(action, &QAction::triggered, find, &find::FindCommands::References1Click);
 }
 
 }  // namespace orlu::shell

@@ -31,6 +31,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -459,6 +460,12 @@ void TXOrlu::BuildMenus() {
   other->addAction(m_actions.CheckMission1);
   other->addAction(m_actions.Options1);
   other->addAction(m_actions.Preview1);
+  // Find and References: InstallPages connects them.
+  for (const char* name : {"Find1", "References1"}) {
+    QAction* action = MakeAction(this, name, name == std::string_view("Find1") ? tr("&Find...") : tr("&References"));
+    action->setShortcut(ShortcutOf(name));
+    other->addAction(action);
+  }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));

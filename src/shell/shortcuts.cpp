@@ -35,6 +35,8 @@ constexpr auto kShortcuts = std::to_array<ShortcutRow>({
     {"CheckMission1", QKeyCombination(Qt::Key_F10)},
     {"Options1", QKeyCombination(Qt::Key_F9)},
     {"Preview1", Qt::CTRL | Qt::Key_P},
+    {"Find1", Qt::CTRL | Qt::Key_F},
+    {"References1", Qt::CTRL | Qt::Key_R},
     // The group list's popup LPop; a text field with the focus keeps these keys' text meaning.
     {"InsertGroup2", Qt::CTRL | Qt::Key_Insert},
     {"DeleteGroup2", Qt::CTRL | Qt::Key_Delete},

@@ -75,6 +75,46 @@ void RenumberGroupReferences(MissionTables& tables, int k, RenumberDirection dir
   for (int e = 0; e < events; ++e) renumber.Highlight(tables.BriefingEvents[static_cast<size_t>(e)]);
 }
 
+std::vector<GroupReference> ReferencesToGroup(const MissionTables& tables, int k) {
+  using Kind = GroupReference::Kind;
+  std::vector<GroupReference> places;
+  if (k < 0 || k >= kNoGroup) return places;
+  const auto names = [k](const TTrigger& t) { return t.TargetType == kFlightGroupTarget && t.Target == k; };
+  const int groups = HeldGroups(tables);
+  for (int i = 0; i < groups; ++i) {
+    const TGroupRecord& g = tables.GroupTable[static_cast<size_t>(i)];
+    if (names(g.ArrivalTrigger1)) places.push_back({Kind::ArrivalTrigger, i, 0});
+    if (names(g.ArrivalTrigger2)) places.push_back({Kind::ArrivalTrigger, i, 1});
+    if (names(g.DepartureTrigger)) places.push_back({Kind::DepartureTrigger, i, 0});
+    for (int o = 0; o < static_cast<int>(g.Orders.size()); ++o) {
+      const TGroupOrder& order = g.Orders[static_cast<size_t>(o)];
+      if (order.Target1Type == kFlightGroupTarget && order.Target1 == k)
+        places.push_back({Kind::OrderTarget, i, o * 2});
+      if (order.Target2Type == kFlightGroupTarget && order.Target2 == k)
+        places.push_back({Kind::OrderTarget, i, o * 2 + 1});
+    }
+    if (!g.ArriveByHyperspace && g.ArrivalMothership == k) places.push_back({Kind::ArrivalMothership, i, 0});
+    if (!g.DepartByHyperspace && g.DepartureMothership == k) places.push_back({Kind::DepartureMothership, i, 0});
+  }
+  const int messages = std::min<int>(tables.MessageCount, static_cast<int>(tables.MessageTable.size()));
+  for (int j = 0; j < messages; ++j) {
+    const auto& triggers = tables.MessageTable[static_cast<size_t>(j)].Triggers;
+    for (int t = 0; t < 2; ++t)
+      if (names(triggers[static_cast<size_t>(t)])) places.push_back({Kind::MessageTrigger, j, t});
+  }
+  for (int s = 0; s < static_cast<int>(tables.GlobalGoalTriggers.size()); ++s) {
+    for (int t = 0; t < 2; ++t)
+      if (names(tables.GlobalGoalTriggers[static_cast<size_t>(s)][static_cast<size_t>(t)]))
+        places.push_back({Kind::GoalTrigger, s, t});
+  }
+  const int events = std::clamp<int>(tables.EventCount, 0, static_cast<int>(tables.BriefingEvents.size()));
+  for (int e = 0; e < events; ++e) {
+    const TBriefingEvent& event = tables.BriefingEvents[static_cast<size_t>(e)];
+    if (briefing::command::IsHighlight(event.Code) && event.Params[0] == k) places.push_back({Kind::Highlight, e, 0});
+  }
+  return places;
+}
+
 std::vector<uint8_t> SupergroupNumbers(const MissionTables& tables) {
   std::vector<uint8_t> numbers{0};
   const int groups = HeldGroups(tables);

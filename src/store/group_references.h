@@ -29,6 +29,30 @@ inline constexpr uint8_t kNoGroup = 255;
 // thus gives back every reference.
 void RenumberGroupReferences(MissionTables& tables, int k, RenumberDirection direction);
 
+// A place that names a group.
+struct GroupReference {
+  enum class Kind {
+    ArrivalTrigger,       // owner: the group; slot 0 or 1
+    DepartureTrigger,     // owner: the group
+    OrderTarget,          // owner: the group; slot: order * 2 + target (0-5)
+    ArrivalMothership,    // owner: the group, which arrives by it
+    DepartureMothership,  // owner: the group, which departs by it
+    MessageTrigger,       // owner: the message; slot 0 or 1
+    GoalTrigger,          // owner: the goal set (0 primary, 1 secondary, 2 bonus); slot 0 or 1
+    Highlight,            // owner: the briefing event
+  };
+  Kind kind = Kind::ArrivalTrigger;
+  int owner = 0;
+  int slot = 0;
+  bool operator==(const GroupReference&) const = default;
+};
+
+// Every place that names group k, whatever its condition or order: the "Flight Group" targets of
+// the groups' triggers and orders, of the messages' and the global goals' triggers, the mothership
+// of a group that arrives or departs by it, and the briefing's Highlight events; in that order,
+// groups first.
+[[nodiscard]] std::vector<GroupReference> ReferencesToGroup(const MissionTables& tables, int k);
+
 // The supergroup numbers the supergroup chooser offers: 0, then every group's supergroup in order
 // of first appearance, each once.
 [[nodiscard]] std::vector<uint8_t> SupergroupNumbers(const MissionTables& tables);

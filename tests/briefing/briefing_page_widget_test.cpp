@@ -922,6 +922,7 @@ class BriefingPageTest : public QObject {
     // The group page deletes group 0: the highlight of Gamma follows it to index 1.
     p.Window().PageCommand(MainPage::Group, 0);
     p.Window().GroupList().setCurrentRow(0);
+    p.Editor().Prompts().AgreeToDeleteCurrentGroup(p.Editor().Store());
     p.Window().Actions().DeleteGroup->trigger();
     QCOMPARE(p.Editor().Store().Tables().GroupCount, 2);
     p.Show();
@@ -985,6 +986,7 @@ class BriefingPageTest : public QObject {
     p.Window().GroupList().setCurrentRow(3);
     QCoreApplication::processEvents();
     QCOMPARE(p.Editor().Store().CurrentGroup(), 3);
+    p.Editor().Prompts().AgreeToDeleteCurrentGroup(p.Editor().Store());
     p.Window().Actions().DeleteGroup->trigger();
     p.Save();
     QCOMPARE(savedEvents(), (std::vector<int>{255, 0}));

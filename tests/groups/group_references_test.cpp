@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "store/event_codes.h"
 #include "store/layout.h"
 #include "store/mission_store.h"
 #include "support/test_missions.h"
@@ -355,6 +356,73 @@ TEST(GroupsByIff, OffersTheFiveChooserIffsOnly) {
   EXPECT_TRUE(groups[2].empty());
   EXPECT_TRUE(groups[3].empty());
   EXPECT_EQ(groups[4], (std::vector<int>{2}));
+}
+
+// The fields deleting group k turns into "no group": exactly the places that name it.
+int FieldsLostByDeleting(const MissionTables& before, int k) {
+  auto after = std::make_unique<MissionTables>(before);
+  RenumberGroupReferences(*after, k, RenumberDirection::Down);
+  int lost = 0;
+  const auto count = [&](int was, int now) { lost += was == k && now == kNoGroup ? 1 : 0; };
+  const auto trigger = [&](const TTrigger& a, const TTrigger& b) { count(a.Target, b.Target); };
+  for (int i = 0; i < before.GroupCount; ++i) {
+    const TGroupRecord& a = before.GroupTable[i];
+    const TGroupRecord& b = after->GroupTable[i];
+    count(a.ArrivalMothership, b.ArrivalMothership);
+    count(a.DepartureMothership, b.DepartureMothership);
+    trigger(a.ArrivalTrigger1, b.ArrivalTrigger1);
+    trigger(a.ArrivalTrigger2, b.ArrivalTrigger2);
+    trigger(a.DepartureTrigger, b.DepartureTrigger);
+    for (int o = 0; o < 3; ++o) {
+      count(a.Orders[o].Target1, b.Orders[o].Target1);
+      count(a.Orders[o].Target2, b.Orders[o].Target2);
+    }
+  }
+  for (int j = 0; j < before.MessageCount; ++j)
+    for (int t = 0; t < 2; ++t) trigger(before.MessageTable[j].Triggers[t], after->MessageTable[j].Triggers[t]);
+  for (int s = 0; s < 3; ++s)
+    for (int t = 0; t < 2; ++t) trigger(before.GlobalGoalTriggers[s][t], after->GlobalGoalTriggers[s][t]);
+  for (int e = 0; e < before.EventCount; ++e)
+    count(before.BriefingEvents[e].Params[0], after->BriefingEvents[e].Params[0]);
+  return lost;
+}
+
+TEST(GroupReferences, TheReferencesToAGroupAreThePlacesItsDeletionLeavesNamingNoGroup) {
+  ORLU_REQUIRE_MISSIONS();
+  for (const auto& file : test::MissionFiles("valid")) {
+    MissionStore store;
+    ASSERT_TRUE(store.LoadMissionFile(file.string()).ok()) << file;
+    for (int k = 0; k < store.Tables().GroupCount; ++k)
+      EXPECT_EQ(static_cast<int>(ReferencesToGroup(store.Tables(), k).size()), FieldsLostByDeleting(store.Tables(), k))
+          << file << " group " << k;
+  }
+}
+
+TEST(GroupReferences, EveryKindOfPlaceNamesItsGroupWhateverItsCondition) {
+  using Kind = GroupReference::Kind;
+  MissionStore store;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.InsertGroupRecord().ok());
+  ASSERT_TRUE(store.InsertMessageRecord(0).ok());
+  MissionTables& t = store.Tables();
+  TGroupRecord& g = t.GroupTable[2];
+  g.ArrivalTrigger2 = {0, 1, 1, 0};  // condition "always": still a place naming group 1
+  g.DepartureTrigger = {2, 1, 1, 0};
+  g.Orders[1].Target2Type = 1;
+  g.Orders[1].Target2 = 1;
+  g.ArrivalMothership = 1;  // arrives by it
+  g.ArriveByHyperspace = false;
+  g.DepartureMothership = 1;
+  g.DepartByHyperspace = true;       // departs by hyperspace: the mothership names nothing
+  g.ArrivalTrigger1 = {2, 2, 1, 0};  // a craft type 1, not group 1
+  t.MessageTable[0].Triggers[1] = {2, 1, 1, 0};
+  t.GlobalGoalTriggers[2][0] = {2, 1, 1, 0};
+  t.EventCount = 2;
+  t.BriefingEvents[1] = {10, briefing::command::kFirstHighlight, {1, 0, 0, 0}};
+  const std::vector<GroupReference> expected{{Kind::ArrivalTrigger, 2, 1}, {Kind::DepartureTrigger, 2, 0},
+                                             {Kind::OrderTarget, 2, 3},    {Kind::ArrivalMothership, 2, 0},
+                                             {Kind::MessageTrigger, 0, 1}, {Kind::GoalTrigger, 2, 0},
+                                             {Kind::Highlight, 1, 0}};
+  EXPECT_EQ(ReferencesToGroup(t, 1), expected);
 }
 
 }  // namespace

@@ -357,6 +357,7 @@ const std::vector<Edit>& Edits() {
       });
       add("Delete Group", kGeneral, AnyGroup, [](Session& s) {
         const int before = s.groupCount();
+        s.editor.Prompts().AgreeToDeleteCurrentGroup(s.editor.Store());
         s.window->Actions().DeleteGroup->trigger();
         return s.groupCount() == before - 1;
       });

@@ -176,7 +176,10 @@ const std::vector<Edit>& Edits() {
        }},
       {"delete a group", General,
        [](Session& s) {
-         if (s.Groups() > 1) s.window->Actions().DeleteGroup->trigger();
+         if (s.Groups() > 1) {
+           s.editor.Prompts().AgreeToDeleteCurrentGroup(s.editor.Store());
+           s.window->Actions().DeleteGroup->trigger();
+         }
        }},
       {"copy and paste a group", General,
        [](Session& s) {
@@ -380,6 +383,7 @@ class UndoRedoTest : public QObject {
     LeaveTheField(s);
     QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Hyperspace"));
     s.Undo().trigger();
+    s.editor.Prompts().AgreeToDeleteCurrentGroup(s.editor.Store());
     s.window->Actions().DeleteGroup->trigger();
     QCOMPARE(s.Undo().text(), QStringLiteral("&Undo Delete Group"));
     s.ClickRow(0);

@@ -97,5 +97,27 @@ TEST(GroupTransfer, APayloadOfAnyOtherShapeIsRefused) {
   }
 }
 
+TEST(GroupTransfer, OneGroupKeepsItsPayloadAndSeveralTravelAsTheNextVersion) {
+  GroupTransfer a{"A.TIE", 3, NewGroupBytes()};
+  GroupTransfer b{"A.TIE", 7, NewGroupBytes()};
+  b.Bytes[0] = 'B';
+  EXPECT_EQ(EncodeGroupTransfers({a}), EncodeGroupTransfer(a));
+  EXPECT_EQ(DecodeGroupTransfers(EncodeGroupTransfer(a)), (std::vector<GroupTransfer>{a}));
+  const std::vector<uint8_t> several = EncodeGroupTransfers({a, b, a});
+  EXPECT_EQ(several[0], kGroupsTransferVersion);
+  EXPECT_EQ(several[2], 3);
+  EXPECT_EQ(DecodeGroupTransfers(several), (std::vector<GroupTransfer>{a, b, a}));
+  EXPECT_FALSE(DecodeGroupTransfer(several).has_value());  // an editor reading one group refuses it
+  std::vector<uint8_t> cut = several;
+  cut.pop_back();
+  EXPECT_TRUE(DecodeGroupTransfers(cut).empty());
+  std::vector<uint8_t> longer = several;
+  longer.push_back(0);
+  EXPECT_TRUE(DecodeGroupTransfers(longer).empty());
+  std::vector<uint8_t> counted = several;
+  counted[2] = 4;
+  EXPECT_TRUE(DecodeGroupTransfers(counted).empty());
+}
+
 }  // namespace
 }  // namespace orlu::store

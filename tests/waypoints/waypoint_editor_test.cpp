@@ -581,6 +581,7 @@ class WaypointEditorTest : public QObject {
     QTest::mouseClick(&s.table().CheckBox(13), Qt::LeftButton);
     s.showTab(kMapTab);
     ClickRow(s.window->GroupList(), 0);
+    s.editor.Prompts().AgreeToDeleteCurrentGroup(s.editor.Store());
     s.window->Actions().DeleteGroup->trigger();
     QCOMPARE(s.editor.Store().CurrentGroup(), 0);
     QCOMPARE(s.window->SaveMission(), orlu::shell::SaveOutcome::Saved);

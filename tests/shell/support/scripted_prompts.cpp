@@ -1,6 +1,9 @@
 // ScriptedPrompts: queued answers and the log.
 #include "support/scripted_prompts.h"
 
+#include "store/group_references.h"
+#include "store/mission_store.h"
+
 namespace orlu::test {
 
 template <class T>
@@ -25,6 +28,12 @@ QStringList ScriptedPrompts::Errors() const {
   QStringList errors;
   for (const Prompt& prompt : Asked(Kind::Error)) errors << prompt.text;
   return errors;
+}
+
+void ScriptedPrompts::AgreeToDeleteCurrentGroup(const store::MissionStore& store) {
+  const int k = store.CurrentGroup();
+  if (k >= 0 && k < store.Tables().GroupCount && !store::ReferencesToGroup(store.Tables(), k).empty())
+    AnswerYesNo(true);
 }
 
 bool ScriptedPrompts::AllAnswersUsed() const {

@@ -14,6 +14,10 @@
 
 #include "shell/user_prompts.h"
 
+namespace orlu::store {
+class MissionStore;
+}
+
 namespace orlu::test {
 
 class ScriptedPrompts final : public shell::UserPrompts {
@@ -30,6 +34,8 @@ class ScriptedPrompts final : public shell::UserPrompts {
   void AnswerOpenFile(std::optional<QString> file) { m_openFiles.push_back(std::move(file)); }
   void AnswerSaveFile(std::optional<QString> file) { m_saveFiles.push_back(std::move(file)); }
   void AnswerFont(std::optional<QFont> font) { m_fonts.push_back(std::move(font)); }
+  // Delete Group asks first when other places name the current group of `store`: answers Yes then.
+  void AgreeToDeleteCurrentGroup(const store::MissionStore& store);
   // The next modal dialog is handed to `handler`, which plays the user and returns the result.
   void AnswerModal(std::function<int(QDialog&)> handler) { m_modals.push_back(std::move(handler)); }
 

@@ -1,0 +1,133 @@
+// orlu_find_bench: how long the Find window takes, on the largest mission, to list the places of
+// the text as it is typed (the scan of every text and the list filled anew), and how long a value
+// set on the General page with all 51 groups selected takes (one step, the views following). A timed harness, as
+// orlu_find_bench, since it drives the whole window; it prints the median of many runs.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "largest_mission.h"
+#include "shell/dialog_prompts.h"
+#include "shell/main_window.h"
+#include "shell/mission_document.h"
+#include "store/mission_store.h"
+#include "vocabulary/vocabulary.h"
+#include "widgets/choice_button.h"
+
+namespace {
+
+constexpr int kRuns = 200;
+
+// The median time of `runs` calls of `step`, in nanoseconds.
+double Median(int runs, const std::function<void()>& step) {
+  std::vector<qint64> times;
+  times.reserve(static_cast<size_t>(runs));
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    times.push_back(timer.nsecsElapsed());
+  }
+  std::sort(times.begin(), times.end());
+  return static_cast<double>(times[times.size() / 2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QTemporaryDir folder;
+  auto mission = orlu::bench::MakeLargestMission();
+  if (!folder.isValid() || !mission.ok()) {
+    std::fprintf(stderr, "orlu_find_bench: cannot build the largest mission\n");
+    return 1;
+  }
+  const QString file = folder.filePath(QStringLiteral("LARGEST.TIE"));
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write(reinterpret_cast<const char*>(mission->data()), static_cast<qint64>(mission->size())) !=
+          static_cast<qint64>(mission->size())) {
+    std::fprintf(stderr, "orlu_find_bench: cannot write %s\n", qPrintable(file));
+    return 1;
+  }
+  out.close();
+
+  orlu::store::MissionStore store;
+  orlu::vocabulary::Vocabulary vocabulary;
+  orlu::shell::DialogPrompts prompts;
+  orlu::shell::TXOrlu window(
+      store, vocabulary, prompts,
+      orlu::shell::StartOptions{folder.filePath(QStringLiteral("ORLU.INI")).toStdString(), {file}});
+  window.resize(800, 600);
+  window.show();
+  window.FormActivate();
+  QApplication::processEvents();
+  if (store.Tables().GroupCount == 0) {
+    std::fprintf(stderr, "orlu_find_bench: the largest mission did not open\n");
+    return 1;
+  }
+
+  auto* action = window.findChild<QAction*>(QStringLiteral("Find1"));
+  if (!action) {
+    std::fprintf(stderr, "orlu_find_bench: no Find command\n");
+    return 1;
+  }
+  action->trigger();
+  auto* text = window.findChild<QLineEdit*>(QStringLiteral("FindText"));
+  auto* list = window.findChild<QListWidget*>(QStringLiteral("FindList"));
+  if (!text || !list) {
+    std::fprintf(stderr, "orlu_find_bench: no Find window\n");
+    return 1;
+  }
+  // Each run types one more character, and starts again after the last.
+  const QString typed = QStringLiteral("a mission text");
+  int length = 0;
+  int most = 0;
+  const double find = Median(kRuns, [&] {
+    length = length % typed.size() + 1;
+    text->setText(typed.left(length));
+    most = std::max(most, list->count());
+  });
+  text->clear();
+
+  // Every group selected, the IFF chosen again and again: each choice is one step.
+  QListWidget& groups = window.GroupList();
+  window.PageCommand(orlu::shell::MainPage::Group, 0);
+  groups.setCurrentRow(0);
+  groups.selectAll();
+  auto* iff = window.findChild<orlu::groups::ChoiceButton*>(QStringLiteral("Biff"));
+  if (!iff || groups.selectedItems().size() != store.Tables().GroupCount) {
+    std::fprintf(stderr, "orlu_find_bench: cannot select every group\n");
+    return 1;
+  }
+  const int stepsBefore = window.Document().History().count();
+  int code = 0;
+  const double setAll = Median(kRuns, [&] {
+    code = code == 1 ? 2 : 1;
+    emit iff->CodeChosen(code);
+  });
+  const int steps = window.Document().History().count() - stepsBefore;
+  bool everyGroup = true;
+  for (int k = 0; k < store.Tables().GroupCount; ++k)
+    everyGroup = everyGroup && store.Tables().GroupTable[k].Iff == code;
+  if (steps != std::min(kRuns, orlu::shell::MissionDocument::kUndoLimit) || !everyGroup) {
+    std::fprintf(stderr, "orlu_find_bench: a value set on every group made %d steps\n", steps);
+    return 1;
+  }
+
+  std::printf("Largest mission: %zu bytes; Find lists up to %d places\n", mission->size(), most);
+  std::printf("%-30s %9.3f ms  (goal: under 5 ms)\n", "Find, one character typed", find / 1e6);
+  std::printf("%-30s %9.3f ms  (goal: under 20 ms)\n", "A value set on 51 groups", setAll / 1e6);
+  return find < 5e6 && setAll < 20e6 ? 0 : 1;
+}
