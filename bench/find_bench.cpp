@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "editor_bench.h"
 #include "largest_mission.h"
 #include "shell/dialog_prompts.h"
 #include "shell/main_window.h"
@@ -28,40 +29,14 @@ namespace {
 
 constexpr int kRuns = 200;
 
-// The median time of `runs` calls of `step`, in nanoseconds.
-double Median(int runs, const std::function<void()>& step) {
-  std::vector<qint64> times;
-  times.reserve(static_cast<size_t>(runs));
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    times.push_back(timer.nsecsElapsed());
-  }
-  std::sort(times.begin(), times.end());
-  return static_cast<double>(times[times.size() / 2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QTemporaryDir folder;
-  auto mission = orlu::bench::MakeLargestMission();
-  if (!folder.isValid() || !mission.ok()) {
-    std::fprintf(stderr, "orlu_find_bench: cannot build the largest mission\n");
-    return 1;
-  }
-  const QString file = folder.filePath(QStringLiteral("LARGEST.TIE"));
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(reinterpret_cast<const char*>(mission->data()), static_cast<qint64>(mission->size())) !=
-          static_cast<qint64>(mission->size())) {
-    std::fprintf(stderr, "orlu_find_bench: cannot write %s\n", qPrintable(file));
-    return 1;
-  }
-  out.close();
+  const QString file = orlu::bench::WriteLargestMission(folder, "orlu_find_bench");
+  if (file.isEmpty()) return 1;
 
   orlu::store::MissionStore store;
   orlu::vocabulary::Vocabulary vocabulary;
@@ -73,6 +48,7 @@ int main(int argc, char** argv) {
   window.show();
   window.FormActivate();
   QApplication::processEvents();
+  const int size = store.ImageSize();
   if (store.Tables().GroupCount == 0) {
     std::fprintf(stderr, "orlu_find_bench: the largest mission did not open\n");
     return 1;
@@ -94,7 +70,7 @@ int main(int argc, char** argv) {
   const QString typed = QStringLiteral("a mission text");
   int length = 0;
   int most = 0;
-  const double find = Median(kRuns, [&] {
+  const double find = orlu::bench::MedianNanoseconds(kRuns, [&] {
     length = length % typed.size() + 1;
     text->setText(typed.left(length));
     most = std::max(most, list->count());
@@ -113,7 +89,7 @@ int main(int argc, char** argv) {
   }
   const int stepsBefore = window.Document().History().count();
   int code = 0;
-  const double setAll = Median(kRuns, [&] {
+  const double setAll = orlu::bench::MedianNanoseconds(kRuns, [&] {
     code = code == 1 ? 2 : 1;
     emit iff->CodeChosen(code);
   });
@@ -126,7 +102,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("Largest mission: %zu bytes; Find lists up to %d places\n", mission->size(), most);
+  std::printf("Largest mission: %d bytes; Find lists up to %d places\n", size, most);
   std::printf("%-30s %9.3f ms  (goal: under 5 ms)\n", "Find, one character typed", find / 1e6);
   std::printf("%-30s %9.3f ms  (goal: under 20 ms)\n", "A value set on 51 groups", setAll / 1e6);
   return find < 5e6 && setAll < 20e6 ? 0 : 1;

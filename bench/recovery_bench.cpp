@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "editor_bench.h"
 #include "largest_mission.h"
 #include "shell/dialog_prompts.h"
 #include "shell/editor_settings.h"
@@ -21,22 +22,6 @@
 namespace {
 
 constexpr int kRuns = 200;
-
-// The median time of `runs` calls of `step`, in nanoseconds; `after` runs untimed after each.
-double Median(
-    int runs, const std::function<void()>& step, const std::function<void()>& after = [] {}) {
-  std::vector<qint64> times;
-  times.reserve(static_cast<size_t>(runs));
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    times.push_back(timer.nsecsElapsed());
-    after();
-  }
-  std::sort(times.begin(), times.end());
-  return static_cast<double>(times[times.size() / 2]);
-}
 
 }  // namespace
 
@@ -64,13 +49,13 @@ int main(int argc, char** argv) {
   step();
   recovery.CopyNow();  // the folder and the lock, made once
   recovery.Flush();
-  const double window = Median(
+  const double window = orlu::bench::MedianNanoseconds(
       kRuns, [&] { recovery.CopyNow(); },
       [&] {
         recovery.Flush();
         step();
       });
-  const double whole = Median(kRuns, [&] {
+  const double whole = orlu::bench::MedianNanoseconds(kRuns, [&] {
     recovery.CopyNow();
     recovery.Flush();
   });
@@ -78,10 +63,10 @@ int main(int argc, char** argv) {
   // Start-up with nothing to offer: no folder yet, and the folder as editors leave it, empty.
   orlu::shell::DialogPrompts prompts;
   orlu::shell::RecoveryCopies none(document, settings, folder.filePath(QStringLiteral("none")));
-  const double lookNone = Median(kRuns, [&] { (void)none.OfferCopies(nullptr, prompts); });
+  const double lookNone = orlu::bench::MedianNanoseconds(kRuns, [&] { (void)none.OfferCopies(nullptr, prompts); });
   QDir().mkpath(folder.filePath(QStringLiteral("empty")));
   orlu::shell::RecoveryCopies empty(document, settings, folder.filePath(QStringLiteral("empty")));
-  const double lookEmpty = Median(kRuns, [&] { (void)empty.OfferCopies(nullptr, prompts); });
+  const double lookEmpty = orlu::bench::MedianNanoseconds(kRuns, [&] { (void)empty.OfferCopies(nullptr, prompts); });
 
   std::printf("Recovery copy of the largest mission (%zu bytes)\n", mission->size());
   std::printf("%-44s %9.0f ns  (goal: under 2 ms)%s\n", "After a step, on the window's thread", window,

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "editor_bench.h"
 #include "largest_mission.h"
 #include "shell/dialog_prompts.h"
 #include "shell/main_window.h"
@@ -26,40 +27,14 @@ namespace {
 
 constexpr int kRuns = 200;
 
-// The median time of `runs` calls of `step`, in nanoseconds.
-double Median(int runs, const std::function<void()>& step) {
-  std::vector<qint64> times;
-  times.reserve(static_cast<size_t>(runs));
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    times.push_back(timer.nsecsElapsed());
-  }
-  std::sort(times.begin(), times.end());
-  return static_cast<double>(times[times.size() / 2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QTemporaryDir folder;
-  auto mission = orlu::bench::MakeLargestMission();
-  if (!folder.isValid() || !mission.ok()) {
-    std::fprintf(stderr, "orlu_undo_bench: cannot build the largest mission\n");
-    return 1;
-  }
-  const QString file = folder.filePath(QStringLiteral("LARGEST.TIE"));
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(reinterpret_cast<const char*>(mission->data()), static_cast<qint64>(mission->size())) !=
-          static_cast<qint64>(mission->size())) {
-    std::fprintf(stderr, "orlu_undo_bench: cannot write %s\n", qPrintable(file));
-    return 1;
-  }
-  out.close();
+  const QString file = orlu::bench::WriteLargestMission(folder, "orlu_undo_bench");
+  if (file.isEmpty()) return 1;
 
   orlu::store::MissionStore store;
   orlu::vocabulary::Vocabulary vocabulary;
@@ -78,14 +53,15 @@ int main(int argc, char** argv) {
   }
 
   const int groups = store.Tables().GroupCount;
+  const int size = store.ImageSize();
   QListWidget& list = window.GroupList();
   int row = 0;
-  const double groupSwitch = Median(kRuns, [&] {
+  const double groupSwitch = orlu::bench::MedianNanoseconds(kRuns, [&] {
     row = (row + 1) % store.Tables().GroupCount;
     list.setCurrentRow(row);
   });
 
-  const double snapshot = Median(kRuns, [&] { (void)store.TakeSnapshot(); });
+  const double snapshot = orlu::bench::MedianNanoseconds(kRuns, [&] { (void)store.TakeSnapshot(); });
 
   // One step to take back and forth: the last group deleted.
   list.setCurrentRow(store.Tables().GroupCount - 1);
@@ -96,7 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool undone = false;
-  const double step = Median(kRuns, [&] {
+  const double step = orlu::bench::MedianNanoseconds(kRuns, [&] {
     (undone ? window.Actions().Redo1 : window.Actions().Undo1)->trigger();
     undone = !undone;
   });
@@ -120,7 +96,7 @@ int main(int argc, char** argv) {
   const double insertStep = static_cast<double>(document.HistoryBytes()) / std::max(1, history.count());
   const int insertSteps = history.count();
 
-  std::printf("Largest mission: %zu bytes, %d groups\n", mission->size(), groups);
+  std::printf("Largest mission: %d bytes, %d groups\n", size, groups);
   std::printf("%-30s %9.0f ns\n", "Group switch (GLClick)", groupSwitch);
   std::printf("%-30s %9.0f ns\n", "Snapshot of the mission", snapshot);
   std::printf("%-30s %9.0f ns  (goal: under 2 ms)\n", "Undo or redo, page updated", step);
