@@ -165,9 +165,8 @@ constexpr const char* kGroupSubmenus[store::kChooserIffCount] = {"Rebel", "Imper
 
 }  // namespace
 
-ChoicePopup::ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary::Vocabulary& vocabulary,
-                         shell::ModifiedState& modified)
-    : m_owner(owner), m_store(store), m_vocabulary(vocabulary), m_modified(modified) {
+ChoicePopup::ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary::Vocabulary& vocabulary)
+    : m_owner(owner), m_store(store), m_vocabulary(vocabulary) {
   m_choice = new QMenu(&m_owner);
   m_choice->setObjectName(QStringLiteral("Pop"));
 

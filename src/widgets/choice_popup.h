@@ -17,7 +17,6 @@
 #include <QSpinBox>
 #include <functional>
 
-#include "shell/modified_state.h"
 #include "vocabulary/vocabulary.h"
 #include "widgets/choice_button.h"
 
@@ -37,15 +36,13 @@ class ChoicePopup : public QObject {
   // What a chosen item runs; it reads the item's caption (text) and code (data).
   using ItemAction = std::function<void(QAction& item)>;
 
-  ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary::Vocabulary& vocabulary,
-              shell::ModifiedState& modified);
+  ChoicePopup(QWidget& owner, store::MissionStore& store, vocabulary::Vocabulary& vocabulary);
   ~ChoicePopup() override;
   ChoicePopup(const ChoicePopup&) = delete;
   ChoicePopup& operator=(const ChoicePopup&) = delete;
 
   [[nodiscard]] store::MissionStore& Store() const { return m_store; }
   [[nodiscard]] vocabulary::Vocabulary& Vocabulary() const { return m_vocabulary; }
-  [[nodiscard]] shell::ModifiedState& Modified() const { return m_modified; }
 
   // Wires a choice button: a mouse press records PopupPoint (Setpxy); a click runs `onClick`,
   // after recording PopupPoint when the click did not come from the mouse, so that a button
@@ -126,7 +123,6 @@ class ChoicePopup : public QObject {
   QWidget& m_owner;
   store::MissionStore& m_store;
   vocabulary::Vocabulary& m_vocabulary;
-  shell::ModifiedState& m_modified;
 
   QPoint m_popupPoint;
   QPointer<ChoiceButton> m_button;

@@ -39,7 +39,7 @@ GroupHarness::GroupHarness() {
     notebook->addTab(page, QString::fromLatin1(tabs[i]));
     parts.tabs[static_cast<size_t>(i)] = page;
   }
-  popup = std::make_unique<ChoicePopup>(window, store, vocabulary, changes);
+  popup = std::make_unique<ChoicePopup>(window, store, vocabulary);
   listPopup = std::make_unique<shell::ListPopup>(window);
   context = std::make_unique<shell::EditorContext>(
       shell::EditorContext{store, document, vocabulary, settings, changes, prompts, window, *popup, *listPopup});
