@@ -1,6 +1,7 @@
 // The editor's timed harnesses' shared pieces.
 #include "editor_bench.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
@@ -40,6 +41,23 @@ QString WriteLargestMission(const QTemporaryDir& folder, const char* program) {
     return {};
   }
   return file;
+}
+
+bool LargestMissionEditor::Open(const char* program) {
+  const QString file = WriteLargestMission(folder, program);
+  if (file.isEmpty()) return false;
+  window =
+      std::make_unique<shell::TXOrlu>(store, vocabulary, prompts,
+                                      shell::StartOptions{folder.filePath(QStringLiteral("ORLU.INI")).toStdString(),
+                                                          {file},
+                                                          folder.filePath(QStringLiteral("recovery")).toStdString()});
+  window->resize(800, 600);
+  window->show();
+  window->FormActivate();
+  QApplication::processEvents();
+  if (store.Tables().GroupCount > 0) return true;
+  std::fprintf(stderr, "%s: the largest mission did not open\n", program);
+  return false;
 }
 
 }  // namespace orlu::bench

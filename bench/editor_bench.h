@@ -5,6 +5,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
+
+#include "shell/dialog_prompts.h"
+#include "shell/main_window.h"
+#include "store/mission_store.h"
+#include "vocabulary/vocabulary.h"
 
 namespace orlu::bench {
 
@@ -15,5 +21,17 @@ namespace orlu::bench {
 // The largest mission (largest_mission.h) written as LARGEST.TIE in `folder`: its path, or an
 // empty string when it could not be built or written (said on standard error for `program`).
 [[nodiscard]] QString WriteLargestMission(const QTemporaryDir& folder, const char* program);
+
+// The editor's window, shown offscreen with the largest mission open, its settings and recovery
+// copies in a temporary folder of its own. `Open` says on standard error why it could not.
+struct LargestMissionEditor {
+  QTemporaryDir folder;
+  store::MissionStore store;
+  vocabulary::Vocabulary vocabulary;
+  shell::DialogPrompts prompts;
+  std::unique_ptr<shell::TXOrlu> window;
+
+  [[nodiscard]] bool Open(const char* program);
+};
 
 }  // namespace orlu::bench

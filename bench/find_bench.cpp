@@ -4,25 +4,16 @@
 // orlu_find_bench, since it drives the whole window; it prints the median of many runs.
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "editor_bench.h"
-#include "largest_mission.h"
-#include "shell/dialog_prompts.h"
 #include "shell/main_window.h"
 #include "shell/mission_document.h"
 #include "store/mission_store.h"
-#include "vocabulary/vocabulary.h"
 #include "widgets/choice_button.h"
 
 namespace {
@@ -34,25 +25,11 @@ constexpr int kRuns = 200;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  QTemporaryDir folder;
-  const QString file = orlu::bench::WriteLargestMission(folder, "orlu_find_bench");
-  if (file.isEmpty()) return 1;
-
-  orlu::store::MissionStore store;
-  orlu::vocabulary::Vocabulary vocabulary;
-  orlu::shell::DialogPrompts prompts;
-  orlu::shell::TXOrlu window(
-      store, vocabulary, prompts,
-      orlu::shell::StartOptions{folder.filePath(QStringLiteral("ORLU.INI")).toStdString(), {file}});
-  window.resize(800, 600);
-  window.show();
-  window.FormActivate();
-  QApplication::processEvents();
+  orlu::bench::LargestMissionEditor editor;
+  if (!editor.Open("orlu_find_bench")) return 1;
+  orlu::store::MissionStore& store = editor.store;
+  orlu::shell::TXOrlu& window = *editor.window;
   const int size = store.ImageSize();
-  if (store.Tables().GroupCount == 0) {
-    std::fprintf(stderr, "orlu_find_bench: the largest mission did not open\n");
-    return 1;
-  }
 
   auto* action = window.findChild<QAction*>(QStringLiteral("Find1"));
   if (!action) {

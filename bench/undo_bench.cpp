@@ -4,24 +4,15 @@
 // harness rather than a benchmark library run, since each measurement drives the whole window;
 // it prints the median of many runs of each.
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "editor_bench.h"
-#include "largest_mission.h"
-#include "shell/dialog_prompts.h"
 #include "shell/main_window.h"
 #include "shell/mission_document.h"
 #include "store/mission_store.h"
-#include "vocabulary/vocabulary.h"
 
 namespace {
 
@@ -32,25 +23,10 @@ constexpr int kRuns = 200;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  QTemporaryDir folder;
-  const QString file = orlu::bench::WriteLargestMission(folder, "orlu_undo_bench");
-  if (file.isEmpty()) return 1;
-
-  orlu::store::MissionStore store;
-  orlu::vocabulary::Vocabulary vocabulary;
-  orlu::shell::DialogPrompts prompts;
-  orlu::shell::TXOrlu window(store, vocabulary, prompts,
-                             orlu::shell::StartOptions{folder.filePath(QStringLiteral("ORLU.INI")).toStdString(),
-                                                       {file},
-                                                       folder.filePath(QStringLiteral("recovery")).toStdString()});
-  window.resize(800, 600);
-  window.show();
-  window.FormActivate();
-  QApplication::processEvents();
-  if (store.Tables().GroupCount == 0) {
-    std::fprintf(stderr, "orlu_undo_bench: the largest mission did not open\n");
-    return 1;
-  }
+  orlu::bench::LargestMissionEditor editor;
+  if (!editor.Open("orlu_undo_bench")) return 1;
+  orlu::store::MissionStore& store = editor.store;
+  orlu::shell::TXOrlu& window = *editor.window;
 
   const int groups = store.Tables().GroupCount;
   const int size = store.ImageSize();
