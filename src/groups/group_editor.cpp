@@ -140,8 +140,12 @@ GroupEditor::GroupEditor(shell::EditorContext& context, const GroupEditorParts& 
       m_choices(context.choices) {
   InitGroupResources();
   m_groups = std::make_unique<GroupContext>(
-      GroupContext{context.store, context.document, context.vocabulary, context.modified, m_choices,
-                   [&prompts = context.prompts](QDialog& dialog) { return prompts.RunModal(dialog); }});
+      GroupContext{context.store,
+                   context.document,
+                   context.vocabulary,
+                   m_choices,
+                   [&prompts = context.prompts](QDialog& dialog) { return prompts.RunModal(dialog); },
+                   {}});
   auto tab = [&](GroupTabIndex i) { return parts.tabs[static_cast<size_t>(i)]; };
   m_general = Fill<GeneralPage>(tab(GroupTabIndex::General), *m_groups);
   m_arrival = Fill<ArrivalPage>(tab(GroupTabIndex::Arrival), *m_groups);

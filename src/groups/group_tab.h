@@ -40,7 +40,6 @@ struct GroupContext {
   store::MissionStore& store;  // read only: every change goes through the document
   shell::MissionDocument& document;
   vocabulary::Vocabulary& vocabulary;
-  shell::ModifiedState& modified;
   ChoicePopup& choices;
   ModalRunner runModal;
   // The groups a General-page value is set on (the current group alone without it).

@@ -55,7 +55,6 @@ struct EditorContext {
   MissionDocument& document;           // every change of the mission goes through it
   vocabulary::Vocabulary& vocabulary;  // the IFF names follow the mission's faction names
   EditorSettings& settings;            // UseMap, Autoload, EditorFont, the mission folder
-  ModifiedState& modified;             // ModifiedFlag, SetModified, chg
   UserPrompts& prompts;                // every question, message and dialog
   QWidget& window;                     // the parent of those prompts
   groups::ChoicePopup& choices;        // the choice popup and the group and supergroup choosers

@@ -178,7 +178,7 @@ TXOrlu::TXOrlu(store::MissionStore& store, vocabulary::Vocabulary& vocabulary, U
       m_document(std::make_unique<MissionDocument>(store)),
       m_choices(std::make_unique<groups::ChoicePopup>(*this, store, vocabulary)),
       m_listPopup(std::make_unique<ListPopup>(*this)),
-      m_context{store, *m_document, vocabulary, m_settings, Modified(), prompts, *this, *m_choices, *m_listPopup},
+      m_context{store, *m_document, vocabulary, m_settings, prompts, *this, *m_choices, *m_listPopup},
       m_settingsPath(std::move(start.settingsFile)),
       m_arguments(std::move(start.arguments)),
       m_recoveryFolder(FromFileName(start.recoveryFolder.string())) {

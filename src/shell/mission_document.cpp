@@ -2,9 +2,6 @@
 #include "shell/mission_document.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QUndoCommand>
 #include <QWidget>
 #include <algorithm>
@@ -154,8 +151,7 @@ void MissionDocument::DiscardPending() {
 // --- Commands ---
 
 Result<void> MissionDocument::InsertGroup(int k, int current, const QString& step) {
-  Result<void> result = m_store.CheckGroupInsertion();
-  if (!result) return result;
+  // The store refuses a full table or a mission past its largest size, changing nothing.
   return Command({DocumentChange::Kind::Structure, k}, step, [k, current](store::MissionStore& s) -> Result<void> {
     const int count = s.Tables().GroupCount;
     const int at = std::clamp(k, 0, count);

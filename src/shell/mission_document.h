@@ -129,10 +129,10 @@ class MissionDocument : public QObject {
   class Step;
   friend class Step;
 
-  // The store as it stands now is the state after a step named `name`.
+  // The store as it stands now is the state after a step named `name`, made at `place`.
   void Push(const QString& name, const EditorPlace& place);
-  // An edit of the tables made now: typing ends, what views still hold is stored, `edit` runs and
-  // is pushed as `step`, and the views hear of it.
+  // An edit of the tables made now: typing ends, `edit` runs and is pushed as `step`, and the views
+  // hear of it.
   void Apply(DocumentChange change, const QString& step, const std::function<void(store::MissionStore&)>& edit);
   // The document is restoring or pushing: focus changes and signals on the way are its own.
   [[nodiscard]] bool Quiet() const { return m_busy > 0; }

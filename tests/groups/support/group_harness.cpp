@@ -42,7 +42,7 @@ GroupHarness::GroupHarness() {
   popup = std::make_unique<ChoicePopup>(window, store, vocabulary);
   listPopup = std::make_unique<shell::ListPopup>(window);
   context = std::make_unique<shell::EditorContext>(
-      shell::EditorContext{store, document, vocabulary, settings, changes, prompts, window, *popup, *listPopup});
+      shell::EditorContext{store, document, vocabulary, settings, prompts, window, *popup, *listPopup});
   editor = std::make_unique<GroupEditor>(*context, parts);
   // As the main window does: the editor follows the document.
   QObject::connect(&document, &shell::MissionDocument::changed, editor.get(),
