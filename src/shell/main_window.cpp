@@ -821,6 +821,10 @@ bool TXOrlu::SaveChangesFirst() {
 
 void TXOrlu::New1Click() {
   if (!SaveChangesFirst()) return;
+  ShowNewMission();
+}
+
+void TXOrlu::ShowNewMission() {
   SetCaption(QLatin1String(kNewMissionCaption));
   (void)m_document->Replace([](store::MissionStore& store) -> Result<void> {
     store.NewMission();  // MissionFileName becomes "[untitled]"
@@ -836,6 +840,20 @@ void TXOrlu::New1Click() {
   m_xnote->setCurrentIndex(0);
   // What the last command said no longer holds (at start-up the window says no file is loaded).
   if (!m_startingUp && m_activated) SetStatus(QStringLiteral("New mission."));
+}
+
+void TXOrlu::ShowLoadedMission(const QString& caption, const QString& fileName) {
+  m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
+  SetCaption(caption);
+  for (const auto& page : m_pages)
+    if (page) page->ShowOpenedMission();
+  m_watch->Known(fileName);
+  m_xtab->show();
+  m_xnote->show();
+  for (QTabWidget* notebook : m_notebooks) notebook->show();
+  if (!fileName.isEmpty()) m_settings.MissionDir = ToFileName(QFileInfo(fileName).absolutePath());
+  for (const auto& page : m_pages)
+    if (page) page->MissionOpened();
 }
 
 void TXOrlu::Open1Click() {
@@ -868,18 +886,8 @@ Result<void> TXOrlu::OpenMission(const QString& fileName) {
     failed(loaded.error());
     return loaded;
   }
-  m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
-  SetCaption(QLatin1String(kMissionCaptionPrefix) + QFileInfo(fileName).fileName());
-  for (const auto& page : m_pages)
-    if (page) page->ShowOpenedMission();
+  ShowLoadedMission(QLatin1String(kMissionCaptionPrefix) + QFileInfo(fileName).fileName(), fileName);
   SetStatus(QStringLiteral("Loaded %1.").arg(fileName));
-  m_watch->Known(fileName);
-  m_xtab->show();
-  m_xnote->show();
-  for (QTabWidget* notebook : m_notebooks) notebook->show();
-  m_settings.MissionDir = ToFileName(QFileInfo(fileName).absolutePath());
-  for (const auto& page : m_pages)
-    if (page) page->MissionOpened();
   m_recent->Add(fileName);
   RecordDefaultMission(fileName);
   return {};
@@ -983,22 +991,14 @@ void TXOrlu::OpenRecoveredMission(const RecoveredMission& recovered) {
           [&](store::MissionStore& store) { return store.LoadMissionBytes(recovered.mission, name); });
       !loaded) {
     ShowError(loaded.error());
-    New1Click();
+    ShowNewMission();
     return;
   }
   // Not the file on disk: Save writes it, after the usual questions.
   m_document->MarkUnsaved();
-  m_vocabulary.ApplyFactionNames(m_store.Tables().FactionNames);
-  SetCaption(untitled ? QLatin1String(kNewMissionCaption)
-                      : QLatin1String(kMissionCaptionPrefix) + QFileInfo(recovered.fileName).fileName());
-  for (const auto& page : m_pages)
-    if (page) page->ShowOpenedMission();
-  m_xtab->show();
-  m_xnote->show();
-  for (QTabWidget* notebook : m_notebooks) notebook->show();
-  if (!untitled) m_settings.MissionDir = ToFileName(QFileInfo(recovered.fileName).absolutePath());
-  for (const auto& page : m_pages)
-    if (page) page->MissionOpened();
+  ShowLoadedMission(untitled ? QLatin1String(kNewMissionCaption)
+                             : QLatin1String(kMissionCaptionPrefix) + QFileInfo(recovered.fileName).fileName(),
+                    recovered.fileName);
   SetStatus(QStringLiteral("Recovered %1.").arg(untitled ? QLatin1String(store::kUntitled) : recovered.fileName));
 }
 
@@ -1007,11 +1007,7 @@ bool TXOrlu::DiscardToFile() {
   // the file on disk.
   if (!ModifiedFlag() || m_document->Modified().PendingEdit() || m_document->History().canUndo()) return false;
   if (m_store.MissionFileName() == store::kUntitled) {
-    (void)m_document->Replace([](store::MissionStore& store) -> Result<void> {
-      store.NewMission();
-      return {};
-    });
-    New1Click();  // nothing unsaved now: no question
+    ShowNewMission();
     return true;
   }
   (void)OpenMission(MissionFileNameText());  // a failure has been shown

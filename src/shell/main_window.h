@@ -205,6 +205,12 @@ class TXOrlu : public QMainWindow {
   void ApplyEditorFont();
   void ShowWaypointMode();  // SUseMap or SUseTable down, as UseMap says
   void SetStatus(const QString& text);
+  // New's work once nothing unsaved stands in its way: the store holds a new mission, every page
+  // shows it, the Group page is shown.
+  void ShowNewMission();
+  // Every page shows the mission just put into the store, under `caption`; `fileName` (empty for
+  // a new one) is watched and names the mission folder.
+  void ShowLoadedMission(const QString& caption, const QString& fileName);
   // The window caption: `caption`, with "*" while the mission has unsaved changes.
   void SetCaption(const QString& caption);
   void ShowCaption();
